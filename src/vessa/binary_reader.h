@@ -3,6 +3,7 @@
 // BinaryReaderImpl is the implementation; record codecs use only readByte and
 // read. Short input raises RangeError("Not enough bytes available.").
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,8 +21,8 @@ class BinaryReader {
  public:
   virtual ~BinaryReader() = default;
 
-  virtual uint32_t availableBytes() const = 0;  // before the limit
-  virtual uint32_t usedBytes() const = 0;       // read position
+  virtual size_t availableBytes() const = 0;  // before the limit
+  virtual size_t usedBytes() const = 0;       // read position
 
   virtual uint8_t readByte() = 0;
   virtual int64_t readInt() = 0;  // a double truncated toward zero

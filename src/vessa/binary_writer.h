@@ -33,7 +33,8 @@ class BinaryWriter {
   virtual void writeStringList(const std::vector<std::string>& list, bool writeLength = true) = 0;
   virtual void writeList(const ValueList& list, bool writeLength = true) = 0;
   virtual void writeMap(const ValueMap& map, bool writeLength = true) = 0;
-  virtual void writeVessaList(const VessaList& list) = 0;
+  // Resolves the list first (keysForWrite), hence not const.
+  virtual void writeVessaList(VessaList& list) = 0;
 
   // Type id (chosen by the type-id rules) followed by the payload.
   virtual void write(const Value& value) = 0;
@@ -43,6 +44,9 @@ class BinaryWriter {
   virtual uint32_t writeFrame(const Frame& frame) = 0;
 
   virtual std::vector<uint8_t> toBytes() const = 0;
+
+  // A failed write leaves the writer as it was before that call: nothing of a
+  // refused key or value stays in the buffer.
 };
 
 }  // namespace vessa

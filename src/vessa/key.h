@@ -37,6 +37,11 @@ class Key {
 // units (not by UTF-8 bytes or code points). Returns <0, 0 or >0.
 int defaultKeyComparator(const Key& a, const Key& b);
 
+// Throws VessaError, before anything is written, for a key that the format
+// cannot store faithfully: an integer outside 0..4294967295, or a string that
+// is not well-formed UTF-8 or longer than 255 bytes.
+void validateKey(const Key& key);
+
 struct KeyLess {
   bool operator()(const Key& a, const Key& b) const { return defaultKeyComparator(a, b) < 0; }
 };

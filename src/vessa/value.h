@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -122,6 +123,9 @@ class Value {
   // Diagnostic text (used by Frame's text form).
   std::string toString() const;
 
+  // Name of the held kind for messages ("int", "DateTime", a record's class).
+  std::string typeName() const;
+
  private:
   std::variant<std::monostate, int64_t, double, bool, std::string, std::vector<uint8_t>,
                std::vector<int64_t>, std::vector<double>, std::vector<bool>,
@@ -129,6 +133,9 @@ class Value {
                DateTime, LocalDateTime, BigInt, std::shared_ptr<Object>>
       v_;
 };
+
+// Readable name of a C++ type (demangled where the toolchain allows).
+std::string demangledTypeName(const std::type_info& type);
 
 // Base of every value that a registered codec writes: records and
 // enumerations. Polymorphic so that the registry can match exact and base types.

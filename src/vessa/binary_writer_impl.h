@@ -1,0 +1,67 @@
+#pragma once
+// BinaryWriter over a growing byte buffer. The buffer starts at 4096 bytes;
+// when an operation needs n more bytes than remain, it is replaced by one of
+// the smallest power of two not below 2 × (bytes used + n).
+//
+// Keys and values that the format cannot store faithfully are refused with a
+// VessaError, and a failed write(), writeKey() or writeFrame() leaves the
+// buffer as it was before the call.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "binary_writer.h"
+
+namespace vessa {
+
+class TypeRegistry;
+
+class BinaryWriterImpl : public BinaryWriter {
+ public:
+  explicit BinaryWriterImpl(const TypeRegistry& registry,
+                            size_t initialCapacity = 4096);
+
+  void writeByte(uint8_t b) override;
+  void writeInt(int64_t n) override;
+  void writeDouble(double x) override;
+  void writeBool(bool b) override;
+  void writeString(std::string_view utf8, bool writeByteCount = true) override;
+  void writeByteList(const std::vector<uint8_t>& bytes, bool writeLength = true) override;
+  void writeIntList(const std::vector<int64_t>& list, bool writeLength = true) override;
+  void writeDoubleList(const std::vector<double>& list, bool writeLength = true) override;
+  void writeBoolList(const std::vector<bool>& list, bool writeLength = true) override;
+  void writeStringList(const std::vector<std::string>& list, bool writeLength = true) override;
+  void writeList(const ValueList& list, bool writeLength = true) override;
+  void writeMap(const ValueMap& map, bool writeLength = true) override;
+  void writeVessaList(VessaList& list) override;
+
+  void write(const Value& value) override;
+
+  void writeKey(const Key& key) override;
+  uint32_t writeFrame(const Frame& frame) override;
+
+  std::vector<uint8_t> toBytes() const override;
+
+  // The bytes written so far, without copying; valid until the next write.
+  const uint8_t* data() const { return buffer_.get(); }
+  size_t size() const { return used_; }
+  size_t capacity() const { return capacity_; }
+
+ private:
+  void reserveMore(size_t n);
+  uint8_t* take(size_t n);  // makes room for n bytes and returns where they go
+  void writeUint32(uint32_t v);
+  void writeCount(size_t n);
+  void writeTyped(const Value& value);
+
+  const TypeRegistry& registry_;
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t capacity_ = 0;
+  size_t used_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace vessa

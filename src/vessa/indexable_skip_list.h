@@ -1,0 +1,277 @@
+#pragma once
+// Ordered map with access by position: a skip list whose links carry widths.
+//
+// Invariants (entries numbered 0..length-1 in key order, the head at -1):
+// - level 0 links every entry in ascending key order; a node of h levels is
+//   linked on levels 0..h-1;
+// - a node's width on a level is its position minus the position of the node
+//   (or head) that links to it there, so every width on level 0 is 1;
+// - an empty head link on a level means that no node reaches that level.
+// Levels are drawn with a fair coin, at most 12; the height grows by at most
+// one level per insertion and shrinks by at most one per deletion.
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "format.h"
+
+namespace vessa {
+
+template <class K, class V, class Compare>
+class IndexableSkipList {
+ public:
+  static constexpr int kMaxLevels = format::kSkipListMaxLevels;
+
+  struct Node {
+    K key;
+    V value;
+    int levels;
+    std::array<Node*, kMaxLevels> next{};
+    std::array<size_t, kMaxLevels> width{};
+  };
+
+  // coin: a fair coin for the level draw (true = heads = one level more);
+  // unset, a generator seeded from the platform is used.
+  explicit IndexableSkipList(Compare compare = Compare(), std::function<bool()> coin = {})
+      : compare_(std::move(compare)), coin_(std::move(coin)), random_(std::random_device{}()) {}
+
+  ~IndexableSkipList() { clear(); }
+  IndexableSkipList(const IndexableSkipList&) = delete;
+  IndexableSkipList& operator=(const IndexableSkipList&) = delete;
+
+  size_t length() const { return length_; }
+  int height() const { return height_; }
+
+  // The node of a key, or null.
+  Node* find(const K& key) const {
+    const Node* x = &head_;
+    for (int i = height_ - 1; i >= 0; --i) {
+      while (x->next[i] && compare_(x->next[i]->key, key) < 0) x = x->next[i];
+    }
+    Node* candidate = x->next[0];
+    return (candidate && compare_(candidate->key, key) == 0) ? candidate : nullptr;
+  }
+
+  // The node at position index; RangeError outside 0..length-1.
+  Node& at(size_t index) const {
+    if (index >= length_) {
+      throw RangeError("Index out of range: " + std::to_string(index) + " (length " +
+                       std::to_string(length_) + ").");
+    }
+    const Node* x = &head_;
+    size_t rest = index;
+    for (int i = height_ - 1; i >= 0; --i) {
+      while (x->next[i] && rest >= x->next[i]->width[i]) {
+        rest -= x->next[i]->width[i];
+        x = x->next[i];
+      }
+    }
+    assert(x->next[0] && rest == 0);
+    return *x->next[0];
+  }
+
+  // Inserts or replaces; returns the previous value of the key, if any.
+  std::optional<V> insert(const K& key, V value) {
+    std::array<Node*, kMaxLevels> update{};
+    std::array<int64_t, kMaxLevels> updatePos{};
+    Node* x = &head_;
+    int64_t pos = -1;
+    for (int i = height_ - 1; i >= 0; --i) {
+      while (x->next[i] && compare_(x->next[i]->key, key) < 0) {
+        pos += static_cast<int64_t>(x->next[i]->width[i]);
+        x = x->next[i];
+      }
+      update[i] = x;
+      updatePos[i] = pos;
+    }
+    if (Node* same = x->next[0]; same && compare_(same->key, key) == 0) {
+      V old = std::move(same->value);
+      same->value = std::move(value);
+      return old;
+    }
+
+    int top = drawTopLevel();
+    if (top >= height_) {
+      top = height_;
+      update[top] = &head_;
+      updatePos[top] = -1;
+      ++height_;
+    }
+
+    const int64_t newPos = updatePos[0] + 1;
+    auto* node = new Node{key, std::move(value), top + 1, {}, {}};
+    for (int i = height_ - 1; i > top; --i) {
+      if (Node* over = update[i]->next[i]) ++over->width[i];
+    }
+    for (int i = 0; i <= top; ++i) {
+      Node* after = update[i]->next[i];
+      node->next[i] = after;
+      node->width[i] = static_cast<size_t>(newPos - updatePos[i]);
+      update[i]->next[i] = node;
+      if (after) after->width[i] -= node->width[i] - 1;
+    }
+    ++length_;
+    return std::nullopt;
+  }
+
+  // Removes a key; returns its value, or nothing when absent.
+  std::optional<V> remove(const K& key) {
+    std::array<Node*, kMaxLevels> update{};
+    Node* x = &head_;
+    for (int i = height_ - 1; i >= 0; --i) {
+      while (x->next[i] && compare_(x->next[i]->key, key) < 0) x = x->next[i];
+      update[i] = x;
+    }
+    Node* node = x->next[0];
+    if (!node || compare_(node->key, key) != 0) return std::nullopt;
+
+    for (int i = height_ - 1; i >= 0; --i) {
+      if (i < node->levels) {
+        Node* after = node->next[i];
+        update[i]->next[i] = after;
+        if (after) after->width[i] += node->width[i] - 1;
+      } else if (Node* over = update[i]->next[i]) {
+        --over->width[i];
+      }
+    }
+    if (node->levels == height_ && height_ > 1 && !head_.next[height_ - 1]) --height_;
+    --length_;
+    std::optional<V> value(std::move(node->value));
+    delete node;
+    return value;
+  }
+
+  void clear() {
+    Node* x = head_.next[0];
+    while (x) {
+      Node* next = x->next[0];
+      delete x;
+      x = next;
+    }
+    head_.next.fill(nullptr);
+    head_.width.fill(0);
+    height_ = 1;
+    length_ = 0;
+  }
+
+  // Iteration over level 0, in key order, without copying.
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Node;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Node*;
+    using reference = Node&;
+
+    explicit Iterator(Node* n = nullptr) : n_(n) {}
+    Node& operator*() const { return *n_; }
+    Node* operator->() const { return n_; }
+    Iterator& operator++() {
+      n_ = n_->next[0];
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator old = *this;
+      n_ = n_->next[0];
+      return old;
+    }
+    bool operator==(const Iterator& o) const { return n_ == o.n_; }
+
+   private:
+    Node* n_;
+  };
+
+  Iterator begin() const { return Iterator(head_.next[0]); }
+  Iterator end() const { return Iterator(); }
+
+  std::vector<V> values() const {
+    std::vector<V> out;
+    out.reserve(length_);
+    for (auto& n : *this) out.push_back(n.value);
+    return out;
+  }
+
+  // Checks every invariant; for tests. Returns an empty text when all hold.
+  std::string checkInvariants() const {
+    if (height_ < 1 || height_ > kMaxLevels) return "height out of range";
+    // Positions along level 0.
+    std::vector<const Node*> order;
+    for (const Node* x = head_.next[0]; x; x = x->next[0]) order.push_back(x);
+    if (order.size() != length_) return "length differs from level 0";
+    for (size_t i = 1; i < order.size(); ++i) {
+      if (compare_(order[i - 1]->key, order[i]->key) >= 0) return "level 0 not ascending";
+    }
+    auto positionOf = [&](const Node* n) -> int64_t {
+      for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == n) return static_cast<int64_t>(i);
+      }
+      return -2;
+    };
+    for (int lvl = 0; lvl < kMaxLevels; ++lvl) {
+      if (lvl >= height_) {
+        if (head_.next[lvl]) return "link above height";
+        continue;
+      }
+      int64_t prevPos = -1;
+      for (const Node* x = head_.next[lvl]; x; x = x->next[lvl]) {
+        if (lvl >= x->levels) return "node linked above its levels";
+        const int64_t p = positionOf(x);
+        if (p < 0) return "node on level " + std::to_string(lvl) + " missing from level 0";
+        if (static_cast<int64_t>(x->width[lvl]) != p - prevPos) {
+          return "wrong width on level " + std::to_string(lvl);
+        }
+        prevPos = p;
+      }
+    }
+    // Every node is linked on each of its levels.
+    for (const Node* n : order) {
+      for (int lvl = 0; lvl < n->levels; ++lvl) {
+        bool found = false;
+        for (const Node* x = head_.next[lvl]; x && !found; x = x->next[lvl]) found = (x == n);
+        if (!found) return "node not linked on one of its levels";
+      }
+    }
+    return {};
+  }
+
+ private:
+  // Fair coin per extra level, top level at most 11.
+  int drawTopLevel() {
+    int top = 0;
+    while (top < kMaxLevels - 1 && flip()) ++top;
+    return top;
+  }
+
+  bool flip() {
+    if (coin_) return coin_();
+    if (bitsLeft_ == 0) {
+      bits_ = random_();
+      bitsLeft_ = 64;
+    }
+    const bool heads = (bits_ & 1u) == 0;
+    bits_ >>= 1;
+    --bitsLeft_;
+    return heads;
+  }
+
+  Compare compare_;
+  std::function<bool()> coin_;
+  std::mt19937_64 random_;
+  uint64_t bits_ = 0;
+  int bitsLeft_ = 0;
+  Node head_{K{}, V{}, kMaxLevels, {}, {}};
+  int height_ = 1;
+  size_t length_ = 0;
+};
+
+}  // namespace vessa

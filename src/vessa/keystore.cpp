@@ -1,0 +1,220 @@
+#include "keystore.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "errors.h"
+#include "format.h"
+#include "vessa_object.h"
+
+namespace vessa {
+namespace {
+
+VessaObject* recordOf(const Value& value) {
+  if (value.kind() != Value::Kind::Object) return nullptr;
+  return dynamic_cast<VessaObject*>(value.asObject().get());
+}
+
+bool mentionsAsAdded(const KeyTransaction& t, const Key& key) {
+  return std::find(t.added.begin(), t.added.end(), key) != t.added.end();
+}
+
+}  // namespace
+
+// ---- KeyTransaction ----
+
+const FramePtr* KeyTransaction::displacedFrame(const Key& key) const {
+  auto it = displaced_.find(key);
+  return it == displaced_.end() ? nullptr : &it->second.second;
+}
+
+void KeyTransaction::setDisplaced(const Key& key, FramePtr frame) {
+  auto it = displaced_.find(key);
+  if (it != displaced_.end()) {
+    it->second.second = std::move(frame);
+  } else {
+    displaced_.emplace(key, std::make_pair(nextRank_++, std::move(frame)));
+  }
+}
+
+void KeyTransaction::recordDisplacedOnce(const Key& key, FramePtr frame) {
+  if (!displaces(key)) displaced_.emplace(key, std::make_pair(nextRank_++, std::move(frame)));
+}
+
+void KeyTransaction::removeDisplaced(const Key& key) { displaced_.erase(key); }
+
+std::vector<std::pair<Key, FramePtr>> KeyTransaction::displacedInOrder() const {
+  std::vector<std::pair<size_t, std::pair<Key, FramePtr>>> ranked;
+  ranked.reserve(displaced_.size());
+  for (const auto& [k, entry] : displaced_) ranked.push_back({entry.first, {k, entry.second}});
+  std::sort(ranked.begin(), ranked.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<Key, FramePtr>> out;
+  out.reserve(ranked.size());
+  for (auto& r : ranked) out.push_back(std::move(r.second));
+  return out;
+}
+
+// ---- Keystore ----
+
+Keystore::Keystore(BoxBase* box, std::shared_ptr<ChangeChannel> channel, std::function<bool()> coin)
+    : box_(box), channel_(std::move(channel)), store_(KeyComparator(), std::move(coin)) {}
+
+Keystore::~Keystore() = default;
+
+void Keystore::notify(const Key& key, const Value& value) {
+  if (channel_ && !closed_) channel_->send(key, value);
+}
+
+FramePtr Keystore::insert(FramePtr frame, bool notifyChange) {
+  assert(frame);
+  FramePtr displaced;
+  VessaObject* record = nullptr;
+  if (!frame->deleted) {
+    record = recordOf(frame->value);
+    if (record) record->bind(box_, frame->key);  // may throw: then nothing has changed
+    if (frame->key.isInt() && frame->key.asInt() > highestIntKey_) {
+      highestIntKey_ = frame->key.asInt();
+    }
+    if (auto old = store_.insert(frame->key, frame)) displaced = std::move(*old);
+  } else {
+    if (auto old = store_.remove(frame->key)) displaced = std::move(*old);
+  }
+
+  if (displaced) {
+    ++deletedEntries_;
+    VessaObject* oldRecord = recordOf(displaced->value);
+    if (oldRecord && oldRecord != record) oldRecord->dispose();
+  }
+
+  if (notifyChange && (!frame->deleted || displaced)) {
+    notify(frame->key, frame->deleted ? Value() : frame->value);
+  }
+  return displaced;
+}
+
+int64_t Keystore::autoIncrement() {
+  if (highestIntKey_ >= format::kMaxIntKey) {
+    throw VessaError("No integer key left: the highest integer key 4294967295 is in use.");
+  }
+  return ++highestIntKey_;
+}
+
+FramePtr Keystore::get(const Key& key) const {
+  auto* node = store_.find(key);
+  return node ? node->value : nullptr;
+}
+
+FramePtr Keystore::getAt(size_t index) const { return store_.at(index).value; }
+
+std::vector<Value> Keystore::getValues() const {
+  std::vector<Value> out;
+  out.reserve(store_.length());
+  for (const auto& node : store_) out.push_back(node.value->value);
+  return out;
+}
+
+std::vector<Key> Keystore::keys() const {
+  std::vector<Key> out;
+  out.reserve(store_.length());
+  for (const auto& node : store_) out.push_back(node.key);
+  return out;
+}
+
+void Keystore::checkBatch(const std::vector<FramePtr>& frames) const {
+  std::unordered_map<const VessaObject*, const Key*> keyOfRecord;
+  for (const auto& f : frames) {
+    assert(f);
+    validateKey(f->key);
+    if (f->deleted) continue;
+    const VessaObject* record = recordOf(f->value);
+    if (!record) continue;
+    record->checkBindable(box_, f->key);
+    auto [it, fresh] = keyOfRecord.emplace(record, &f->key);
+    if (!fresh && !(*it->second == f->key)) {
+      throw VessaError(
+          "The same instance of an VessaObject cannot be stored with two different keys (\"" +
+          it->second->toString() + "\" and \"" + f->key.toString() + "\").");
+    }
+  }
+}
+
+bool Keystore::beginTransaction(const std::vector<FramePtr>& frames) {
+  checkBatch(frames);
+  KeyTransaction t;
+  // Only the first change of a key in the batch displaces a frame from before
+  // the batch; later ones displace the batch's own frames, which a failed
+  // write must not bring back.
+  std::unordered_set<Key, KeyHash> touched;
+  for (const auto& f : frames) {
+    if (!f->deleted) t.added.push_back(f->key);
+    FramePtr displaced = insert(f, /*notify=*/true);
+    const bool firstTouch = touched.insert(f->key).second;
+    if (displaced && firstTouch) t.recordDisplacedOnce(f->key, std::move(displaced));
+  }
+  if (t.empty()) return false;
+  transactions_.push_back(std::move(t));
+  return true;
+}
+
+void Keystore::commitTransaction() {
+  assert(!transactions_.empty());
+  if (!transactions_.empty()) transactions_.pop_front();
+}
+
+void Keystore::cancelTransaction() {
+  assert(!transactions_.empty());
+  if (transactions_.empty()) return;
+  KeyTransaction failed = std::move(transactions_.front());
+  transactions_.pop_front();
+
+  // The first pending batch that mentions a key decides what happens to it.
+  auto firstMentioning = [&](const Key& key) -> KeyTransaction* {
+    for (auto& t : transactions_) {
+      if (t.displaces(key) || mentionsAsAdded(t, key)) return &t;
+    }
+    return nullptr;
+  };
+
+  // 1. Frames the failed batch displaced: the next batch owning the key takes
+  //    over the frame from before (so that its own failure brings that frame
+  //    back); with no such batch the frame returns to the store now.
+  for (auto& [key, before] : failed.displacedInOrder()) {
+    if (KeyTransaction* owner = firstMentioning(key)) {
+      owner->setDisplaced(key, before);
+      continue;
+    }
+    store_.insert(key, before);
+    // The record was disposed when displaced; bind it again so that it can
+    // save itself. It may have been stored elsewhere since: then leave it.
+    if (VessaObject* record = recordOf(before->value)) {
+      try {
+        record->bind(box_, key);
+      } catch (const VessaError&) {
+      }
+    }
+    notify(key, before->value);
+  }
+
+  // 2. Keys the failed batch added.
+  std::unordered_set<Key, KeyHash> done;
+  for (const auto& key : failed.added) {
+    if (!done.insert(key).second) continue;
+    const bool override = failed.displaces(key);
+    if (KeyTransaction* owner = firstMentioning(key)) {
+      // The key did not exist before the failed batch: a later batch that
+      // displaced the failed batch's frame displaced nothing real.
+      if (!override && owner->displaces(key)) owner->removeDisplaced(key);
+      continue;
+    }
+    if (!override && store_.remove(key)) notify(key, Value());
+  }
+}
+
+void Keystore::close() {
+  if (closed_) return;
+  closed_ = true;
+  if (channel_) channel_->close();
+}
+
+}  // namespace vessa

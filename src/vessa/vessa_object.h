@@ -1,0 +1,91 @@
+#pragma once
+// Base of every stored record: a record knows the box that holds it and its key
+// there, so that it can save or delete itself. The key index binds a record
+// when its frame is inserted and disposes of it when the frame is replaced by
+// another value or removed. Link lists count how often they hold the record.
+
+#include <qcorotask.h>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "errors.h"
+#include "key.h"
+#include "value.h"
+#include "vessa_list.h"
+
+namespace vessa {
+
+class BoxBase;
+
+class VessaObject : public Object {
+ public:
+  VessaObject() = default;
+  // A copy is a new, unbound record: box, key and links belong to the original.
+  VessaObject(const VessaObject&) : Object() {}
+  VessaObject& operator=(const VessaObject&) { return *this; }
+  ~VessaObject() override = default;
+
+  std::optional<Key> key() const { return key_; }
+  BoxBase* box() const { return box_; }
+
+  // Stores the record again under its key in its box / deletes its key from
+  // its box. VessaError "This object is currently not in a box." when unbound.
+  // Defined with the asynchronous box layer.
+  QCoro::Task<void> save();
+  QCoro::Task<void> remove();
+
+  // ---- Internal: called by the key index and by link lists only. ----
+
+  // Throws the binding VessaError that bind() would throw, changing nothing.
+  void checkBindable(const BoxBase* box, const Key& key) const {
+    if (box_ && box_ != box) {
+      throw VessaError("The same instance of an VessaObject cannot be stored in two different boxes.");
+    }
+    if (box_ && key_ && !(*key_ == key)) {
+      throw VessaError("The same instance of an VessaObject cannot be stored with two different keys (\"" +
+                       key_->toString() + "\" and \"" + key.toString() + "\").");
+    }
+  }
+
+  void bind(BoxBase* box, const Key& key) {
+    checkBindable(box, key);
+    box_ = box;
+    key_ = key;
+  }
+
+  // Forgets box and key and invalidates every link list that holds the record.
+  void dispose() {
+    auto links = std::move(links_);
+    links_.clear();
+    for (auto& [list, count] : links) list->invalidate();
+    box_ = nullptr;
+    key_.reset();
+  }
+
+  void linkVessaList(VessaList* list) {
+    if (!box_) throw VessaError("This object is currently not in a box.");
+    ++links_[list];
+  }
+
+  void unlinkVessaList(VessaList* list) {
+    auto it = links_.find(list);
+    if (it == links_.end()) return;
+    if (--it->second <= 0) links_.erase(it);
+  }
+
+  // How many times the list holds this record (0 when not at all).
+  int linkCount(const VessaList* list) const {
+    auto it = links_.find(const_cast<VessaList*>(list));
+    return it == links_.end() ? 0 : it->second;
+  }
+  bool isLinkedTo(const VessaList* list) const { return linkCount(list) > 0; }
+
+ private:
+  BoxBase* box_ = nullptr;
+  std::optional<Key> key_;
+  std::unordered_map<VessaList*, int> links_;
+};
+
+}  // namespace vessa
