@@ -1,0 +1,17 @@
+#pragma once
+// Amounts and dates as the application shows them, always in French of
+// France whatever the system's own locale.
+
+#include <QDateTime>
+#include <QString>
+
+namespace french_format {
+
+// Euros rounded half away from zero to whole units, thousands grouped the
+// French way, then a no-break space and the euro sign: 1234.5 -> "1 235 €".
+QString wholeEuros(double amount);
+
+// Euros with two decimals: 1200 -> "1 200,00 €".
+QString euros(double amount);
+
+}  // namespace french_format

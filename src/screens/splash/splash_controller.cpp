@@ -1,0 +1,143 @@
+#include "splash_controller.h"
+
+#include <QLocale>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <exception>
+
+SplashController::SplashController(QObject* parent) : QObject(parent) {
+  motionTimer_.setInterval(kMotionPeriodMs);
+  motionTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&motionTimer_, &QTimer::timeout, this, [this] {
+    if (shown_) updatePosition();
+  });
+}
+
+SplashController::~SplashController() { dispose(); }
+
+void SplashController::setArea(const QSizeF& area) {
+  if (area == area_) return;
+  area_ = area;
+  emit areaChanged();
+}
+
+void SplashController::setDataFolder(const QString& folder) {
+  if (folder == dataFolder_) return;
+  dataFolder_ = folder;
+  emit dataFolderChanged();
+}
+
+void SplashController::setFadeDelay(int ms) {
+  if (ms == fadeDelay_) return;
+  fadeDelay_ = ms;
+  emit delaysChanged();
+}
+
+void SplashController::setLeaveDelay(int ms) {
+  if (ms == leaveDelay_) return;
+  leaveDelay_ = ms;
+  emit delaysChanged();
+}
+
+void SplashController::setSteps(QList<Step> steps) { steps_ = std::move(steps); }
+
+void SplashController::start() {
+  motion_ = SplashMotion{};
+  emit positionChanged();
+  if (!motionTimer_.isActive()) {
+    motionTimer_.start();
+    emit movingChanged();
+  }
+}
+
+void SplashController::updatePosition() {
+  motion_.step(area_);
+  emit positionChanged();
+}
+
+void SplashController::beginInitialisation() {
+  if (started_) return;  // once per screen, whatever the frames do
+  started_ = true;
+  // Nobody awaits the sequence; its outcome comes back as signals.
+  initializeAndNavigate();
+}
+
+void SplashController::dispose() {
+  shown_ = false;
+  stopMotion();
+}
+
+void SplashController::stopMotion() {
+  if (motionTimer_.isActive()) {
+    motionTimer_.stop();
+    emit movingChanged();
+  }
+}
+
+void SplashController::setPhase(Phase phase) {
+  if (phase == phase_) return;
+  phase_ = phase;
+  emit phaseChanged();
+}
+
+void SplashController::fail(const QString& stepDescription, const QString& detail) {
+  stopMotion();
+  errorMessage_ = tr("Le démarrage a échoué pendant %1.").arg(stepDescription);
+  errorDetail_ = detail;
+  phase_ = Phase::Failed;
+  emit phaseChanged();
+}
+
+QCoro::Task<void> SplashController::initializeAndNavigate() {
+  // Every await below may outlive the screen: the guard tells us it is gone.
+  QPointer<SplashController> self(this);
+  setPhase(Phase::Initialising);
+
+  QList<Step> steps = steps_;
+  steps.append(Step{tr("la préparation des formats de date"), []() -> QCoro::Task<void> {
+                      // The French calendar data ship inside the toolkit; touching
+                      // them here makes a broken installation fail now, on this
+                      // screen, rather than later on another one.
+                      const QLocale french(QLocale::French, QLocale::France);
+                      if (french.language() != QLocale::French || french.monthName(1).isEmpty())
+                        throw std::runtime_error("French locale data are missing");
+                      co_return;
+                    }});
+
+  for (const Step& step : steps) {
+    QString failure;
+    bool failed = false;
+    try {
+      co_await step.run();
+    } catch (const std::exception& error) {
+      failed = true;
+      failure = QString::fromUtf8(error.what());
+    } catch (...) {
+      failed = true;
+      failure = tr("erreur inconnue");
+    }
+    if (!self) co_return;
+    if (failed) {
+      fail(step.description, failure);
+      co_return;
+    }
+  }
+
+  setPhase(Phase::Waiting);
+  // The fade and the departure are timed from the same moment, so the logo
+  // has just finished fading when the dashboard arrives.
+  QTimer::singleShot(fadeDelay_, this, [this] {
+    if (shown_ && logoVisible_) {
+      logoVisible_ = false;
+      emit logoVisibleChanged();
+    }
+  });
+  co_await QCoro::sleepFor(std::chrono::milliseconds(leaveDelay_));
+  if (!self) co_return;
+  stopMotion();
+  if (!shown_) co_return;
+  setPhase(Phase::Finished);
+  emit finished();
+}
