@@ -1,0 +1,73 @@
+#pragma once
+// Shared pieces of the record codecs. A stored record is a field count, then
+// per field its number and one typed value. Reading fills a table from field
+// number to value before any record is built; each record's codec then takes
+// the fields it knows from the table and ignores the others.
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "vessa/binary_reader.h"
+#include "vessa/binary_writer.h"
+#include "vessa/errors.h"
+#include "vessa/value.h"
+
+namespace codec {
+
+using FieldTable = std::map<int, vessa::Value>;
+
+// Reads the count byte and that many (field number, typed value) pairs; a
+// number that comes twice keeps its last value.
+FieldTable readFieldTable(vessa::BinaryReader& reader);
+
+// Writes one field: its number as a byte, then its typed value.
+void writeField(vessa::BinaryWriter& writer, int number, const vessa::Value& value);
+
+// Conversions between the application's Qt types and stored values.
+vessa::Value textValue(const QString& text);
+vessa::Value intValue(int64_t n);
+// Refuses an invalid date-time (nothing could read it back) with vessa::TypeError.
+vessa::Value dateTimeValue(const QDateTime& dateTime, const char* record, const char* field);
+QDateTime toQDateTime(const vessa::Value& value);  // DateTime or LocalDateTime
+
+// Names a field in the type errors of one record's codec.
+class FieldReader {
+ public:
+  FieldReader(const FieldTable& fields, const char* record) : fields_(fields), record_(record) {}
+
+  // Required fields: missing, null or of another kind raise vessa::TypeError.
+  QString text(int number, const char* field) const;
+  QDateTime dateTime(int number, const char* field) const;
+  double real(int number, const char* field) const;
+  int64_t integer(int number, const char* field) const;
+  bool flag(int number, const char* field) const;
+  const vessa::Value& list(int number, const char* field) const;  // List or IntList
+  template <class T>
+  std::shared_ptr<T> object(int number, const char* field) const {
+    const vessa::Value& v = present(number, field);
+    auto obj = v.as<T>();
+    if (!obj) throw wrongKind(number, field);
+    return obj;
+  }
+
+  // Optional fields: absent or null give nothing; another kind still fails.
+  std::optional<QDateTime> optionalDateTime(int number, const char* field) const;
+  std::optional<int64_t> optionalInteger(int number, const char* field) const;
+  std::shared_ptr<vessa::VessaList> optionalLinkList(int number, const char* field) const;
+
+ private:
+  const vessa::Value* find(int number) const;
+  const vessa::Value& present(int number, const char* field) const;
+  vessa::TypeError wrongKind(int number, const char* field) const;
+
+  const FieldTable& fields_;
+  const char* record_;
+};
+
+}  // namespace codec
