@@ -1,0 +1,195 @@
+#include "box_base.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include "box.h"
+#include "errors.h"
+#include "keystore.h"
+#include "storage_backend_vm.h"
+#include "vessa_impl.h"
+#include "vessa_object.h"
+
+namespace vessa {
+namespace {
+
+// Turns the key index's change calls into queued emissions of the watcher,
+// so listeners never run inside the call that changed the box. Qt delivers
+// posted calls in order, so closed() comes after the last event.
+class QueuedChangeChannel final : public ChangeChannel {
+ public:
+  explicit QueuedChangeChannel(BoxWatcher* watcher) : watcher_(watcher) {}
+
+  void send(const Key& key, const Value& value) override {
+    QMetaObject::invokeMethod(
+        watcher_.data(),
+        [watcher = watcher_, event = BoxEvent{key, value}] {
+          if (watcher) emit watcher->event(event);
+        },
+        Qt::QueuedConnection);
+  }
+
+  void close() override {
+    QMetaObject::invokeMethod(
+        watcher_.data(),
+        [watcher = watcher_] {
+          if (watcher) emit watcher->closed();
+        },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  QPointer<BoxWatcher> watcher_;
+};
+
+}  // namespace
+
+BoxBase::BoxBase(std::string name, VessaImpl* owner, std::shared_ptr<StorageBackendVm> backend,
+                 std::type_index valueType, std::string valueTypeName)
+    : name_(std::move(name)),
+      owner_(owner),
+      backend_(std::move(backend)),
+      valueType_(valueType),
+      valueTypeName_(std::move(valueTypeName)),
+      watcher_(std::make_unique<BoxWatcher>()),
+      listenable_(std::make_unique<BoxListenable>(this)) {
+  qRegisterMetaType<vessa::BoxEvent>();
+  keystore_ = std::make_shared<Keystore>(this, std::make_shared<QueuedChangeChannel>(watcher_.get()));
+  QObject::connect(watcher_.get(), &BoxWatcher::event, listenable_.get(), &BoxListenable::changed);
+}
+
+BoxBase::~BoxBase() = default;
+
+void BoxBase::checkOpen() const {
+  if (!open_) throw VessaError("Box has already been closed.");
+}
+
+size_t BoxBase::length() const {
+  checkOpen();
+  return keystore_->length();
+}
+
+std::vector<Key> BoxBase::keys() const {
+  checkOpen();
+  return keystore_->keys();
+}
+
+bool BoxBase::containsKey(const Key& key) const {
+  checkOpen();
+  return keystore_->containsKey(key);
+}
+
+Value BoxBase::getValue(const Key& key) const {
+  checkOpen();
+  FramePtr frame = keystore_->get(key);
+  return frame ? frame->value : Value();
+}
+
+Value BoxBase::getValueAt(size_t index) const {
+  checkOpen();
+  return keystore_->getAt(index)->value;
+}
+
+std::vector<Value> BoxBase::valuesUntyped() const {
+  checkOpen();
+  return keystore_->getValues();
+}
+
+BoxWatcher* BoxBase::watch() {
+  checkOpen();
+  return watcher_.get();
+}
+
+BoxListenable* BoxBase::listenable() { return listenable_.get(); }
+
+QCoro::Task<void> BoxBase::initialize(const TypeRegistry& registry) {
+  co_await backend_->initialize(registry, *keystore_);
+}
+
+QCoro::Task<void> BoxBase::putAllValues(std::vector<std::pair<Key, Value>> entries) {
+  std::vector<FramePtr> frames;
+  frames.reserve(entries.size());
+  for (auto& [key, value] : entries) frames.push_back(std::make_shared<Frame>(std::move(key), std::move(value)));
+  co_await writeBatch(std::move(frames));
+}
+
+QCoro::Task<void> BoxBase::deleteAllKeys(std::vector<Key> keys) {
+  checkOpen();
+  std::vector<FramePtr> frames;
+  for (auto& key : keys) {
+    if (keystore_->containsKey(key)) frames.push_back(std::make_shared<Frame>(Frame::deletion(std::move(key))));
+  }
+  co_await writeBatch(std::move(frames));
+}
+
+QCoro::Task<void> BoxBase::putRecord(const VessaObject& record) {
+  checkOpen();
+  const auto key = record.key();
+  FramePtr frame = key ? keystore_->get(*key) : nullptr;
+  if (!frame || frame->value.kind() != Value::Kind::Object || frame->value.asObject().get() != &record) {
+    throw VessaError("This object is currently not in a box.");
+  }
+  std::vector<std::pair<Key, Value>> entries;
+  entries.emplace_back(*key, frame->value);
+  co_await putAllValues(std::move(entries));
+}
+
+QCoro::Task<void> BoxBase::writeBatch(std::vector<FramePtr> frames) {
+  checkOpen();
+  std::vector<FramePtr> displaced;
+  for (const FramePtr& frame : frames) {
+    if (FramePtr current = keystore_->get(frame->key)) displaced.push_back(std::move(current));
+  }
+  // Applies the batch to the key index and queues its events; refuses the
+  // whole batch, changing nothing, for a key or record it cannot take.
+  if (!keystore_->beginTransaction(frames)) co_return;
+  restorable_.insert(restorable_.end(), displaced.begin(), displaced.end());
+
+  auto self = shared_from_this();
+  co_await backend_->writeFrames(std::move(frames),
+                                 [self](std::exception_ptr error) { self->settleOldestBatch(error); });
+
+  if (open_ && strategy_(keystore_->length(), keystore_->deletedEntries())) co_await compact();
+}
+
+void BoxBase::settleOldestBatch(std::exception_ptr error) {
+  if (error) {
+    keystore_->cancelTransaction();
+  } else {
+    keystore_->commitTransaction();
+  }
+  if (keystore_->pendingTransactions() == 0) restorable_.clear();
+}
+
+QCoro::Task<void> BoxBase::compact() {
+  checkOpen();
+  if (keystore_->deletedEntries() == 0) co_return;
+  auto self = shared_from_this();
+  co_await backend_->compact([self] {
+    std::vector<FramePtr> frames;
+    frames.reserve(self->keystore_->length() + self->restorable_.size());
+    for (const auto& node : self->keystore_->frames()) frames.push_back(node.value);
+    frames.insert(frames.end(), self->restorable_.begin(), self->restorable_.end());
+    return frames;
+  });
+  keystore_->resetDeletedEntries();
+}
+
+QCoro::Task<void> BoxBase::close() {
+  if (!open_) co_return;
+  open_ = false;
+  auto self = shared_from_this();
+  keystore_->close();
+  if (owner_) owner_->forgetBox(name_, this);
+  co_await backend_->close();
+}
+
+void BoxBase::closeNow() {
+  if (open_) {
+    open_ = false;
+    keystore_->close();
+  }
+  backend_->closeNow();
+}
+
+}  // namespace vessa

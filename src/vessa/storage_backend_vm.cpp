@@ -1,0 +1,142 @@
+#include "storage_backend_vm.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "binary_writer_impl.h"
+#include "errors.h"
+#include "frame_helper.h"
+#include "keystore.h"
+#include "type_registry.h"
+
+namespace vessa {
+
+StorageBackendVm::StorageBackendVm(std::unique_ptr<BoxFiles> files, FileWorkMode mode,
+                                   ConsoleSink console)
+    : files_(std::move(files)), mode_(mode), console_(std::move(console)) {
+  writeOffset_ = files_->writeOffset();
+}
+
+StorageBackendVm::~StorageBackendVm() { closeNow(); }
+
+QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistry& registry, Keystore& keystore) {
+  registry_ = &registry;
+  auto files = files_;
+  const std::vector<uint8_t> bytes =
+      co_await runFileWork<std::vector<uint8_t>>(mode_, [files] { return files->readAll(); });
+  // The scan fills the key index, so it stays on this thread.
+  const int64_t recoveryOffset = FrameHelper::framesFromBytes(bytes, keystore, registry);
+  if (recoveryOffset != -1) {
+    console_("Recovering corrupted box.");
+    const std::string stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    const auto cut = static_cast<uint64_t>(recoveryOffset);
+    const std::string side = co_await runFileWork<std::string>(
+        mode_, [files, cut, stamp] { return files->cutTailAt(cut, stamp); });
+    console_("The " + std::to_string(bytes.size() - cut) + " bytes cut off are kept in " + side +
+             ".");
+  }
+  writeOffset_ = files_->writeOffset();
+}
+
+QCoro::Task<void> StorageBackendVm::writeFrames(std::vector<FramePtr> frames,
+                                                WriteSettled settled) {
+  auto self = shared_from_this();
+  return sync_.syncWrite<void>(
+      [self, frames = std::move(frames), settled = std::move(settled)]() mutable {
+        return self->appendEncoded(std::move(frames), std::move(settled));
+      });
+}
+
+QCoro::Task<void> StorageBackendVm::appendEncoded(std::vector<FramePtr> frames,
+                                                  WriteSettled settled) {
+  std::exception_ptr error;
+  try {
+    if (closed_) throw VessaError("Box has already been closed.");
+    BinaryWriterImpl writer(*registry_);
+    for (const FramePtr& frame : frames) frame->length = writer.writeFrame(*frame);
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(writer.toBytes());
+    auto files = files_;
+    uint64_t offset =
+        co_await runFileWork<uint64_t>(mode_, [files, bytes] { return files->append(*bytes); });
+    for (const FramePtr& frame : frames) {
+      frame->offset = static_cast<int64_t>(offset);
+      offset += *frame->length;
+    }
+    writeOffset_ = offset;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (settled) settled(error);
+  if (error) std::rethrow_exception(error);
+}
+
+QCoro::Task<void> StorageBackendVm::compact(FrameSnapshot snapshot) {
+  if (compactionScheduled_) co_return;
+  compactionScheduled_ = true;
+  auto self = shared_from_this();
+  co_await sync_.syncReadWrite<void>([self, snapshot = std::move(snapshot)]() mutable {
+    return self->runCompaction(std::move(snapshot));
+  });
+}
+
+QCoro::Task<void> StorageBackendVm::runCompaction(FrameSnapshot snapshot) {
+  // Cleared on failure too, so that a later request can try again.
+  struct ClearFlag {
+    bool& flag;
+    ~ClearFlag() { flag = false; }
+  } clearFlag{compactionScheduled_};
+  if (closed_) throw VessaError("Box has already been closed.");
+
+  // Frames of batches not yet written (offset -1) are appended to the new
+  // file later, by their own write tasks.
+  std::vector<FramePtr> keep;
+  std::unordered_set<const Frame*> seen;
+  for (FramePtr& frame : snapshot()) {
+    if (frame->offset < 0 || !frame->length) continue;
+    if (!seen.insert(frame.get()).second) continue;
+    keep.push_back(std::move(frame));
+  }
+  std::sort(keep.begin(), keep.end(),
+            [](const FramePtr& a, const FramePtr& b) { return a->offset < b->offset; });
+  auto ranges = std::make_shared<std::vector<FrameRange>>();
+  ranges->reserve(keep.size());
+  for (const FramePtr& frame : keep) {
+    ranges->push_back({static_cast<uint64_t>(frame->offset), *frame->length});
+  }
+
+  auto files = files_;
+  const BoxFiles::CompactionResult result = co_await runFileWork<BoxFiles::CompactionResult>(
+      mode_, [files, ranges] { return files->compact(*ranges); });
+
+  uint64_t offset = 0;
+  for (const FramePtr& frame : keep) {
+    frame->offset = static_cast<int64_t>(offset);
+    offset += *frame->length;
+  }
+  writeOffset_ = result.newLength;
+  if (result.lateError) std::rethrow_exception(result.lateError);
+}
+
+QCoro::Task<void> StorageBackendVm::close() {
+  auto self = shared_from_this();
+  return sync_.syncReadWrite<void>([self]() -> QCoro::Task<void> {
+    if (self->closed_) co_return;
+    self->closed_ = true;
+    auto files = self->files_;
+    co_await runFileWork<void>(self->mode_, [files] { files->close(); });
+  });
+}
+
+void StorageBackendVm::closeNow() {
+  closed_ = true;
+  try {
+    files_->close();
+  } catch (...) {
+    // Nothing to report to: the opening that failed reports its own error.
+  }
+}
+
+}  // namespace vessa

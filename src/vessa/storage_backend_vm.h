@@ -1,0 +1,88 @@
+#pragma once
+// The file backend of one open box: the only component that touches the box's
+// files (through BoxFiles). It loads the file into the key index, appends
+// write batches, rewrites the file during compaction and releases everything
+// on close. Its ReadWriteSync puts this work in order: appends one after the
+// other in request order, compaction and close each alone.
+//
+// Frames are encoded and offsets assigned on the calling (GUI) thread; only
+// bytes cross to the file work, which runs inline or on a worker
+// (FileWorkMode).
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <qcorotask.h>
+
+#include "box_files.h"
+#include "file_work.h"
+#include "frame.h"
+#include "read_write_sync.h"
+
+namespace vessa {
+
+class Keystore;
+class TypeRegistry;
+
+class StorageBackendVm : public std::enable_shared_from_this<StorageBackendVm> {
+ public:
+  // Called inside the serialised write task once the append has succeeded
+  // (null) or failed (the error), before the next write task starts: this is
+  // where the box commits or cancels its oldest pending batch, so that the
+  // order of confirmations always matches the order of batches.
+  using WriteSettled = std::function<void(std::exception_ptr error)>;
+
+  StorageBackendVm(std::unique_ptr<BoxFiles> files, FileWorkMode mode, ConsoleSink console);
+  ~StorageBackendVm();
+
+  const std::string& path() const { return files_->paths().boxFile; }
+  const BoxPaths& paths() const { return files_->paths(); }
+  FileWorkMode fileWorkMode() const { return mode_; }
+
+  // Reads the box file and scans it into the keystore; a damaged or cut tail
+  // is copied to a side file and cut off ("Recovering corrupted box.").
+  // Called once, right after BackendManager::open.
+  QCoro::Task<void> initialize(const TypeRegistry& registry, Keystore& keystore);
+
+  // Encodes the frames, appends them in one durable write and gives each its
+  // length and offset. On failure nothing of the batch stays in the file.
+  QCoro::Task<void> writeFrames(std::vector<FramePtr> frames, WriteSettled settled = {});
+
+  // The frames to keep, asked for when the compaction starts: the key index's
+  // frames, plus those displaced by batches that are still pending (a batch
+  // that fails later falls back on them, so they must stay in the file).
+  using FrameSnapshot = std::function<std::vector<FramePtr>()>;
+
+  // Rewrites the box file with the snapshot's written frames (after all
+  // earlier file work; later work waits for it) and renumbers them. One
+  // compaction at a time serves all requests.
+  QCoro::Task<void> compact(FrameSnapshot snapshot);
+
+  // Closes the handles and deletes the lock file, after all earlier work.
+  QCoro::Task<void> close();
+
+  // Closes at once, without waiting for queued work; for an opening that
+  // failed half-way.
+  void closeNow();
+
+  bool isCompactionScheduled() const { return compactionScheduled_; }
+  uint64_t writeOffset() const { return writeOffset_; }
+
+ private:
+  QCoro::Task<void> appendEncoded(std::vector<FramePtr> frames, WriteSettled settled);
+  QCoro::Task<void> runCompaction(FrameSnapshot snapshot);
+
+  std::shared_ptr<BoxFiles> files_;
+  FileWorkMode mode_;
+  ConsoleSink console_;
+  const TypeRegistry* registry_ = nullptr;
+  ReadWriteSync sync_;
+  uint64_t writeOffset_ = 0;
+  bool compactionScheduled_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace vessa
