@@ -1,0 +1,108 @@
+#include "engine_side.h"
+
+#include <QCoreApplication>
+#include <qcorotask.h>
+
+#include <filesystem>
+
+#include "register_adapters.h"
+#include "vessa_impl.h"
+
+namespace bench {
+
+namespace {
+
+template <class T>
+T await(QCoro::Task<T>&& task) {
+  return QCoro::waitFor(std::move(task));
+}
+
+void await(QCoro::Task<void>&& task) { QCoro::waitFor(std::move(task)); }
+
+uint64_t fileSize(const std::string& path) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  return ec ? 0 : size;
+}
+
+}  // namespace
+
+Figures runEngine(const std::string& dir, const Config& config) {
+  Figures f;
+  vessa::VessaImpl engine;
+  registerRecordAdapters(engine);
+  engine.init(dir);
+  const std::string boxFile = dir + "/bench.vessa";
+
+  // Fill the box in batches so that the file holds one frame per record.
+  {
+    auto box = await(engine.openBox<Article>("bench"));
+    const int64_t chunk = 10000;
+    for (int64_t start = 0; start < config.records; start += chunk) {
+      std::vector<std::pair<vessa::Key, std::shared_ptr<Article>>> entries;
+      for (int64_t i = start; i < std::min(config.records, start + chunk); ++i)
+        entries.emplace_back(vessa::Key(i), makeArticle(i));
+      await(box->putAll(std::move(entries)));
+    }
+    await(box->close());
+  }
+
+  {
+    Stopwatch sw;
+    auto box = await(engine.openBox<Article>("bench"));
+    f.loadMs = sw.ms();
+    if (int64_t(box->length()) != config.records) qFatal("engine: wrong record count after load");
+  }
+  auto box = engine.box<Article>("bench");
+
+  {
+    int64_t key = config.records;
+    Stopwatch sw;
+    for (int i = 0; i < config.durableWrites; ++i, ++key)
+      await(box->put(vessa::Key(key), makeArticle(key)));
+    f.durableWriteUs = sw.ns() / 1e3 / config.durableWrites;
+  }
+
+  {
+    std::vector<std::pair<vessa::Key, std::shared_ptr<Article>>> entries;
+    const int64_t base = config.records * 2;
+    for (int64_t i = 0; i < config.batchSize; ++i)
+      entries.emplace_back(vessa::Key(base + i), makeArticle(base + i));
+    Stopwatch sw;
+    await(box->putAll(std::move(entries)));
+    f.batchMs = sw.ms();
+  }
+
+  {
+    const auto keys = randomKeys(config.keyReads, config.records);
+    int64_t sink = 0;
+    Stopwatch sw;
+    for (int64_t k : keys) sink += box->get(vessa::Key(k))->stockMini;
+    f.readByKeyNs = sw.ns() / double(keys.size());
+    if (sink == 0) qFatal("engine: nothing read");
+  }
+
+  {
+    const auto positions = randomKeys(config.positionReadsEngine, config.records, 7);
+    int64_t sink = 0;
+    Stopwatch sw;
+    for (int64_t p : positions) sink += box->getAt(size_t(p))->stockMini;
+    f.readByPositionNs = sw.ns() / double(positions.size());
+    if (sink == 0) qFatal("engine: nothing read");
+  }
+
+  f.sizeBefore = fileSize(boxFile);
+  {
+    std::vector<vessa::Key> keys;
+    for (int64_t i = 0; i < config.records; i += 2) keys.emplace_back(i);
+    Stopwatch sw;
+    await(box->deleteAll(std::move(keys)));  // the compaction check may run here already
+    await(box->compact());
+    f.deleteHalfCompactMs = sw.ms();
+  }
+  f.sizeAfter = fileSize(boxFile);
+  await(box->close());
+  return f;
+}
+
+}  // namespace bench
