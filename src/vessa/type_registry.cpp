@@ -11,7 +11,7 @@ namespace vessa {
 bool ResolvedAdapter::matchesExactly(const Value& v) const {
   if (v.kind() != valueKind) return false;
   if (valueKind != Value::Kind::Object) return true;
-  const auto& o = v.asObject();
+  const Object* o = v.asObject().get();
   return o && objectType && std::type_index(typeid(*o)) == *objectType;
 }
 

@@ -93,7 +93,7 @@ std::string Value::typeName() const {
     case Kind::LocalDateTime: return "DateTimeWithoutTZ";
     case Kind::BigInt: return "BigInt";
     case Kind::Object: {
-      const auto& o = asObject();
+      const Object* o = asObject().get();
       return o ? demangledTypeName(typeid(*o)) : "Null";
     }
   }
@@ -155,7 +155,7 @@ std::string Value::toString() const {
     case Kind::BigInt:
       return asBigInt().decimal;
     case Kind::Object: {
-      const auto& o = asObject();
+      const Object* o = asObject().get();
       if (!o) return "null";
       return "Instance of '" + demangledTypeName(typeid(*o)) + "'";
     }

@@ -49,11 +49,22 @@ class StaffAdapter : public vessa::TypeAdapter<Staff> {
     for (uint8_t i = 0; i < n; ++i) {
       const uint8_t field = reader.readByte();
       vessa::Value v = reader.read();
+      const bool text = v.kind() == vessa::Value::Kind::String;
       switch (field) {
-        case 0: s->nom = v.asString(); break;
-        case 1: s->prenom = v.asString(); break;
-        case 2: s->fonction = v.as<RoleValue>()->value; break;
-        default: break;
+        case 0:
+          if (!text) throw vessa::TypeError("nom is not a text");
+          s->nom = v.asString();
+          break;
+        case 1:
+          if (!text) throw vessa::TypeError("prenom is not a text");
+          s->prenom = v.asString();
+          break;
+        case 2:
+          if (!v.as<RoleValue>()) throw vessa::TypeError("fonction is not a role");
+          s->fonction = v.as<RoleValue>()->value;
+          break;
+        default:
+          break;
       }
     }
     return s;
