@@ -136,14 +136,9 @@ QCoro::Task<void> BoxBase::putRecord(const VessaObject& record) {
 
 QCoro::Task<void> BoxBase::writeBatch(std::vector<FramePtr> frames) {
   checkOpen();
-  std::vector<FramePtr> displaced;
-  for (const FramePtr& frame : frames) {
-    if (FramePtr current = keystore_->get(frame->key)) displaced.push_back(std::move(current));
-  }
   // Applies the batch to the key index and queues its events; refuses the
   // whole batch, changing nothing, for a key or record it cannot take.
   if (!keystore_->beginTransaction(frames)) co_return;
-  restorable_.insert(restorable_.end(), displaced.begin(), displaced.end());
 
   auto self = shared_from_this();
   co_await backend_->writeFrames(std::move(frames),
@@ -158,7 +153,6 @@ void BoxBase::settleOldestBatch(std::exception_ptr error) {
   } else {
     keystore_->commitTransaction();
   }
-  if (keystore_->pendingTransactions() == 0) restorable_.clear();
 }
 
 QCoro::Task<void> BoxBase::compact() {
@@ -166,10 +160,11 @@ QCoro::Task<void> BoxBase::compact() {
   if (keystore_->deletedEntries() == 0) co_return;
   auto self = shared_from_this();
   co_await backend_->compact([self] {
-    std::vector<FramePtr> frames;
-    frames.reserve(self->keystore_->length() + self->restorable_.size());
+    // Frames that pending batches displaced stay too: a batch that fails
+    // after the compaction puts them back into the key index.
+    std::vector<FramePtr> frames = self->keystore_->pendingDisplacedFrames();
+    frames.reserve(frames.size() + self->keystore_->length());
     for (const auto& node : self->keystore_->frames()) frames.push_back(node.value);
-    frames.insert(frames.end(), self->restorable_.begin(), self->restorable_.end());
     return frames;
   });
   keystore_->resetDeletedEntries();

@@ -103,9 +103,6 @@ class BoxBase : public std::enable_shared_from_this<BoxBase> {
   std::unique_ptr<BoxListenable> listenable_;
   std::shared_ptr<Keystore> keystore_;
   CompactionStrategy strategy_ = defaultCompactionStrategy;
-  // Frames displaced by batches that are still pending: a failed batch may
-  // put them back, so compaction keeps them in the file until then.
-  std::vector<FramePtr> restorable_;
 };
 
 }  // namespace vessa

@@ -129,6 +129,15 @@ class Keystore {
   // later pending batch owns the same keys.
   void cancelTransaction();
   size_t pendingTransactions() const { return transactions_.size(); }
+  // Frames that pending batches displaced: a failed batch may put them back,
+  // so compaction must keep them in the file.
+  std::vector<FramePtr> pendingDisplacedFrames() const {
+    std::vector<FramePtr> out;
+    for (const auto& t : transactions_) {
+      for (auto& [key, frame] : t.displacedInOrder()) out.push_back(frame);
+    }
+    return out;
+  }
 
   ChangeChannel* channel() const { return channel_.get(); }
   // Closes the change channel; no event is sent afterwards.
