@@ -1,0 +1,12 @@
+#pragma once
+// The demonstration register written into every box of the register that is
+// found empty at start, so that each screen has something to show.
+
+#include <qcoro/qcorotask.h>
+
+class VessaService;
+
+// Seeds box by box (equipment, interventions, breakdowns, collaborators,
+// articles, kanban tasks; reservations are left alone). Each box is tested
+// when its turn comes, and each write is awaited before the next begins.
+QCoro::Task<void> addDemoData(VessaService& service);

@@ -1,0 +1,195 @@
+#include "vessa_service.h"
+
+#include <QDebug>
+#include <QJSEngine>
+#include <QPointer>
+
+#include "demo_data.h"
+#include "register_adapters.h"
+
+namespace {
+
+QPointer<VessaService>& qmlInstance() {
+  static QPointer<VessaService> instance;
+  return instance;
+}
+
+vessa::Key textKey(const QString& id) { return vessa::Key(id.toStdString()); }
+
+// Copies the matching values out of the box at once, so that later writes do
+// not change a list already handed out.
+template <class E>
+std::vector<std::shared_ptr<E>> valuesOf(const vessa::Box<E>& box, const QString& equipementId) {
+  std::vector<std::shared_ptr<E>> matching;
+  for (const auto& v : box.values())
+    if (v->equipementId == equipementId) matching.push_back(v);
+  return matching;
+}
+
+}  // namespace
+
+VessaService::VessaService(vessa::VessaImpl& engine, QString dataDirectory, QObject* parent)
+    : QObject(parent), engine_(engine), dataDirectory_(std::move(dataDirectory)) {}
+
+VessaService::~VessaService() { QObject::disconnect(kanbanSubscription_); }
+
+void VessaService::setQmlInstance(VessaService* service) { qmlInstance() = service; }
+
+VessaService* VessaService::create(QQmlEngine*, QJSEngine*) {
+  VessaService* service = qmlInstance();
+  Q_ASSERT_X(service, "VessaService::create", "the root sets the instance before QML loads");
+  // The root owns the service; the QML engine must never delete it.
+  if (service) QJSEngine::setObjectOwnership(service, QJSEngine::CppOwnership);
+  return service;
+}
+
+void VessaService::notifyListeners() {
+  ++revision_;
+  emit changed();
+}
+
+template <class E>
+QCoro::Task<std::shared_ptr<vessa::Box<E>>> VessaService::openBox(const char* name) {
+  co_return co_await engine_.template openBox<E>(name);
+}
+
+QCoro::Task<void> VessaService::init() {
+  if (dataDirectory_.isEmpty())
+    co_await engine_.initInDocuments();
+  else
+    engine_.init(dataDirectory_.toStdString());
+
+  registerRecordAdapters(engine_);
+
+  _equipementsBox = co_await openBox<Equipement>(kEquipementsBox);
+  _interventionsBox = co_await openBox<Intervention>(kInterventionsBox);
+  _pannesBox = co_await openBox<Panne>(kPannesBox);
+  _collaborateursBox = co_await openBox<Collaborateur>(kCollaborateursBox);
+  _reservationsBox = co_await openBox<Reservation>(kReservationsBox);
+  _articlesBox = co_await openBox<Article>(kArticlesBox);
+  _kanbanTasksBox = co_await openBox<KanbanTask>(kKanbanTasksBox);
+
+  // Every change of the kanban box, whoever made it, is one notification. A
+  // second init finds the same box open: keep a single subscription.
+  QObject::disconnect(kanbanSubscription_);
+  kanbanSubscription_ = connect(_kanbanTasksBox->watch(), &vessa::BoxWatcher::event, this,
+                                [this](const vessa::BoxEvent&) { notifyListeners(); });
+
+  co_await addDemoData(*this);
+
+  if (!ready_) {
+    ready_ = true;
+    emit readyChanged();
+  }
+  notifyListeners();
+}
+
+QCoro::Task<void> VessaService::close() {
+  co_await _equipementsBox->close();
+  co_await _interventionsBox->close();
+  co_await _pannesBox->close();
+  co_await _collaborateursBox->close();
+  co_await _reservationsBox->close();
+  co_await _articlesBox->close();
+  co_await _kanbanTasksBox->close();
+  qDebug().noquote() << QStringLiteral("Toutes les boîtes Vessa fermées.");
+}
+
+// ---- Equipment and its history ----
+
+QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement> equipement) {
+  co_await _equipementsBox->put(textKey(equipement->id), equipement);
+  notifyListeners();
+}
+
+QCoro::Task<void> VessaService::deleteEquipement(QString id) {
+  for (const auto& intervention : getInterventionsForEquipement(id)) co_await intervention->remove();
+  for (const auto& panne : getPannesForEquipement(id)) co_await panne->remove();
+  co_await _equipementsBox->remove(textKey(id));
+  notifyListeners();
+}
+
+std::shared_ptr<Equipement> VessaService::getEquipementById(const QString& id) const {
+  return _equipementsBox->get(textKey(id));
+}
+
+std::vector<std::shared_ptr<Intervention>> VessaService::getInterventionsForEquipement(
+    const QString& equipementId) const {
+  return valuesOf(*_interventionsBox, equipementId);
+}
+
+std::vector<std::shared_ptr<Panne>> VessaService::getPannesForEquipement(
+    const QString& equipementId) const {
+  return valuesOf(*_pannesBox, equipementId);
+}
+
+QCoro::Task<void> VessaService::addOrUpdateIntervention(
+    std::shared_ptr<Intervention> intervention) {
+  co_await _interventionsBox->put(textKey(intervention->id), intervention);
+  notifyListeners();
+}
+
+QCoro::Task<void> VessaService::deleteIntervention(QString id) {
+  co_await _interventionsBox->remove(textKey(id));
+  notifyListeners();
+}
+
+QCoro::Task<void> VessaService::addOrUpdatePanne(std::shared_ptr<Panne> panne) {
+  co_await _pannesBox->put(textKey(panne->id), panne);
+  notifyListeners();
+}
+
+QCoro::Task<void> VessaService::deletePanne(QString id) {
+  co_await _pannesBox->remove(textKey(id));
+  notifyListeners();
+}
+
+// ---- Records keyed by the box ----
+
+QCoro::Task<void> VessaService::addOrUpdateCollaborateur(
+    std::shared_ptr<Collaborateur> collaborateur) {
+  if (collaborateur->box())
+    co_await collaborateur->save();
+  else
+    co_await _collaborateursBox->add(collaborateur);
+  notifyListeners();
+}
+
+QCoro::Task<void> VessaService::deleteCollaborateur(int64_t key) {
+  co_await _collaborateursBox->remove(vessa::Key(key));
+  notifyListeners();
+}
+
+QCoro::Task<void> VessaService::addOrUpdateReservation(std::shared_ptr<Reservation> reservation) {
+  if (reservation->box())
+    co_await reservation->save();
+  else
+    co_await _reservationsBox->add(reservation);
+  notifyListeners();
+}
+
+QCoro::Task<void> VessaService::deleteReservation(int64_t key) {
+  co_await _reservationsBox->remove(vessa::Key(key));
+  notifyListeners();
+}
+
+// ---- Kanban ----
+
+std::vector<std::shared_ptr<KanbanTask>> VessaService::kanbanTasks() const {
+  return _kanbanTasksBox->values();
+}
+
+QCoro::Task<void> VessaService::addOrUpdateKanbanTask(std::shared_ptr<KanbanTask> task) {
+  co_await _kanbanTasksBox->put(textKey(task->id), task);
+}
+
+QCoro::Task<void> VessaService::deleteKanbanTask(QString id) {
+  co_await _kanbanTasksBox->remove(textKey(id));
+}
+
+QCoro::Task<void> VessaService::updateKanbanTaskStatus(QString id, KanbanStatus status) {
+  auto task = _kanbanTasksBox->get(textKey(id));
+  if (!task) co_return;
+  task->status = status;
+  co_await _kanbanTasksBox->put(textKey(id), task);
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The one gateway between the screens and the register's storage. It opens one
+// box per record kind, seeds the demo register into empty boxes, performs every
+// write of the register (articles excepted: the shop writes its box itself)
+// and emits changed() once after each operation so that screens rebuild.
+//
+// The root application creates the one instance; screens read the boxes
+// through the accessors and write through the operations. Everything runs on
+// the GUI thread; operations that touch the disk are coroutines.
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "article.h"
+#include "collaborateur.h"
+#include "equipement.h"
+#include "intervention.h"
+#include "kanban_task.h"
+#include "panne.h"
+#include "reservation.h"
+#include "vessa/box.h"
+#include "vessa/vessa_impl.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+class VessaService : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  // Goes up by one with every notification, so that QML bindings re-evaluate.
+  Q_PROPERTY(int revision READ revision NOTIFY changed)
+  Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
+
+ public:
+  // Box names, in the order in which init opens them and close closes them.
+  static constexpr const char* kEquipementsBox = "equipements";
+  static constexpr const char* kInterventionsBox = "interventions";
+  static constexpr const char* kPannesBox = "pannes";
+  static constexpr const char* kCollaborateursBox = "collaborateurs";
+  static constexpr const char* kReservationsBox = "reservations";
+  static constexpr const char* kArticlesBox = "articles";
+  static constexpr const char* kKanbanTasksBox = "kanbanTasks";
+
+  // dataDirectory empty: the engine starts in the user's documents folder.
+  explicit VessaService(vessa::VessaImpl& engine, QString dataDirectory = {},
+                        QObject* parent = nullptr);
+  ~VessaService() override;
+
+  // The instance QML gets as the VessaService singleton (set by the root).
+  static void setQmlInstance(VessaService* service);
+  static VessaService* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+
+  // Starts the engine, registers the codecs, opens the seven boxes in order,
+  // listens to the kanban box, seeds empty boxes and notifies once.
+  QCoro::Task<void> init();
+  // Closes the seven boxes in order, then writes the closing line.
+  QCoro::Task<void> close();
+
+  // ---- Boxes (null until init has opened them). ----
+  const std::shared_ptr<vessa::Box<Equipement>>& equipementsBox() const { return _equipementsBox; }
+  const std::shared_ptr<vessa::Box<Intervention>>& interventionsBox() const {
+    return _interventionsBox;
+  }
+  const std::shared_ptr<vessa::Box<Panne>>& pannesBox() const { return _pannesBox; }
+  const std::shared_ptr<vessa::Box<Collaborateur>>& collaborateursBox() const {
+    return _collaborateursBox;
+  }
+  const std::shared_ptr<vessa::Box<Reservation>>& reservationsBox() const {
+    return _reservationsBox;
+  }
+  const std::shared_ptr<vessa::Box<Article>>& articlesBox() const { return _articlesBox; }
+  const std::shared_ptr<vessa::Box<KanbanTask>>& kanbanTasksBox() const { return _kanbanTasksBox; }
+
+  // ---- Equipment and its history. ----
+  QCoro::Task<void> addOrUpdateEquipement(std::shared_ptr<Equipement> equipement);
+  // Deletes the equipment's interventions, then its breakdowns, then the
+  // equipment, and notifies once at the end.
+  QCoro::Task<void> deleteEquipement(QString id);
+  std::shared_ptr<Equipement> getEquipementById(const QString& id) const;
+  std::vector<std::shared_ptr<Intervention>> getInterventionsForEquipement(
+      const QString& equipementId) const;
+  std::vector<std::shared_ptr<Panne>> getPannesForEquipement(const QString& equipementId) const;
+
+  QCoro::Task<void> addOrUpdateIntervention(std::shared_ptr<Intervention> intervention);
+  QCoro::Task<void> deleteIntervention(QString id);
+  QCoro::Task<void> addOrUpdatePanne(std::shared_ptr<Panne> panne);
+  QCoro::Task<void> deletePanne(QString id);
+
+  // ---- Records keyed by the box (the first save gives the key). ----
+  QCoro::Task<void> addOrUpdateCollaborateur(std::shared_ptr<Collaborateur> collaborateur);
+  QCoro::Task<void> deleteCollaborateur(int64_t key);  // reservations keep the key
+  QCoro::Task<void> addOrUpdateReservation(std::shared_ptr<Reservation> reservation);
+  QCoro::Task<void> deleteReservation(int64_t key);
+
+  // ---- Kanban: these notify through the kanban box's change events. ----
+  std::vector<std::shared_ptr<KanbanTask>> kanbanTasks() const;
+  QCoro::Task<void> addOrUpdateKanbanTask(std::shared_ptr<KanbanTask> task);
+  QCoro::Task<void> deleteKanbanTask(QString id);
+  // Does nothing when no task has this id.
+  QCoro::Task<void> updateKanbanTaskStatus(QString id, KanbanStatus status);
+
+  int revision() const { return revision_; }
+  bool isReady() const { return ready_; }
+  vessa::VessaImpl& engine() const { return engine_; }
+
+ signals:
+  // One emit per notification of the listeners.
+  void changed();
+  void readyChanged();
+
+ private:
+  void notifyListeners();
+  template <class E>
+  QCoro::Task<std::shared_ptr<vessa::Box<E>>> openBox(const char* name);
+
+  vessa::VessaImpl& engine_;
+  QString dataDirectory_;
+  int revision_ = 0;
+  bool ready_ = false;
+  QMetaObject::Connection kanbanSubscription_;
+
+  std::shared_ptr<vessa::Box<Equipement>> _equipementsBox;
+  std::shared_ptr<vessa::Box<Intervention>> _interventionsBox;
+  std::shared_ptr<vessa::Box<Panne>> _pannesBox;
+  std::shared_ptr<vessa::Box<Collaborateur>> _collaborateursBox;
+  std::shared_ptr<vessa::Box<Reservation>> _reservationsBox;
+  std::shared_ptr<vessa::Box<Article>> _articlesBox;
+  std::shared_ptr<vessa::Box<KanbanTask>> _kanbanTasksBox;
+};

@@ -1,0 +1,392 @@
+// The data service: its operations and their single notification, the
+// equipment cascade, records keyed by their box, the kanban box's events,
+// start-up failures, a second start, and closing in order.
+
+#include "../models/tz_paris.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+#include "clock.h"
+#include "register_adapters.h"
+#include "service_test_support.h"
+#include "vessa/binary_writer_impl.h"
+#include "vessa/frame.h"
+
+using support::await;
+using support::drainEvents;
+using support::Session;
+
+namespace {
+
+QDateTime local(int y, int m, int d, int h = 0) {
+  return QDateTime(QDate(y, m, d), QTime(h, 0), Qt::LocalTime);
+}
+
+std::shared_ptr<Intervention> intervention(const QString& id, const QString& equipementId) {
+  return std::make_shared<Intervention>(id, equipementId, local(2025, 1, 2), local(2025, 1, 3),
+                                        QStringLiteral("Corrective"), 50.0, 2, false);
+}
+
+std::shared_ptr<Panne> panne(const QString& id, const QString& equipementId) {
+  return std::make_shared<Panne>(id, equipementId, local(2025, 1, 2), std::nullopt,
+                                 QStringLiteral("Fuite"));
+}
+
+template <class E>
+QStringList idsOf(const std::vector<std::shared_ptr<E>>& records) {
+  QStringList ids;
+  for (const auto& r : records) ids << r->id;
+  return ids;
+}
+
+// Counts the events of one box.
+struct EventCount : QObject {
+  explicit EventCount(vessa::BoxWatcher* watcher) {
+    connect(watcher, &vessa::BoxWatcher::event, this, [this](const vessa::BoxEvent&) { ++n; });
+  }
+  int n = 0;
+};
+
+using Operation = std::function<QCoro::Task<void>(VessaService&)>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestVessaService : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<Session> session_;
+  VessaService& service() { return *session_->service; }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    session_ = std::make_unique<Session>(dir_->path());
+    session_->start();
+  }
+
+  void cleanup() {
+    session_.reset();
+    dir_.reset();
+  }
+
+  void everyOperationNotifiesOnce_data() {
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<int>("expected");
+    auto row = [](const char* name, Operation op, int expected = 1) {
+      QTest::newRow(name) << op << expected;
+    };
+    row("add equipment", [](VessaService& s) {
+      return s.addOrUpdateEquipement(
+          std::make_shared<Equipement>("EQ9", "Pompe", "Machine", local(2020, 3, 3)));
+    });
+    row("replace equipment", [](VessaService& s) {
+      return s.addOrUpdateEquipement(
+          std::make_shared<Equipement>("EQ001", "Presse", "Machine", local(2020, 3, 3)));
+    });
+    row("add intervention",
+        [](VessaService& s) { return s.addOrUpdateIntervention(intervention("I9", "EQ001")); });
+    row("delete intervention", [](VessaService& s) { return s.deleteIntervention("INT001"); });
+    row("delete absent intervention", [](VessaService& s) { return s.deleteIntervention("nope"); });
+    row("add breakdown", [](VessaService& s) { return s.addOrUpdatePanne(panne("P9", "EQ001")); });
+    row("delete breakdown", [](VessaService& s) { return s.deletePanne("PAN002"); });
+    row("delete absent breakdown", [](VessaService& s) { return s.deletePanne("nope"); });
+    row("add collaborator", [](VessaService& s) {
+      auto c = std::make_shared<Collaborateur>();
+      c->nom = "NOUVEAU";
+      c->prenom = "Arin";
+      return s.addOrUpdateCollaborateur(c);
+    });
+    row("delete collaborator", [](VessaService& s) { return s.deleteCollaborateur(4); });
+    row("delete absent collaborator", [](VessaService& s) { return s.deleteCollaborateur(99); });
+    row("add reservation", [](VessaService& s) {
+      auto r = std::make_shared<Reservation>();
+      r->startTime = local(2025, 2, 1, 9);
+      r->endTime = local(2025, 2, 1, 10);
+      r->subject = "Réunion";
+      r->colorValue = 0xFF2196F3;
+      r->resourceIds = {1, 2};
+      return s.addOrUpdateReservation(r);
+    });
+    row("delete absent reservation", [](VessaService& s) { return s.deleteReservation(0); });
+    row("delete equipment with history", [](VessaService& s) { return s.deleteEquipement("EQ001"); });
+    row("delete absent equipment", [](VessaService& s) { return s.deleteEquipement("nope"); });
+    // Kanban operations notify through the box's events only: one per change.
+    row("add task", [](VessaService& s) {
+      return s.addOrUpdateKanbanTask(std::make_shared<KanbanTask>(
+          "t-1", "Graisser", "", local(2025, 2, 1), KanbanStatus::todo));
+    });
+    row("delete task", [](VessaService& s) {
+      return s.deleteKanbanTask(s.kanbanTasks().front()->id);
+    });
+    row("move task", [](VessaService& s) {
+      return s.updateKanbanTaskStatus(s.kanbanTasks().front()->id, KanbanStatus::done);
+    });
+    row("delete absent task", [](VessaService& s) { return s.deleteKanbanTask("nope"); }, 0);
+    row("move absent task",
+        [](VessaService& s) { return s.updateKanbanTaskStatus("nope", KanbanStatus::done); }, 0);
+  }
+
+  void everyOperationNotifiesOnce() {
+    QFETCH(Operation, operation);
+    QFETCH(int, expected);
+    QSignalSpy spy(&service(), &VessaService::changed);
+    const int revision = service().revision();
+    await(operation(service()));
+    drainEvents();
+    QCOMPARE(spy.count(), expected);
+    QCOMPARE(service().revision(), revision + expected);
+  }
+
+  void cascadeDeletesTheHistoryWithOneNotification() {
+    VessaService& s = service();
+    await(s.addOrUpdateIntervention(intervention("INT003", "EQ001")));
+    await(s.addOrUpdatePanne(panne("PAN003", "EQ002")));
+    drainEvents();
+    QCOMPARE(idsOf(s.getInterventionsForEquipement("EQ001")), (QStringList{"INT001", "INT003"}));
+    QCOMPARE(idsOf(s.getPannesForEquipement("EQ001")), QStringList{"PAN001"});
+
+    EventCount interventionEvents(s.interventionsBox()->watch());
+    EventCount panneEvents(s.pannesBox()->watch());
+    EventCount equipementEvents(s.equipementsBox()->watch());
+    QSignalSpy spy(&s, &VessaService::changed);
+
+    await(s.deleteEquipement("EQ001"));
+    drainEvents();
+
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!s.getEquipementById("EQ001"));
+    QVERIFY(s.getInterventionsForEquipement("EQ001").empty());
+    QVERIFY(s.getPannesForEquipement("EQ001").empty());
+    // Other equipment's history stays.
+    QCOMPARE(idsOf(s.interventionsBox()->values()), QStringList{"INT002"});
+    QCOMPARE(idsOf(s.pannesBox()->values()), (QStringList{"PAN002", "PAN003"}));
+    // Boxes watched directly see one change per deleted record.
+    QCOMPARE(interventionEvents.n, 2);
+    QCOMPARE(panneEvents.n, 1);
+    QCOMPARE(equipementEvents.n, 1);
+
+    // The deletions reached the files.
+    session_.reset();
+    Session again(dir_->path());
+    again.start();
+    QVERIFY(!again.service->getEquipementById("EQ001"));
+    QCOMPARE(idsOf(again.service->interventionsBox()->values()), QStringList{"INT002"});
+  }
+
+  void cascadeWithoutHistoryDeletesOnlyTheEquipment() {
+    VessaService& s = service();
+    EventCount interventionEvents(s.interventionsBox()->watch());
+    EventCount panneEvents(s.pannesBox()->watch());
+    await(s.deleteEquipement("EQ003"));
+    drainEvents();
+    QVERIFY(!s.getEquipementById("EQ003"));
+    QCOMPARE(s.equipementsBox()->length(), size_t(2));
+    QCOMPARE(s.interventionsBox()->length(), size_t(2));
+    QCOMPARE(s.pannesBox()->length(), size_t(2));
+    QCOMPARE(interventionEvents.n, 0);
+    QCOMPARE(panneEvents.n, 0);
+  }
+
+  void historyListsAreSnapshots() {
+    VessaService& s = service();
+    const auto list = s.getInterventionsForEquipement("EQ001");
+    await(s.addOrUpdateIntervention(intervention("INT000", "EQ001")));
+    QCOMPARE(idsOf(list), QStringList{"INT001"});
+    // Key order, not order of writing.
+    QCOMPARE(idsOf(s.getInterventionsForEquipement("EQ001")), (QStringList{"INT000", "INT001"}));
+  }
+
+  void lookups() {
+    VessaService& s = service();
+    QVERIFY(!s.getEquipementById("EQ999"));
+    QVERIFY(!s.getEquipementById(""));
+    QCOMPARE(s.getEquipementById("EQ002")->nom, QStringLiteral("Convoyeur #1"));
+    QVERIFY(s.getInterventionsForEquipement("EQ003").empty());
+    QCOMPARE(s.kanbanTasks().size(), size_t(5));
+  }
+
+  void collaboratorKeepsItsKeyAcrossSaves() {
+    VessaService& s = service();
+    auto c = std::make_shared<Collaborateur>();
+    c->nom = "VARENNE";
+    c->prenom = "Iso";
+    c->fonction = Role::preparateur;
+    QVERIFY(!c->key());
+    await(s.addOrUpdateCollaborateur(c));
+    QCOMPARE(*c->key(), vessa::Key(int64_t(10)));
+
+    c->prenom = "Isolde";
+    await(s.addOrUpdateCollaborateur(c));
+    QCOMPARE(*c->key(), vessa::Key(int64_t(10)));
+    QCOMPARE(s.collaborateursBox()->length(), size_t(11));
+    QCOMPARE(s.collaborateursBox()->get(int64_t(10))->prenom, QStringLiteral("Isolde"));
+
+    // A collaborator read back from the file is saved under its own key too.
+    session_.reset();
+    Session again(dir_->path());
+    again.start();
+    auto stored = again.service->collaborateursBox()->get(int64_t(10));
+    QCOMPARE(stored->nomComplet(), QStringLiteral("Isolde VARENNE"));
+    QCOMPARE(stored->fonction, Role::preparateur);
+    stored->fonction = Role::administrateur;
+    await(again.service->addOrUpdateCollaborateur(stored));
+    QCOMPARE(*stored->key(), vessa::Key(int64_t(10)));
+    QCOMPARE(again.service->collaborateursBox()->length(), size_t(11));
+  }
+
+  void reservationKeepsItsKeyAndItsCollaborators() {
+    VessaService& s = service();
+    auto r = std::make_shared<Reservation>();
+    r->startTime = local(2025, 2, 1, 9);
+    r->endTime = local(2025, 2, 1, 10);
+    r->subject = "Visite";
+    r->colorValue = 0xFF4CAF50;
+    r->resourceIds = {3, 9};
+    await(s.addOrUpdateReservation(r));
+    QCOMPARE(*r->key(), vessa::Key(int64_t(0)));
+    r->subject = "Visite annuelle";
+    await(s.addOrUpdateReservation(r));
+    QCOMPARE(s.reservationsBox()->length(), size_t(1));
+
+    // Deleting a collaborator leaves its key in the reservation.
+    await(s.deleteCollaborateur(3));
+    QCOMPARE(s.reservationsBox()->get(int64_t(0))->resourceIds, (QList<int64_t>{3, 9}));
+
+    await(s.deleteReservation(0));
+    QVERIFY(s.reservationsBox()->isEmpty());
+  }
+
+  void kanbanBoxChangesNotifyWhoeverMadeThem() {
+    VessaService& s = service();
+    QSignalSpy spy(&s, &VessaService::changed);
+    // Written straight into the box, as another screen might.
+    await(s.kanbanTasksBox()->put(
+        "direct", std::make_shared<KanbanTask>("direct", "Direct", "", local(2025, 3, 1),
+                                               KanbanStatus::todo)));
+    drainEvents();
+    QCOMPARE(spy.count(), 1);
+
+    const QString id = s.kanbanTasks().back()->id;
+    await(s.updateKanbanTaskStatus(id, KanbanStatus::inProgress));
+    drainEvents();
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(s.kanbanTasksBox()->get(id.toStdString())->status, KanbanStatus::inProgress);
+  }
+
+  void movingATaskIsStored() {
+    VessaService& s = service();
+    const QString id = s.kanbanTasks().front()->id;
+    await(s.updateKanbanTaskStatus(id, KanbanStatus::done));
+    session_.reset();
+    Session again(dir_->path());
+    again.start();
+    QCOMPARE(again.service->kanbanTasksBox()->get(id.toStdString())->status, KanbanStatus::done);
+  }
+
+  void secondInitRegistersAndSubscribesOnce() {
+    VessaService& s = service();
+    const auto boxBefore = s.kanbanTasksBox();
+    await(s.init());
+    drainEvents();
+    QCOMPARE(s.kanbanTasksBox(), boxBefore);  // the open box is handed back
+    QCOMPARE(s.collaborateursBox()->length(), size_t(10));
+
+    QSignalSpy spy(&s, &VessaService::changed);
+    await(s.deleteKanbanTask(s.kanbanTasks().front()->id));
+    drainEvents();
+    QCOMPARE(spy.count(), 1);
+  }
+
+  void closeClosesEveryBoxThenSaysSo() {
+    static QStringList log;
+    static VessaService* watched = nullptr;
+    static int openWhenLogged = -1;
+    log.clear();
+    watched = &service();
+    auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                              const QString& message) {
+      log << message;
+      if (message == QStringLiteral("Toutes les boîtes Vessa fermées.")) {
+        openWhenLogged = 0;
+        for (bool open : {watched->equipementsBox()->isOpen(), watched->interventionsBox()->isOpen(),
+                          watched->pannesBox()->isOpen(), watched->collaborateursBox()->isOpen(),
+                          watched->reservationsBox()->isOpen(), watched->articlesBox()->isOpen(),
+                          watched->kanbanTasksBox()->isOpen()})
+          openWhenLogged += open ? 1 : 0;
+      }
+    });
+    QSignalSpy spy(&service(), &VessaService::changed);
+    await(service().close());
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(log.count(QStringLiteral("Toutes les boîtes Vessa fermées.")), 1);
+    QCOMPARE(openWhenLogged, 0);
+    QCOMPARE(spy.count(), 0);
+    // Every lock file is gone.
+    QCOMPARE(QDir(dir_->path()).entryList({"*.lock"}, QDir::Files), QStringList());
+
+    // The box fields still refer to the closed boxes: operations fail.
+    try {
+      await(service().addOrUpdatePanne(panne("P", "EQ001")));
+      QFAIL("writing to a closed box succeeded");
+    } catch (const vessa::VessaError& e) {
+      QCOMPARE(QString::fromStdString(e.message()), QStringLiteral("Box has already been closed."));
+    }
+  }
+
+  void failedStartStopsAtTheUnreadableBox() {
+    session_.reset();
+    QTemporaryDir dir;
+    // A breakdown written by a codec that leaves out every field: its frame is
+    // intact, but the record cannot be built.
+    class EmptyPanneAdapter : public vessa::TypeAdapter<Panne> {
+     public:
+      int typeId() const override { return 2; }
+      std::shared_ptr<Panne> read(vessa::BinaryReader&) const override { return nullptr; }
+      void write(vessa::BinaryWriter& w, const Panne&) const override { w.writeByte(0); }
+    };
+    const QString pannesFile = dir.filePath("pannes.vessa");
+    {
+      vessa::TypeRegistryImpl registry;
+      registry.registerAdapter<Panne>(std::make_shared<EmptyPanneAdapter>());
+      vessa::BinaryWriterImpl writer(registry);
+      writer.writeFrame(vessa::Frame("PAN001", vessa::Value(std::make_shared<Panne>())));
+      const auto bytes = writer.toBytes();
+      QFile file(pannesFile);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+
+    const qint64 sizeBefore = QFileInfo(pannesFile).size();
+    QVERIFY(sizeBefore > 0);
+    Session session(dir.path());
+    QSignalSpy spy(session.service.get(), &VessaService::changed);
+    QVERIFY_THROWS_EXCEPTION(vessa::TypeError, await(session.service->init()));
+    drainEvents();
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(!session.service->isReady());
+    QVERIFY(session.service->equipementsBox() && session.service->equipementsBox()->isOpen());
+    QVERIFY(session.service->interventionsBox() && session.service->interventionsBox()->isOpen());
+    QVERIFY(!session.service->pannesBox());
+    QVERIFY(!session.service->collaborateursBox());
+    QVERIFY(!session.service->kanbanTasksBox());
+    // Seeding never ran: the boxes that did open are still empty.
+    QVERIFY(session.service->equipementsBox()->isEmpty());
+    // The unreadable file is left as it was.
+    QCOMPARE(QFileInfo(pannesFile).size(), sizeBefore);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestVessaService)
+#include "tst_vessa_service.moc"
