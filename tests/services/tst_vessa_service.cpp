@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -343,6 +344,31 @@ class TestVessaService : public QObject {
     } catch (const vessa::VessaError& e) {
       QCOMPARE(QString::fromStdString(e.message()), QStringLiteral("Box has already been closed."));
     }
+  }
+
+  void startsInTheDocumentsFolderWhenGivenNoFolder() {
+    // Point the user's documents folder at a temporary one.
+    QTemporaryDir home;
+    const QString documents = home.filePath("Mes documents");
+    QVERIFY(QDir().mkpath(home.filePath("config")));
+    QFile dirs(home.filePath("config/user-dirs.dirs"));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    dirs.close();
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+
+    vessa::VessaImpl engine;
+    VessaService service(engine);
+    await(service.init());
+    drainEvents();
+    qputenv("XDG_CONFIG_HOME", previous);
+    QCOMPARE(service.equipementsBox()->length(), size_t(3));
+    QVERIFY(QFile::exists(documents + "/equipements.vessa"));
+    QVERIFY(QFile::exists(documents + "/kanbantasks.lock"));
+    await(service.close());
+    QVERIFY(!QFile::exists(documents + "/kanbantasks.lock"));
   }
 
   void failedStartStopsAtTheUnreadableBox() {
