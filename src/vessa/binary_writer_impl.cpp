@@ -289,6 +289,12 @@ uint32_t BinaryWriterImpl::writeFrame(const Frame& frame) {
   }
 }
 
+void BinaryWriterImpl::checkWritable(const TypeRegistry& registry,
+                                     const std::vector<FramePtr>& frames) {
+  BinaryWriterImpl scratch(registry);
+  for (const auto& f : frames) scratch.writeFrame(*f);
+}
+
 std::vector<uint8_t> BinaryWriterImpl::toBytes() const {
   return std::vector<uint8_t>(buffer_.get(), buffer_.get() + used_);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "binary_writer.h"
+#include "frame.h"
 
 namespace vessa {
 
@@ -44,6 +45,10 @@ class BinaryWriterImpl : public BinaryWriter {
   uint32_t writeFrame(const Frame& frame) override;
 
   std::vector<uint8_t> toBytes() const override;
+
+  // Encodes the frames into a scratch buffer and throws what writing them
+  // would throw. Lets a box refuse a batch before its key index changes.
+  static void checkWritable(const TypeRegistry& registry, const std::vector<FramePtr>& frames);
 
   // The bytes written so far, without copying; valid until the next write.
   const uint8_t* data() const { return buffer_.get(); }

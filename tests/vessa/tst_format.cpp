@@ -548,6 +548,18 @@ class TestFormat : public QObject {
     QCOMPARE(hex(w.toBytes()), hex(before));
   }
 
+  // The check a box runs before applying a batch: the first refused frame
+  // raises its error.
+  void checkWritableBatch() {
+    std::vector<FramePtr> ok{std::make_shared<Frame>(Key(1), Value("a")),
+                             std::make_shared<Frame>(Frame::deletion(Key("b")))};
+    QCOMPARE(thrownBy([&] { BinaryWriterImpl::checkWritable(*registry_, ok); }), QString("none"));
+    auto bad = ok;
+    bad.push_back(std::make_shared<Frame>(Key(2), Value(BigInt{std::string(256, '7')})));
+    QCOMPARE(thrownBy([&] { BinaryWriterImpl::checkWritable(*registry_, bad); }),
+             "VessaError|VessaError: Big integers must have at most 255 characters, got 256.");
+  }
+
   void nestingDepthIsBounded() {
     Value deep = Value(1);
     for (int i = 0; i < format::kMaxNestingDepth - 1; ++i) deep = Value(ValueList{deep});
