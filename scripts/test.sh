@@ -1,9 +1,30 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test. Installs what it lacks first.
+# Builds the project and runs every test: short bounded runs of the fuzz
+# targets, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the normal build's suite, whose CTest summary closes the output.
+# Installs what it lacks first.
+#   ORNAVEL_QUICK=1 scripts/test.sh   runs the normal build's suite only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
 
+jobs=$(nproc)
+started=$SECONDS
+step() { echo; echo "== $* (at $(( (SECONDS - started) / 60 )) min)"; }
+
+if [ "${ORNAVEL_QUICK:-0}" != "1" ]; then
+  step "fuzz the box file scan and the record codecs"
+  cmake --preset fuzz
+  cmake --build --preset fuzz -j"$jobs" --target make_fuzz_seeds fuzz_scan fuzz_codecs
+  ctest --test-dir build/fuzz -L fuzz --output-on-failure
+
+  step "whole suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+  cmake --preset asan
+  cmake --build --preset asan -j"$jobs"
+  ctest --preset asan -j"$jobs"
+fi
+
+step "whole suite"
 cmake --preset default
-cmake --build --preset default
-ctest --preset default -j2
+cmake --build --preset default -j"$jobs"
+ctest --preset default -j"$jobs"
