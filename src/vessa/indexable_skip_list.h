@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <string>
@@ -32,20 +33,40 @@ class IndexableSkipList {
  public:
   static constexpr int kMaxLevels = format::kSkipListMaxLevels;
 
+  struct Node;
+  struct Link {
+    Node* next = nullptr;
+    size_t width = 0;
+  };
+
+  // A node and, right behind it in the same allocation, one Link per level:
+  // most nodes have one or two levels, so they stay small.
   struct Node {
     K key;
     V value;
     int levels;
-    std::array<Node*, kMaxLevels> next{};
-    std::array<size_t, kMaxLevels> width{};
+
+    Node(K k, V v, int l) : key(std::move(k)), value(std::move(v)), levels(l) {}
+    Link* links() { return reinterpret_cast<Link*>(this + 1); }
+    const Link* links() const { return reinterpret_cast<const Link*>(this + 1); }
+    Node*& next(int level) { return links()[level].next; }
+    Node* next(int level) const { return links()[level].next; }
+    size_t& width(int level) { return links()[level].width; }
+    size_t width(int level) const { return links()[level].width; }
   };
 
   // coin: a fair coin for the level draw (true = heads = one level more);
   // unset, a generator seeded from the platform is used.
   explicit IndexableSkipList(Compare compare = Compare(), std::function<bool()> coin = {})
-      : compare_(std::move(compare)), coin_(std::move(coin)), random_(std::random_device{}()) {}
+      : compare_(std::move(compare)),
+        coin_(std::move(coin)),
+        random_(std::random_device{}()),
+        head_(newNode(K{}, V{}, kMaxLevels)) {}
 
-  ~IndexableSkipList() { clear(); }
+  ~IndexableSkipList() {
+    clear();
+    freeNode(head_);
+  }
   IndexableSkipList(const IndexableSkipList&) = delete;
   IndexableSkipList& operator=(const IndexableSkipList&) = delete;
 
@@ -54,11 +75,11 @@ class IndexableSkipList {
 
   // The node of a key, or null.
   Node* find(const K& key) const {
-    const Node* x = &head_;
+    const Node* x = head_;
     for (int i = height_ - 1; i >= 0; --i) {
-      while (x->next[i] && compare_(x->next[i]->key, key) < 0) x = x->next[i];
+      while (x->next(i) && compare_(x->next(i)->key, key) < 0) x = x->next(i);
     }
-    Node* candidate = x->next[0];
+    Node* candidate = x->next(0);
     return (candidate && compare_(candidate->key, key) == 0) ? candidate : nullptr;
   }
 
@@ -68,33 +89,33 @@ class IndexableSkipList {
       throw RangeError("Index out of range: " + std::to_string(index) + " (length " +
                        std::to_string(length_) + ").");
     }
-    const Node* x = &head_;
+    const Node* x = head_;
     size_t rest = index;
     for (int i = height_ - 1; i >= 0; --i) {
-      while (x->next[i] && rest >= x->next[i]->width[i]) {
-        rest -= x->next[i]->width[i];
-        x = x->next[i];
+      while (x->next(i) && rest >= x->next(i)->width(i)) {
+        rest -= x->next(i)->width(i);
+        x = x->next(i);
       }
     }
-    assert(x->next[0] && rest == 0);
-    return *x->next[0];
+    assert(x->next(0) && rest == 0);
+    return *x->next(0);
   }
 
   // Inserts or replaces; returns the previous value of the key, if any.
   std::optional<V> insert(const K& key, V value) {
     std::array<Node*, kMaxLevels> update{};
     std::array<int64_t, kMaxLevels> updatePos{};
-    Node* x = &head_;
+    Node* x = head_;
     int64_t pos = -1;
     for (int i = height_ - 1; i >= 0; --i) {
-      while (x->next[i] && compare_(x->next[i]->key, key) < 0) {
-        pos += static_cast<int64_t>(x->next[i]->width[i]);
-        x = x->next[i];
+      while (x->next(i) && compare_(x->next(i)->key, key) < 0) {
+        pos += static_cast<int64_t>(x->next(i)->width(i));
+        x = x->next(i);
       }
       update[i] = x;
       updatePos[i] = pos;
     }
-    if (Node* same = x->next[0]; same && compare_(same->key, key) == 0) {
+    if (Node* same = x->next(0); same && compare_(same->key, key) == 0) {
       V old = std::move(same->value);
       same->value = std::move(value);
       return old;
@@ -103,22 +124,22 @@ class IndexableSkipList {
     int top = drawTopLevel();
     if (top >= height_) {
       top = height_;
-      update[top] = &head_;
+      update[top] = head_;
       updatePos[top] = -1;
       ++height_;
     }
 
     const int64_t newPos = updatePos[0] + 1;
-    auto* node = new Node{key, std::move(value), top + 1, {}, {}};
+    Node* node = newNode(key, std::move(value), top + 1);
     for (int i = height_ - 1; i > top; --i) {
-      if (Node* over = update[i]->next[i]) ++over->width[i];
+      if (Node* over = update[i]->next(i)) ++over->width(i);
     }
     for (int i = 0; i <= top; ++i) {
-      Node* after = update[i]->next[i];
-      node->next[i] = after;
-      node->width[i] = static_cast<size_t>(newPos - updatePos[i]);
-      update[i]->next[i] = node;
-      if (after) after->width[i] -= node->width[i] - 1;
+      Node* after = update[i]->next(i);
+      node->next(i) = after;
+      node->width(i) = static_cast<size_t>(newPos - updatePos[i]);
+      update[i]->next(i) = node;
+      if (after) after->width(i) -= node->width(i) - 1;
     }
     ++length_;
     return std::nullopt;
@@ -127,39 +148,38 @@ class IndexableSkipList {
   // Removes a key; returns its value, or nothing when absent.
   std::optional<V> remove(const K& key) {
     std::array<Node*, kMaxLevels> update{};
-    Node* x = &head_;
+    Node* x = head_;
     for (int i = height_ - 1; i >= 0; --i) {
-      while (x->next[i] && compare_(x->next[i]->key, key) < 0) x = x->next[i];
+      while (x->next(i) && compare_(x->next(i)->key, key) < 0) x = x->next(i);
       update[i] = x;
     }
-    Node* node = x->next[0];
+    Node* node = x->next(0);
     if (!node || compare_(node->key, key) != 0) return std::nullopt;
 
     for (int i = height_ - 1; i >= 0; --i) {
       if (i < node->levels) {
-        Node* after = node->next[i];
-        update[i]->next[i] = after;
-        if (after) after->width[i] += node->width[i] - 1;
-      } else if (Node* over = update[i]->next[i]) {
-        --over->width[i];
+        Node* after = node->next(i);
+        update[i]->next(i) = after;
+        if (after) after->width(i) += node->width(i) - 1;
+      } else if (Node* over = update[i]->next(i)) {
+        --over->width(i);
       }
     }
-    if (node->levels == height_ && height_ > 1 && !head_.next[height_ - 1]) --height_;
+    if (node->levels == height_ && height_ > 1 && !head_->next(height_ - 1)) --height_;
     --length_;
     std::optional<V> value(std::move(node->value));
-    delete node;
+    freeNode(node);
     return value;
   }
 
   void clear() {
-    Node* x = head_.next[0];
+    Node* x = head_->next(0);
     while (x) {
-      Node* next = x->next[0];
-      delete x;
+      Node* next = x->next(0);
+      freeNode(x);
       x = next;
     }
-    head_.next.fill(nullptr);
-    head_.width.fill(0);
+    for (int i = 0; i < kMaxLevels; ++i) head_->links()[i] = Link{};
     height_ = 1;
     length_ = 0;
   }
@@ -177,12 +197,12 @@ class IndexableSkipList {
     Node& operator*() const { return *n_; }
     Node* operator->() const { return n_; }
     Iterator& operator++() {
-      n_ = n_->next[0];
+      n_ = n_->next(0);
       return *this;
     }
     Iterator operator++(int) {
       Iterator old = *this;
-      n_ = n_->next[0];
+      n_ = n_->next(0);
       return old;
     }
     bool operator==(const Iterator& o) const { return n_ == o.n_; }
@@ -191,7 +211,7 @@ class IndexableSkipList {
     Node* n_;
   };
 
-  Iterator begin() const { return Iterator(head_.next[0]); }
+  Iterator begin() const { return Iterator(head_->next(0)); }
   Iterator end() const { return Iterator(); }
 
   std::vector<V> values() const {
@@ -206,7 +226,7 @@ class IndexableSkipList {
     if (height_ < 1 || height_ > kMaxLevels) return "height out of range";
     // Positions along level 0.
     std::vector<const Node*> order;
-    for (const Node* x = head_.next[0]; x; x = x->next[0]) order.push_back(x);
+    for (const Node* x = head_->next(0); x; x = x->next(0)) order.push_back(x);
     if (order.size() != length_) return "length differs from level 0";
     for (size_t i = 1; i < order.size(); ++i) {
       if (compare_(order[i - 1]->key, order[i]->key) >= 0) return "level 0 not ascending";
@@ -219,15 +239,15 @@ class IndexableSkipList {
     };
     for (int lvl = 0; lvl < kMaxLevels; ++lvl) {
       if (lvl >= height_) {
-        if (head_.next[lvl]) return "link above height";
+        if (head_->next(lvl)) return "link above height";
         continue;
       }
       int64_t prevPos = -1;
-      for (const Node* x = head_.next[lvl]; x; x = x->next[lvl]) {
+      for (const Node* x = head_->next(lvl); x; x = x->next(lvl)) {
         if (lvl >= x->levels) return "node linked above its levels";
         const int64_t p = positionOf(x);
         if (p < 0) return "node on level " + std::to_string(lvl) + " missing from level 0";
-        if (static_cast<int64_t>(x->width[lvl]) != p - prevPos) {
+        if (static_cast<int64_t>(x->width(lvl)) != p - prevPos) {
           return "wrong width on level " + std::to_string(lvl);
         }
         prevPos = p;
@@ -237,7 +257,7 @@ class IndexableSkipList {
     for (const Node* n : order) {
       for (int lvl = 0; lvl < n->levels; ++lvl) {
         bool found = false;
-        for (const Node* x = head_.next[lvl]; x && !found; x = x->next[lvl]) found = (x == n);
+        for (const Node* x = head_->next(lvl); x && !found; x = x->next(lvl)) found = (x == n);
         if (!found) return "node not linked on one of its levels";
       }
     }
@@ -250,6 +270,19 @@ class IndexableSkipList {
     int top = 0;
     while (top < kMaxLevels - 1 && flip()) ++top;
     return top;
+  }
+
+  static Node* newNode(K key, V value, int levels) {
+    static_assert(sizeof(Node) % alignof(Link) == 0, "links follow the node");
+    void* memory = ::operator new(sizeof(Node) + sizeof(Link) * static_cast<size_t>(levels));
+    Node* node = new (memory) Node(std::move(key), std::move(value), levels);
+    for (int i = 0; i < levels; ++i) new (&node->links()[i]) Link{};
+    return node;
+  }
+
+  static void freeNode(Node* node) {
+    node->~Node();
+    ::operator delete(node);
   }
 
   bool flip() {
@@ -269,7 +302,7 @@ class IndexableSkipList {
   std::mt19937_64 random_;
   uint64_t bits_ = 0;
   int bitsLeft_ = 0;
-  Node head_{K{}, V{}, kMaxLevels, {}, {}};
+  Node* head_;
   int height_ = 1;
   size_t length_ = 0;
 };
