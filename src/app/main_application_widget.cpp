@@ -1,0 +1,213 @@
+#include "main_application_widget.h"
+
+#include "localisation.h"
+#include "theme_controller.h"
+#include "theme_palette.h"
+
+#ifdef ORNAVEL_HAVE_DATA_SERVICE
+#include "vessa_service.h"
+#endif
+
+#include <QDebug>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/QQmlExtensionPlugin>
+
+// The QML module is a static library: its plugin is pulled in here.
+Q_IMPORT_QML_PLUGIN(OrnavelPlugin)
+
+namespace {
+
+constexpr const char *kModuleUri = "Ornavel";
+
+// QML must never delete what the root owns.
+QObject *borrowed(QObject *service)
+{
+    QJSEngine::setObjectOwnership(service, QJSEngine::CppOwnership);
+    return service;
+}
+
+} // namespace
+
+MainApplicationWidget::MainApplicationWidget(const AppOptions &options, QObject *parent)
+    : QObject(parent), m_options(options)
+{
+    // The root's state: both services are created here, before the first
+    // build, and never replaced.
+    m_themeController = options.settingsFile.isEmpty()
+        ? std::make_unique<ThemeController>()
+        : std::make_unique<ThemeController>(options.settingsFile);
+    m_themePalette = std::make_unique<ThemePalette>(m_themeController.get());
+#ifdef ORNAVEL_HAVE_DATA_SERVICE
+    // The data service: not initialised here; the splash screen does it.
+    // An empty data folder means the user's documents folder.
+    m_dataService = std::make_unique<VessaService>(vessa::Vessa(), options.dataDir);
+#endif
+}
+
+MainApplicationWidget *MainApplicationWidget::s_current = nullptr;
+
+MainApplicationWidget::~MainApplicationWidget()
+{
+    if (!m_disposed)
+        dispose();
+    // The window goes before the services its bindings read.
+    m_engine.reset();
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+QObject *MainApplicationWidget::dataServiceObject() const
+{
+#ifdef ORNAVEL_HAVE_DATA_SERVICE
+    return m_dataService.get();
+#else
+    return nullptr;
+#endif
+}
+
+void MainApplicationWidget::start()
+{
+    qDebug().noquote() << QString::fromUtf8(kInitStateLine);
+    m_lifecycleObserver = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                                  &MainApplicationWidget::onApplicationStateChanged);
+}
+
+void MainApplicationWidget::build()
+{
+    qDebug().noquote() << QString::fromUtf8(kBuildLine);
+    exposeToQml();
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->setUiLanguage(localisation::supportedLocales().first().name());
+    m_engine->setInitialProperties({{QStringLiteral("firstScreen"), firstScreenUrl()}});
+    connect(m_engine.get(), &QQmlApplicationEngine::objectCreated, this,
+            [this](QObject *object, const QUrl &) {
+                auto window = qobject_cast<QQuickWindow *>(object);
+                if (!window)
+                    return;
+                m_window = window;
+                emit windowCreated(window);
+                showWhenReady(window);
+            });
+    m_engine->load(qmlUrl(QStringLiteral("app/Main.qml")));
+    if (!m_window)
+        qCritical() << "The main window could not be created.";
+}
+
+void MainApplicationWidget::exposeToQml()
+{
+    // Screens obtain the services by name; the root keeps ownership. The
+    // types are registered once per process and hand out the services of the
+    // root alive when an engine first asks.
+    s_current = this;
+    static const bool registered = [] {
+        qmlRegisterSingletonType<ThemeController>(kModuleUri, 1, 0, "ThemeController",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->themeController()); });
+        qmlRegisterSingletonType<ThemePalette>(kModuleUri, 1, 0, "Theme",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->themePalette()); });
+#ifdef ORNAVEL_HAVE_DATA_SERVICE
+        qmlRegisterSingletonType<VessaService>(kModuleUri, 1, 0, "VessaService",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->dataService()); });
+#endif
+        return true;
+    }();
+    Q_UNUSED(registered);
+#ifdef ORNAVEL_HAVE_DATA_SERVICE
+    VessaService::setQmlInstance(m_dataService.get());
+#endif
+}
+
+void MainApplicationWidget::showWhenReady(QQuickWindow *window)
+{
+    // Shown once the event loop runs, then given the focus; the window keeps
+    // the size and place the platform gives it.
+    QTimer::singleShot(0, window, [window] {
+        window->show();
+        window->requestActivate();
+    });
+}
+
+void MainApplicationWidget::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    qDebug().noquote() << QString::fromUtf8(kLifecyclePrefix) + lifecycleStateText(state);
+}
+
+QString MainApplicationWidget::lifecycleStateText(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive: return QStringLiteral("resumed");
+    case Qt::ApplicationInactive: return QStringLiteral("inactive");
+    case Qt::ApplicationHidden: return QStringLiteral("hidden");
+    case Qt::ApplicationSuspended: return QStringLiteral("paused");
+    }
+    return QStringLiteral("inconnu");
+}
+
+void MainApplicationWidget::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    disconnect(m_lifecycleObserver);
+    qDebug().noquote() << QString::fromUtf8(kDisposeLine);
+    // Not awaited: the root's end returns while the boxes close.
+    closeDataService();
+    m_themeController->close();
+}
+
+QCoro::Task<void> MainApplicationWidget::closeDataService()
+{
+#ifdef ORNAVEL_HAVE_DATA_SERVICE
+    try {
+        // Nothing to close when the window goes before the splash screen
+        // has opened the first box.
+        if (m_dataService->equipementsBox())
+            co_await m_dataService->close();
+    } catch (const std::exception &e) {
+        qWarning() << "Closing the data failed:" << e.what();
+    }
+#endif
+    m_closingDone = true;
+    emit closingFinished();
+    co_return;
+}
+
+bool MainApplicationWidget::waitUntilClosed(int timeoutMs)
+{
+    if (m_closingDone)
+        return true;
+    QEventLoop loop;
+    connect(this, &MainApplicationWidget::closingFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return m_closingDone;
+}
+
+QUrl MainApplicationWidget::qmlUrl(const QString &pathInModule)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Ornavel/") + pathInModule);
+}
+
+QUrl MainApplicationWidget::firstScreenUrl() const
+{
+    if (!m_options.firstScreen.isEmpty())
+        return m_options.firstScreen;
+    const QString splash = QStringLiteral("screens/splash/SplashScreen.qml");
+    if (QFile::exists(QStringLiteral(":/qt/qml/Ornavel/") + splash))
+        return qmlUrl(splash);
+    return emptyScreenUrl();
+}
+
+QUrl MainApplicationWidget::emptyScreenUrl()
+{
+    return qmlUrl(QStringLiteral("app/EmptyScreen.qml"));
+}

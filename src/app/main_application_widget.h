@@ -1,0 +1,101 @@
+#pragma once
+// The root of the application. It owns the two long-lived services, the data
+// service and the theme controller, hands them to every screen as QML
+// singletons, builds the window (title, themes, locale, first screen) and
+// traces its own life on the debug console.
+//
+// Life: constructed (services exist, the data service is not initialised)
+// -> start() -> build() -> running -> dispose().
+
+#include "app_options.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QQmlApplicationEngine;
+class ThemeController;
+class ThemePalette;
+#ifdef ORNAVEL_HAVE_DATA_SERVICE
+class VessaService;
+#endif
+
+class MainApplicationWidget : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The lines the root writes to the debug console.
+    static constexpr const char *kInitStateLine = "MainApplicationWidget initState appelé.";
+    static constexpr const char *kBuildLine =
+        "MainApplicationWidget build appelé. Lance SplashScreen comme home.";
+    static constexpr const char *kLifecyclePrefix = "Changement de l'état de l'application : ";
+    static constexpr const char *kDisposeLine =
+        "MainApplicationWidget dispose appelé. Fermeture de l'application...";
+
+    explicit MainApplicationWidget(const AppOptions &options, QObject *parent = nullptr);
+    ~MainApplicationWidget() override;
+
+    // Writes the start line and starts observing the application's lifecycle.
+    void start();
+    // Writes the build line, hands the services to QML and loads the window;
+    // the window is shown and focused once it is ready.
+    void build();
+    // Stops observing, writes the dispose line, starts closing the data
+    // service without waiting for it, and closes the theme controller.
+    void dispose();
+    // Completes once the closing started by dispose() has finished.
+    bool isClosingDone() const { return m_closingDone; }
+    // Runs the event loop until the data service has closed or the time is up.
+    bool waitUntilClosed(int timeoutMs);
+
+    ThemeController *themeController() const { return m_themeController.get(); }
+    ThemePalette *themePalette() const { return m_themePalette.get(); }
+#ifdef ORNAVEL_HAVE_DATA_SERVICE
+    VessaService *dataService() const { return m_dataService.get(); }
+#endif
+    QObject *dataServiceObject() const;
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
+    QQuickWindow *window() const { return m_window; }
+    const AppOptions &options() const { return m_options; }
+
+    // The first screen: the one the options name, else the splash screen, or
+    // an empty page when the application is built without one.
+    QUrl firstScreenUrl() const;
+    static QUrl emptyScreenUrl();
+    static QUrl qmlUrl(const QString &pathInModule);
+
+    // The text form of a lifecycle state in the debug line.
+    static QString lifecycleStateText(Qt::ApplicationState state);
+
+signals:
+    // The window exists (it may not be shown yet).
+    void windowCreated(QQuickWindow *window);
+    void closingFinished();
+
+private:
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    void exposeToQml();
+    void showWhenReady(QQuickWindow *window);
+    QCoro::Task<void> closeDataService();
+
+    static MainApplicationWidget *s_current;
+
+    AppOptions m_options;
+    std::unique_ptr<ThemeController> m_themeController;
+    std::unique_ptr<ThemePalette> m_themePalette;
+#ifdef ORNAVEL_HAVE_DATA_SERVICE
+    std::unique_ptr<VessaService> m_dataService;
+#endif
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
+    QMetaObject::Connection m_lifecycleObserver;
+    bool m_disposed = false;
+    bool m_closingDone = false;
+};

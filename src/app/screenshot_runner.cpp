@@ -1,0 +1,101 @@
+#include "screenshot_runner.h"
+
+#include "main_application_widget.h"
+#include "screenshot_screens.h"
+#include "theme_controller.h"
+#include "theme_palette.h"
+
+#ifdef ORNAVEL_HAVE_DATA_SERVICE
+#include "vessa_service.h"
+#endif
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+ScreenshotRunner::ScreenshotRunner(MainApplicationWidget *root, QString outputDir, int settleMs,
+                                   QObject *parent)
+    : QObject(parent), m_root(root), m_outputDir(std::move(outputDir)), m_settleMs(settleMs)
+{
+}
+
+void ScreenshotRunner::start()
+{
+    auto begin = [this](QQuickWindow *window) {
+        QTimer::singleShot(0, this, [this, window] { run(window); });
+    };
+    if (m_root->window())
+        begin(m_root->window());
+    else
+        connect(m_root, &MainApplicationWidget::windowCreated, this, begin, Qt::SingleShotConnection);
+}
+
+QCoro::Task<void> ScreenshotRunner::run(QQuickWindow *window)
+{
+    int failures = 0;
+    try {
+        if (!QDir().mkpath(m_outputDir))
+            throw std::runtime_error("cannot create " + m_outputDir.toStdString());
+        m_root->themePalette()->setAnimationEnabled(false);
+        // Polled rather than awaited as a signal: with the threaded render
+        // loop, frame signals come from the render thread.
+        for (int i = 0; i < 100 && !window->isExposed(); ++i)
+            co_await QCoro::sleepFor(50ms);
+#ifdef ORNAVEL_HAVE_DATA_SERVICE
+        // Screens read the register: open it once, as the splash screen would.
+        if (VessaService *service = m_root->dataService(); !service->isReady())
+            co_await service->init();
+#endif
+        for (const ScreenshotScreen &screen : screenshotScreens())
+            for (bool dark : {false, true})
+                if (!co_await capture(window, screen, dark))
+                    ++failures;
+    } catch (const std::exception &e) {
+        qCritical() << "screenshots:" << e.what();
+        ++failures;
+    }
+    QCoreApplication::exit(failures == 0 ? 0 : 1);
+}
+
+QCoro::Task<bool> ScreenshotRunner::capture(QQuickWindow *window, const ScreenshotScreen &screen,
+                                            bool dark)
+{
+    ScreenshotContext context{m_root, window, nullptr, dark};
+    m_root->themeController()->showMode(dark ? ThemeController::Mode::Dark : ThemeController::Mode::Light);
+    if (screen.setup)
+        co_await screen.setup(context);
+
+    QVariant shown;
+    QMetaObject::invokeMethod(window, "showOnly", Q_RETURN_ARG(QVariant, shown),
+                              Q_ARG(QVariant, screen.url), Q_ARG(QVariant, screen.properties));
+    context.screen = qvariant_cast<QQuickItem *>(shown);
+    if (!context.screen) {
+        qCritical().noquote() << "screenshots: cannot show" << screen.name << screen.url.toString();
+        co_return false;
+    }
+    if (screen.shown)
+        co_await screen.shown(context);
+
+    // Let bindings, images and animations settle; grabWindow() then renders
+    // a fresh frame of its own.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(m_settleMs));
+
+    const QString file = QDir(m_outputDir).filePath(
+        QStringLiteral("%1-%2.png").arg(screen.name, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    const QImage image = window->grabWindow();
+    if (image.isNull() || !image.save(file)) {
+        qCritical().noquote() << "screenshots: cannot save" << file;
+        co_return false;
+    }
+    qInfo().noquote() << "screenshots: saved" << file;
+    co_return true;
+}

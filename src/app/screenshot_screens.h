@@ -1,0 +1,45 @@
+#pragma once
+// The screens the --screenshots option saves, light and dark. Registering a
+// screen is one line in screenshot_screens.cpp:
+//
+//   {"name", qml("screens/x/MyScreen.qml")},
+//   {"name", qml("screens/x/MyScreen.qml"), {{"property", value}}},
+//   {"name", qml("screens/x/MyScreen.qml"), {}, [](ScreenshotContext &c) -> QCoro::Task<void> { ... }},
+//
+// and saves <dir>/<name>-light.png and <dir>/<name>-dark.png.
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class MainApplicationWidget;
+class QQuickItem;
+class QQuickWindow;
+
+struct ScreenshotContext
+{
+    MainApplicationWidget *root = nullptr;
+    QQuickWindow *window = nullptr;
+    // The screen on display; null in a setup, which runs before it is shown.
+    QQuickItem *screen = nullptr;
+    bool dark = false;
+};
+
+struct ScreenshotScreen
+{
+    QString name;
+    QUrl url;
+    // Initial properties of the screen.
+    QVariantMap properties = {};
+    // Runs in each look before the screen is shown (data to prepare...).
+    std::function<QCoro::Task<void>(ScreenshotContext &)> setup = {};
+    // Runs once the screen is shown, before it settles (open a dialog...).
+    std::function<QCoro::Task<void>(ScreenshotContext &)> shown = {};
+};
+
+const QList<ScreenshotScreen> &screenshotScreens();

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Ornavel
+
+// A card in the theme's settings: elevation 2, corner radius 12, the theme's
+// card colour. With `interactive`, it reacts to hover and press and emits
+// clicked().
+Pane {
+    id: card
+
+    property bool interactive: false
+    readonly property bool pressed: tap.pressed
+    readonly property bool hovered: hover.hovered
+
+    signal clicked()
+
+    padding: 16
+    Material.elevation: Theme.cardElevation
+
+    background: Rectangle {
+        radius: Theme.cardRadius
+        color: Theme.cardColor
+
+        layer.enabled: card.enabled && card.Material.elevation > 0
+        layer.effect: ElevationEffect {
+            elevation: card.Material.elevation
+        }
+
+        // State layer: the content colour over the card, faint on hover,
+        // stronger while pressed.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.onSurface
+            opacity: !card.interactive ? 0 : card.pressed ? 0.12 : card.hovered ? 0.08 : 0
+            Behavior on opacity { NumberAnimation { duration: 100 } }
+        }
+    }
+
+    HoverHandler {
+        id: hover
+        enabled: card.interactive
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        id: tap
+        enabled: card.interactive
+        onTapped: card.clicked()
+    }
+}

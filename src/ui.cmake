@@ -1,0 +1,88 @@
+# The application's one QML module, URI "Ornavel": a static library
+# (ornavel_ui) with every QML file of the application and the C++ classes
+# behind the screens (QML_ELEMENT). Included from src/CMakeLists.txt when the
+# application is built.
+#
+# To add a screen, add its files to the lists of its family below (create the
+# two lists for a new family and add them to the qt_add_qml_module call).
+# Paths are relative to src/. Every QML file reaches the others with
+# `import Ornavel`; it is served at qrc:/qt/qml/Ornavel/<path>.
+
+# ---- Shell: main window and shared pieces ----
+set(ORNAVEL_APP_QML
+  app/Main.qml
+  app/EmptyScreen.qml
+)
+set(ORNAVEL_COMPONENTS_QML
+  components/AppCard.qml
+  components/AppIcon.qml
+  components/PlaceholderScreen.qml
+  components/TopBar.qml
+)
+
+# ---- Screens, one pair of lists per family ----
+set(ORNAVEL_SPLASH_QML)
+set(ORNAVEL_SPLASH_SOURCES)
+set(ORNAVEL_DASHBOARD_QML)
+set(ORNAVEL_DASHBOARD_SOURCES)
+set(ORNAVEL_ABOUT_QML)
+set(ORNAVEL_ABOUT_SOURCES)
+set(ORNAVEL_EQUIPEMENTS_QML)
+set(ORNAVEL_EQUIPEMENTS_SOURCES)
+set(ORNAVEL_PANNES_QML)
+set(ORNAVEL_PANNES_SOURCES)
+set(ORNAVEL_INTERVENTIONS_QML)
+set(ORNAVEL_INTERVENTIONS_SOURCES)
+set(ORNAVEL_COLLABORATEURS_QML)
+set(ORNAVEL_COLLABORATEURS_SOURCES)
+set(ORNAVEL_PLANNING_QML)
+set(ORNAVEL_PLANNING_SOURCES)
+set(ORNAVEL_KANBAN_QML)
+set(ORNAVEL_KANBAN_SOURCES)
+set(ORNAVEL_SHOP_QML)
+set(ORNAVEL_SHOP_SOURCES)
+
+# ---- Pictures and animations from assets/, served at qrc:/assets/<name> ----
+set(ORNAVEL_ASSETS)
+
+set(_ornavel_qml
+  ${ORNAVEL_APP_QML} ${ORNAVEL_COMPONENTS_QML}
+  ${ORNAVEL_SPLASH_QML} ${ORNAVEL_DASHBOARD_QML} ${ORNAVEL_ABOUT_QML}
+  ${ORNAVEL_EQUIPEMENTS_QML} ${ORNAVEL_PANNES_QML} ${ORNAVEL_INTERVENTIONS_QML}
+  ${ORNAVEL_COLLABORATEURS_QML} ${ORNAVEL_PLANNING_QML} ${ORNAVEL_KANBAN_QML}
+  ${ORNAVEL_SHOP_QML}
+)
+set(_ornavel_sources
+  ${ORNAVEL_SPLASH_SOURCES} ${ORNAVEL_DASHBOARD_SOURCES} ${ORNAVEL_ABOUT_SOURCES}
+  ${ORNAVEL_EQUIPEMENTS_SOURCES} ${ORNAVEL_PANNES_SOURCES} ${ORNAVEL_INTERVENTIONS_SOURCES}
+  ${ORNAVEL_COLLABORATEURS_SOURCES} ${ORNAVEL_PLANNING_SOURCES} ${ORNAVEL_KANBAN_SOURCES}
+  ${ORNAVEL_SHOP_SOURCES}
+)
+
+qt_add_library(ornavel_ui STATIC)
+qt_add_qml_module(ornavel_ui
+  URI Ornavel
+  VERSION 1.0
+  RESOURCE_PREFIX /qt/qml
+  OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/Ornavel"
+  QML_FILES ${_ornavel_qml}
+  SOURCES ${_ornavel_sources}
+)
+if(ORNAVEL_ASSETS)
+  list(TRANSFORM ORNAVEL_ASSETS PREPEND "${PROJECT_SOURCE_DIR}/" OUTPUT_VARIABLE _ornavel_asset_files)
+  qt_add_resources(ornavel_ui ornavel_assets
+    PREFIX /
+    BASE "${PROJECT_SOURCE_DIR}"
+    FILES ${_ornavel_asset_files}
+  )
+endif()
+target_include_directories(ornavel_ui PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+target_link_libraries(ornavel_ui PUBLIC
+  Qt6::Quick Qt6::QuickControls2 Qt6::Qml ornavel_theme QCoro6::Core
+)
+# Libraries the screens build on, linked as soon as they exist.
+foreach(_lib ornavel_models ornavel_services ornavel_data_sources)
+  if(TARGET ${_lib})
+    target_link_libraries(ornavel_ui PUBLIC ${_lib})
+  endif()
+endforeach()

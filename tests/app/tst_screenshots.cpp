@@ -1,0 +1,94 @@
+// The --screenshots option end to end: the real executable visits every
+// registered screen in both looks, saves a PNG of each and quits, without
+// storing the theme it showed.
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+double meanLightness(const QImage &image)
+{
+    const QImage small = image.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            sum += QColor(small.pixel(x, y)).lightnessF();
+    return sum / (small.width() * small.height());
+}
+
+} // namespace
+
+class TestScreenshots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void savesEveryScreenInBothLooks();
+    void refusesBadArguments_data();
+    void refusesBadArguments();
+};
+
+void TestScreenshots::savesEveryScreenInBothLooks()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString shots = dir.filePath(QStringLiteral("shots"));
+    const QString settings = dir.filePath(QStringLiteral("settings.ini"));
+
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(ORNAVEL_EXECUTABLE),
+              {QStringLiteral("--screenshots"), shots, QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")),
+               QStringLiteral("--settings"), settings, QStringLiteral("--screenshot-delay"), QStringLiteral("200")});
+    QVERIFY(app.waitForStarted());
+    QVERIFY2(app.waitForFinished(300000), "the screenshot run did not end");
+    const QByteArray log = app.readAllStandardError() + app.readAllStandardOutput();
+    QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0, log.constData());
+
+    const QStringList lights = QDir(shots).entryList({QStringLiteral("*-light.png")}, QDir::Files, QDir::Name);
+    const QStringList darks = QDir(shots).entryList({QStringLiteral("*-dark.png")}, QDir::Files, QDir::Name);
+    QVERIFY2(lights.contains(QStringLiteral("shell-light.png")), qPrintable(lights.join(u' ')));
+    QCOMPARE(darks.size(), lights.size());
+
+    for (const QString &lightName : lights) {
+        const QString name = lightName.chopped(int(qstrlen("-light.png")));
+        const QImage light(QDir(shots).filePath(lightName));
+        const QImage dark(QDir(shots).filePath(name + QStringLiteral("-dark.png")));
+        QVERIFY2(!light.isNull() && !dark.isNull(), qPrintable(name));
+        QVERIFY2(light.width() >= 640 && light.height() >= 480, qPrintable(name));
+        QCOMPARE(dark.size(), light.size());
+        QVERIFY2(meanLightness(dark) < meanLightness(light), qPrintable(name));
+    }
+
+    // Both looks were shown, neither was stored.
+    QVERIFY(!QFile::exists(settings));
+    QVERIFY(log.contains("MainApplicationWidget dispose appel"));
+}
+
+void TestScreenshots::refusesBadArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("missing folder") << QStringList{QStringLiteral("--screenshots")};
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--no-such-option")};
+}
+
+// Bad arguments stop before any window or data is touched.
+void TestScreenshots::refusesBadArguments()
+{
+    QFETCH(QStringList, arguments);
+    QProcess app;
+    app.start(QStringLiteral(ORNAVEL_EXECUTABLE), arguments);
+    QVERIFY(app.waitForFinished(60000));
+    QCOMPARE(app.exitCode(), 2);
+    QVERIFY(!app.readAllStandardError().contains("MainApplicationWidget"));
+}
+
+QTEST_GUILESS_MAIN(TestScreenshots)
+#include "tst_screenshots.moc"
