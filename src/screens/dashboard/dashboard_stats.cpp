@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "french_format.h"
+#include "vessa_service.h"
 
 namespace {
 

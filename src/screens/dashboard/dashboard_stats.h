@@ -12,6 +12,7 @@
 #include "dashboard_figures.h"
 
 class VessaService;
+Q_MOC_INCLUDE("vessa_service.h")
 
 class DashboardStats : public QObject {
   Q_OBJECT

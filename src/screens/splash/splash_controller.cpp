@@ -82,10 +82,18 @@ void SplashController::setPhase(Phase phase) {
   emit phaseChanged();
 }
 
-void SplashController::fail(const QString& stepDescription, const QString& detail) {
+QString SplashController::adviceFor(const QString& detail, const QString& stepAdvice) {
+  if (detail.contains(QLatin1String("already open in another process")))
+    return tr("Les données sont déjà ouvertes par une autre copie de l'application sur cet "
+              "ordinateur : fermez-la, puis relancez l'application.");
+  return stepAdvice;
+}
+
+void SplashController::fail(const Step& step, const QString& detail) {
   stopMotion();
-  errorMessage_ = tr("Le démarrage a échoué pendant %1.").arg(stepDescription);
+  errorMessage_ = tr("Le démarrage a échoué pendant %1.").arg(step.description);
   errorDetail_ = detail;
+  explanation_ = adviceFor(detail, step.advice);
   phase_ = Phase::Failed;
   emit phaseChanged();
 }
@@ -120,7 +128,7 @@ QCoro::Task<void> SplashController::initializeAndNavigate() {
     }
     if (!self) co_return;
     if (failed) {
-      fail(step.description, failure);
+      fail(step, failure);
       co_return;
     }
   }

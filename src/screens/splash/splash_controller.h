@@ -29,6 +29,8 @@ class SplashController : public QObject {
   Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
   Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY phaseChanged)
   Q_PROPERTY(QString errorDetail READ errorDetail NOTIFY phaseChanged)
+  // What the user can do about the failure, in French.
+  Q_PROPERTY(QString explanation READ explanation NOTIFY phaseChanged)
   Q_PROPERTY(QString dataFolder READ dataFolder WRITE setDataFolder NOTIFY dataFolderChanged)
   // Shortened by tests; the screen keeps 2800 and 3000 ms.
   Q_PROPERTY(int fadeDelay READ fadeDelay WRITE setFadeDelay NOTIFY delaysChanged)
@@ -41,11 +43,12 @@ class SplashController : public QObject {
 
   static constexpr int kMotionPeriodMs = 5;
 
-  // One step of the start-up sequence, with what the user is told if it fails
-  // ("l'ouverture des données", ...).
+  // One step of the start-up sequence, with what the user is told if it fails:
+  // what was being done ("l'ouverture des données") and what may help.
   struct Step {
     QString description;
     std::function<QCoro::Task<void>()> run;
+    QString advice = {};
   };
 
   explicit SplashController(QObject* parent = nullptr);
@@ -60,6 +63,7 @@ class SplashController : public QObject {
   Phase phase() const { return phase_; }
   QString errorMessage() const { return errorMessage_; }
   QString errorDetail() const { return errorDetail_; }
+  QString explanation() const { return explanation_; }
   QString dataFolder() const { return dataFolder_; }
   void setDataFolder(const QString& folder);
   int fadeDelay() const { return fadeDelay_; }
@@ -71,6 +75,14 @@ class SplashController : public QObject {
   // The steps run before the fade. The screen gives the data service and the
   // theme controller's steps; tests give their own.
   void setSteps(QList<Step> steps);
+  // The application's steps: init() of the data service (a VessaService),
+  // then loadTheme() of the theme controller (a ThemeController). Also takes
+  // the data folder from the service's engine for the failure message.
+  Q_INVOKABLE void useServices(QObject* dataService, QObject* themeController);
+
+  // The advice shown for a failure: a box held by another running copy of the
+  // application is told apart from the step's own advice.
+  static QString adviceFor(const QString& detail, const QString& stepAdvice);
 
   // Puts the logo at (50, 50) with steps (2, 2) and starts the motion timer.
   Q_INVOKABLE void start();
@@ -98,7 +110,7 @@ class SplashController : public QObject {
 
  private:
   void setPhase(Phase phase);
-  void fail(const QString& stepDescription, const QString& detail);
+  void fail(const Step& step, const QString& detail);
   void stopMotion();
 
   SplashMotion motion_;
@@ -110,6 +122,7 @@ class SplashController : public QObject {
   Phase phase_ = Phase::Idle;
   QString errorMessage_;
   QString errorDetail_;
+  QString explanation_;
   QString dataFolder_;
   int fadeDelay_ = 2800;
   int leaveDelay_ = 3000;

@@ -1,0 +1,137 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Qt.labs.lottieqt
+import Ornavel
+
+// The maker's card: the looping animation, the round portrait framed by the
+// half circle, the maker's name and link, and "Fermer". It keeps nothing
+// between openings. Messages for the user go out through messageRequested()
+// so that they outlive the dialog.
+Popup {
+    id: dialog
+
+    objectName: "aboutDialog"
+
+    signal messageRequested(string text)
+
+    anchors.centerIn: Overlay.overlay
+    modal: true
+    focus: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    background: Rectangle {
+        radius: 20
+        color: Theme.surface
+    }
+
+    MakerLink {
+        id: makerLink
+        // Told only while the dialog is still on screen.
+        onOpenFailed: {
+            if (dialog.visible)
+                dialog.messageRequested(qsTr("Impossible d'ouvrir le lien"));
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        Item {
+            id: cardArea
+            Layout.preferredWidth: 300
+            Layout.preferredHeight: 323
+
+            LottieAnimation {
+                objectName: "aboutAnimation"
+                x: 0
+                y: 0
+                width: 300
+                height: 300
+                source: "qrc:/assets/blob_lottie.json"
+                loops: LottieAnimation.Infinite
+                autoPlay: true
+            }
+
+            CircularImage {
+                objectName: "aboutPortrait"
+                x: (cardArea.width - width) / 2
+                y: 40
+                width: 220
+                height: 220
+                margin: 10
+                source: "qrc:/assets/Lunod-portrait-petit-Alpha.png"
+            }
+
+            // A 320 × 160 drawing area at (40, 80); the item is taller so that
+            // the lower part of the arc, below 160, is not cut off.
+            HalfCircle {
+                x: 40
+                y: 80
+                width: 320
+                height: 190
+            }
+
+            Column {
+                x: (cardArea.width - width) / 2
+                y: 270
+
+                Label {
+                    objectName: "makerName"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: makerLink.makerName
+                    font.family: "Inter"
+                    font.pixelSize: 24
+                    font.weight: Font.Normal
+                    // Black on the light dialog; on the dark one black would
+                    // vanish, so the name takes the theme's text colour.
+                    color: Theme.dark ? Theme.onSurface : "black"
+                }
+                Label {
+                    objectName: "makerLinkText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: makerLink.linkText
+                    color: "#2196F3"
+                    font.pixelSize: 16
+                    font.underline: true
+
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    TapHandler { onTapped: makerLink.open() }
+                }
+            }
+        }
+
+        Button {
+            objectName: "closeButton"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 20
+            Layout.bottomMargin: 20
+            Material.elevation: 2
+            Material.background: Theme.surface
+            Material.foreground: Theme.primary
+            font.capitalization: Font.MixedCase
+            leftPadding: 16
+            rightPadding: 24
+            contentItem: Row {
+                spacing: 8
+                DashboardIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "exit_to_app"
+                    size: 18
+                    color: Theme.primary
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Fermer")
+                    color: Theme.primary
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                }
+            }
+            onClicked: dialog.close()
+        }
+    }
+}

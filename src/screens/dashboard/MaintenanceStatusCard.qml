@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ornavel
+
+// The maintenance card (_buildMaintenanceStatus): late equipment on the left
+// in red, soon-due equipment on the right in orange.
+AppCard {
+    id: card
+
+    required property int lateCount
+    required property int soonCount
+
+    readonly property color lateColor: "#F44336"
+    readonly property color soonColor: "#FF9800"
+
+    padding: 20
+
+    contentItem: RowLayout {
+        spacing: 16
+
+        Repeater {
+            model: [
+                { count: card.lateCount, label: qsTr("En retard"), color: card.lateColor, name: "late" },
+                { count: card.soonCount, label: qsTr("Bientôt"), color: card.soonColor, name: "soon" }
+            ]
+            delegate: ColumnLayout {
+                id: column
+                required property var modelData
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1  // both columns share the width evenly
+                spacing: 4
+
+                Label {
+                    objectName: column.modelData.name + "Count"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: column.modelData.count
+                    color: column.modelData.color
+                    font.pixelSize: 28
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: column.modelData.label
+                    color: column.modelData.color
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                }
+            }
+        }
+    }
+}

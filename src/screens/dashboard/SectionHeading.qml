@@ -1,0 +1,11 @@
+import QtQuick
+import QtQuick.Controls
+import Ornavel
+
+// A section title of the dashboard, in the large title style.
+Label {
+    color: Theme.onBackground
+    font.pixelSize: 22
+    font.weight: Font.Normal
+    elide: Text.ElideRight
+}

@@ -1,0 +1,40 @@
+// DashboardStats bound to the data service: every notification rebuilds the
+// figures from the three boxes the dashboard reads.
+
+#include "dashboard_stats.h"
+
+#include "vessa_service.h"
+
+void DashboardStats::setService(VessaService* service) {
+  if (service == service_) return;
+  disconnect(serviceConnection_);
+  service_ = service;
+  if (service_)
+    serviceConnection_ = connect(service_, &VessaService::changed, this, &DashboardStats::rebuild);
+  emit serviceChanged();
+  rebuild();
+}
+
+void DashboardStats::rebuild() {
+  setFigures(service_ ? computeFigures(*service_) : DashboardFigures{});
+}
+
+DashboardFigures DashboardStats::computeFigures(const VessaService& service) {
+  DashboardFiguresBuilder builder;
+  // A box the service has not opened yet (start-up) or has closed (shutdown)
+  // simply counts as empty.
+  const auto usable = [](const auto& box) { return box && box->isOpen(); };
+  if (usable(service.equipementsBox())) {
+    for (const auto& equipement : service.equipementsBox()->values())
+      if (equipement) builder.addEquipement(equipement->type, equipement->maintenanceStatus());
+  }
+  if (usable(service.interventionsBox())) {
+    for (const auto& intervention : service.interventionsBox()->values())
+      if (intervention) builder.addIntervention(intervention->cout);
+  }
+  if (usable(service.pannesBox())) {
+    for (const auto& panne : service.pannesBox()->values())
+      if (panne) builder.addPanne();
+  }
+  return builder.result();
+}

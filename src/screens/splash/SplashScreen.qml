@@ -1,0 +1,146 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ornavel
+
+// The first screen of every start: the round logo bouncing over black while
+// the data service opens the register and the theme preference is loaded;
+// then the logo fades and the dashboard takes the screen's place. If start-up
+// fails, the screen says what went wrong, where the data are, and offers to
+// quit.
+Page {
+    id: screen
+
+    objectName: "splashScreen"
+
+    // Off: the screen only shows the moving logo (screenshots of the screen).
+    property bool runStartup: true
+
+    background: Rectangle { color: "black" }
+
+    SplashController {
+        id: controller
+        area: Qt.size(screen.width, screen.height)
+        onFinished: {
+            const view = screen.StackView.view;
+            if (view)
+                view.replace(screen, dashboardComponent);
+        }
+    }
+
+    Component {
+        id: dashboardComponent
+        DashboardScreen {}
+    }
+
+    Component.onCompleted: {
+        controller.useServices(VessaService, ThemeController);
+        controller.start();
+    }
+    Component.onDestruction: controller.dispose()
+    StackView.onRemoved: controller.dispose()
+
+    // The sequence starts once the first frame is on screen.
+    Connections {
+        id: firstFrame
+        target: screen.Window.window
+        enabled: screen.runStartup
+        function onFrameSwapped() {
+            firstFrame.enabled = false;
+            controller.beginInitialisation();
+        }
+    }
+
+    CircularImage {
+        objectName: "splashLogo"
+        x: controller.leftPosition
+        y: controller.topPosition
+        width: controller.logoSize
+        height: controller.logoSize
+        source: "qrc:/assets/logo2_1024.jpg"
+        visible: controller.phase !== SplashController.Failed
+        opacity: controller.logoVisible ? 1 : 0
+
+        Behavior on x { NumberAnimation { duration: 14 } }
+        Behavior on y { NumberAnimation { duration: 14 } }
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+    }
+
+    // Start-up failed: what happened, where the files are, and a way out.
+    Rectangle {
+        objectName: "startupFailure"
+        visible: controller.phase === SplashController.Failed
+        anchors.centerIn: parent
+        width: Math.min(560, screen.width - 48)
+        height: failureColumn.implicitHeight + 48
+        radius: 20
+        color: "#1E1E1E"
+        border.color: "#3A3A3A"
+
+        ColumnLayout {
+            id: failureColumn
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: 12
+
+            RowLayout {
+                spacing: 12
+                DashboardIcon {
+                    name: "error"
+                    size: 28
+                    color: "#F2B8B5"
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("Impossible de démarrer l'application")
+                    color: "white"
+                    font.pixelSize: 22
+                    wrapMode: Text.Wrap
+                }
+            }
+            Label {
+                objectName: "failureMessage"
+                Layout.fillWidth: true
+                text: controller.errorMessage + " " + controller.explanation
+                color: "#E6E1E5"
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+            }
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("Les fichiers de données se trouvent dans le dossier :")
+                color: "#E6E1E5"
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+            }
+            TextEdit {
+                objectName: "failureFolder"
+                Layout.fillWidth: true
+                text: controller.dataFolder
+                readOnly: true
+                selectByMouse: true
+                color: "white"
+                font.family: "monospace"
+                font.pixelSize: 13
+                wrapMode: TextEdit.WrapAnywhere
+            }
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("Détail : %1").arg(controller.errorDetail)
+                color: "#CAC4D0"
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
+            Button {
+                objectName: "quitButton"
+                Layout.alignment: Qt.AlignRight
+                Layout.topMargin: 8
+                text: qsTr("Quitter")
+                font.capitalization: Font.MixedCase
+                highlighted: true
+                onClicked: Qt.quit()
+            }
+        }
+    }
+}
