@@ -1,5 +1,5 @@
 // Runs the same workloads on a box and on SQLite and prints them side by side.
-//   bench_compare_sqlite [records]
+//   bench_compare_sqlite [records] [engine]   ("engine": the engine side only, for profiling)
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -36,6 +36,13 @@ int main(int argc, char** argv) {
   QTemporaryDir* normalDir = fresh();
 
   const Figures e = runEngine(engineDir->path().toStdString(), config);
+  if (argc > 2 && std::string(argv[2]) == "engine") {
+    std::printf("engine only: load %.2f ms, durable write %.1f us, batch %.2f ms, by key %.1f ns, "
+                "by position %.1f ns, delete half and compact %.2f ms\n",
+                e.loadMs, e.durableWriteUs, e.batchMs, e.readByKeyNs, e.readByPositionNs,
+                e.deleteHalfCompactMs);
+    return 0;
+  }
   const Figures s = runSqlite(fullDir->path().toStdString(), config, "FULL");
   const Figures n = runSqlite(normalDir->path().toStdString(), config, "NORMAL");
   const PhysicalFigures p = measurePhysical(engineDir->path().toStdString(), e.sizeBefore);

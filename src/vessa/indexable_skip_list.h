@@ -9,6 +9,12 @@
 // - an empty head link on a level means that no node reaches that level.
 // Levels are drawn with a fair coin, at most 12; the height grows by at most
 // one level per insertion and shrinks by at most one per deletion.
+//
+// With at most 12 levels the top level of a large list is long, so two aids
+// sit beside the links without changing them: a hash index from key to node
+// (lookups by key in constant time) and a finger on the last node of every
+// level with its position (appending in key order, as a box file is mostly
+// written, needs no walk).
 
 #include <array>
 #include <cassert>
@@ -21,6 +27,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "errors.h"
@@ -28,7 +35,7 @@
 
 namespace vessa {
 
-template <class K, class V, class Compare>
+template <class K, class V, class Compare, class Hash = std::hash<K>>
 class IndexableSkipList {
  public:
   static constexpr int kMaxLevels = format::kSkipListMaxLevels;
@@ -61,7 +68,9 @@ class IndexableSkipList {
       : compare_(std::move(compare)),
         coin_(std::move(coin)),
         random_(std::random_device{}()),
-        head_(newNode(K{}, V{}, kMaxLevels)) {}
+        head_(newNode(K{}, V{}, kMaxLevels)) {
+    resetFinger();
+  }
 
   ~IndexableSkipList() {
     clear();
@@ -75,12 +84,8 @@ class IndexableSkipList {
 
   // The node of a key, or null.
   Node* find(const K& key) const {
-    const Node* x = head_;
-    for (int i = height_ - 1; i >= 0; --i) {
-      while (x->next(i) && compare_(x->next(i)->key, key) < 0) x = x->next(i);
-    }
-    Node* candidate = x->next(0);
-    return (candidate && compare_(candidate->key, key) == 0) ? candidate : nullptr;
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : it->second;
   }
 
   // The node at position index; RangeError outside 0..length-1.
@@ -103,22 +108,30 @@ class IndexableSkipList {
 
   // Inserts or replaces; returns the previous value of the key, if any.
   std::optional<V> insert(const K& key, V value) {
-    std::array<Node*, kMaxLevels> update{};
-    std::array<int64_t, kMaxLevels> updatePos{};
-    Node* x = head_;
-    int64_t pos = -1;
-    for (int i = height_ - 1; i >= 0; --i) {
-      while (x->next(i) && compare_(x->next(i)->key, key) < 0) {
-        pos += static_cast<int64_t>(x->next(i)->width(i));
-        x = x->next(i);
-      }
-      update[i] = x;
-      updatePos[i] = pos;
-    }
-    if (Node* same = x->next(0); same && compare_(same->key, key) == 0) {
+    if (Node* same = find(key)) {
       V old = std::move(same->value);
       same->value = std::move(value);
       return old;
+    }
+    std::array<Node*, kMaxLevels> update{};
+    std::array<int64_t, kMaxLevels> updatePos{};
+    if (length_ > 0 && compare_(tail_[0]->key, key) < 0) {
+      // After the last key: the path to the end is the finger.
+      for (int i = 0; i < height_; ++i) {
+        update[i] = tail_[i];
+        updatePos[i] = tailPos_[i];
+      }
+    } else {
+      Node* x = head_;
+      int64_t pos = -1;
+      for (int i = height_ - 1; i >= 0; --i) {
+        while (x->next(i) && compare_(x->next(i)->key, key) < 0) {
+          pos += static_cast<int64_t>(x->next(i)->width(i));
+          x = x->next(i);
+        }
+        update[i] = x;
+        updatePos[i] = pos;
+      }
     }
 
     int top = drawTopLevel();
@@ -141,20 +154,48 @@ class IndexableSkipList {
       update[i]->next(i) = node;
       if (after) after->width(i) -= node->width(i) - 1;
     }
+    // The finger: a node linked behind the last one of a level becomes the
+    // last one there; last nodes behind the new one move one place on.
+    for (int i = 0; i < height_; ++i) {
+      if (i <= top && update[i] == tail_[i]) {
+        tail_[i] = node;
+        tailPos_[i] = newPos;
+      } else if (tail_[i] != head_ && tailPos_[i] >= newPos) {
+        ++tailPos_[i];
+      }
+    }
+    index_.emplace(node->key, node);
     ++length_;
     return std::nullopt;
   }
 
   // Removes a key; returns its value, or nothing when absent.
   std::optional<V> remove(const K& key) {
+    if (!find(key)) return std::nullopt;
     std::array<Node*, kMaxLevels> update{};
+    std::array<int64_t, kMaxLevels> updatePos{};
     Node* x = head_;
+    int64_t pos = -1;
     for (int i = height_ - 1; i >= 0; --i) {
-      while (x->next(i) && compare_(x->next(i)->key, key) < 0) x = x->next(i);
+      while (x->next(i) && compare_(x->next(i)->key, key) < 0) {
+        pos += static_cast<int64_t>(x->next(i)->width(i));
+        x = x->next(i);
+      }
       update[i] = x;
+      updatePos[i] = pos;
     }
     Node* node = x->next(0);
-    if (!node || compare_(node->key, key) != 0) return std::nullopt;
+    assert(node && compare_(node->key, key) == 0);
+    const int64_t removedPos = pos + 1;
+    for (int i = 0; i < height_; ++i) {
+      if (tail_[i] == node) {
+        tail_[i] = update[i];
+        tailPos_[i] = updatePos[i];
+      } else if (tail_[i] != head_ && tailPos_[i] > removedPos) {
+        --tailPos_[i];
+      }
+    }
+    index_.erase(node->key);
 
     for (int i = height_ - 1; i >= 0; --i) {
       if (i < node->levels) {
@@ -180,6 +221,8 @@ class IndexableSkipList {
       x = next;
     }
     for (int i = 0; i < kMaxLevels; ++i) head_->links()[i] = Link{};
+    index_.clear();
+    resetFinger();
     height_ = 1;
     length_ = 0;
   }
@@ -253,6 +296,17 @@ class IndexableSkipList {
         prevPos = p;
       }
     }
+    if (index_.size() != length_) return "hash index size differs";
+    for (const Node* n : order) {
+      auto it = index_.find(n->key);
+      if (it == index_.end() || it->second != n) return "hash index misses a node";
+    }
+    for (int lvl = 0; lvl < height_; ++lvl) {
+      const Node* last = head_;
+      for (const Node* x = head_->next(lvl); x; x = x->next(lvl)) last = x;
+      if (tail_[lvl] != last) return "finger not on the last node of level " + std::to_string(lvl);
+      if (last != head_ && tailPos_[lvl] != positionOf(last)) return "finger position wrong";
+    }
     // Every node is linked on each of its levels.
     for (const Node* n : order) {
       for (int lvl = 0; lvl < n->levels; ++lvl) {
@@ -270,6 +324,11 @@ class IndexableSkipList {
     int top = 0;
     while (top < kMaxLevels - 1 && flip()) ++top;
     return top;
+  }
+
+  void resetFinger() {
+    tail_.fill(head_);
+    tailPos_.fill(-1);
   }
 
   static Node* newNode(K key, V value, int levels) {
@@ -305,6 +364,9 @@ class IndexableSkipList {
   Node* head_;
   int height_ = 1;
   size_t length_ = 0;
+  std::unordered_map<K, Node*, Hash> index_;
+  std::array<Node*, kMaxLevels> tail_{};       // last node (or head) of each level
+  std::array<int64_t, kMaxLevels> tailPos_{};  // its position; -1 for the head
 };
 
 }  // namespace vessa

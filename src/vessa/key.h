@@ -53,3 +53,8 @@ struct KeyHash {
 };
 
 }  // namespace vessa
+
+template <>
+struct std::hash<vessa::Key> {
+  size_t operator()(const vessa::Key& k) const { return vessa::KeyHash{}(k); }
+};

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -156,6 +157,36 @@ class TestSkipList : public QObject {
       QCOMPARE(list.checkInvariants(), std::string());
     }
     QCOMPARE(list.length(), size_t(0));
+  }
+
+  // Appends in key order take the finger's short path; removing the last
+  // entries and inserting in the middle must keep the finger on the last node
+  // of every level, so that later appends still land in the right place.
+  void appendsAroundTheEnd() {
+    std::mt19937 random(4);
+    List list(Cmp(), [&random] { return (random() & 1u) == 0; });
+    std::vector<int> model;
+    int next = 0;
+    for (int step = 0; step < 2000; ++step) {
+      const unsigned action = random() % 10;
+      if (action < 6 || model.empty()) {
+        next += 2;
+        list.insert(Key(next), next);
+        model.push_back(next);
+      } else if (action < 8) {
+        list.remove(Key(model.back()));
+        model.pop_back();
+      } else {
+        const int odd = 2 * int(random() % unsigned(next / 2 + 1)) + 1;  // between existing keys
+        if (!list.find(Key(odd))) {
+          list.insert(Key(odd), odd);
+          model.insert(std::lower_bound(model.begin(), model.end(), odd), odd);
+        }
+      }
+      QCOMPARE(list.checkInvariants(), std::string());
+    }
+    QCOMPARE(list.length(), model.size());
+    for (size_t i = 0; i < model.size(); ++i) QCOMPARE(list.at(i).value, model[i]);
   }
 
   // Random inserts, replacements and deletions against std::map: same order,
