@@ -12,8 +12,10 @@
 set(ORNAVEL_APP_QML
   app/Main.qml
   app/EmptyScreen.qml
+  app/ComponentGallery.qml
 )
 set(ORNAVEL_COMPONENTS_QML
+  components/AppButton.qml
   components/AppCard.qml
   components/AppIcon.qml
   components/PlaceholderScreen.qml

@@ -19,6 +19,8 @@ ApplicationWindow {
     minimumHeight: 480
     visible: false
     color: Theme.background
+    // Material 3 writes button and tab texts as typed, not in capitals.
+    font.capitalization: Font.MixedCase
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary

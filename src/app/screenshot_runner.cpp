@@ -10,6 +10,8 @@
 #endif
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QDebug>
 #include <QDir>
 #include <QQuickItem>
@@ -46,6 +48,8 @@ QCoro::Task<void> ScreenshotRunner::run(QQuickWindow *window)
         if (!QDir().mkpath(m_outputDir))
             throw std::runtime_error("cannot create " + m_outputDir.toStdString());
         m_root->themePalette()->setAnimationEnabled(false);
+        // Wherever the pointer rests, no control shows a hover state.
+        QGuiApplication::styleHints()->setUseHoverEffects(false);
         // Polled rather than awaited as a signal: with the threaded render
         // loop, frame signals come from the render thread.
         for (int i = 0; i < 100 && !window->isExposed(); ++i)

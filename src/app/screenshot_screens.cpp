@@ -16,6 +16,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
     static const QList<ScreenshotScreen> screens{
         {QStringLiteral("shell"), qml("components/PlaceholderScreen.qml"),
          {{QStringLiteral("title"), QStringLiteral("ornavel")}}},
+        {QStringLiteral("components"), qml("app/ComponentGallery.qml")},
         // One line per screen, in the order they are saved.
     };
     return screens;

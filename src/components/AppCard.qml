@@ -12,11 +12,11 @@ Pane {
 
     property bool interactive: false
     readonly property bool pressed: tap.pressed
-    readonly property bool hovered: hover.hovered
 
     signal clicked()
 
     padding: 16
+    hoverEnabled: interactive && Qt.styleHints.useHoverEffects
     Material.elevation: Theme.cardElevation
 
     background: Rectangle {
@@ -40,7 +40,6 @@ Pane {
     }
 
     HoverHandler {
-        id: hover
         enabled: card.interactive
         cursorShape: Qt.PointingHandCursor
     }
