@@ -174,6 +174,54 @@ class TestDashboardStats : public QObject {
     QCOMPARE(typesOf(*stats_), expected.types);
   }
 
+  // The dashboard works the state out once per anniversary; it must agree
+  // with each record's own maintenanceStatus().
+  void maintenanceCountsAgreeWithEachRecord_data() {
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<int>("late");
+    QTest::addColumn<int>("soon");
+    QTest::newRow("10:00") << local(2026, 3, 10, 10) << 0 << 4;
+    QTest::newRow("midnight") << local(2026, 3, 10, 0) << 0 << 3;
+    QTest::newRow("28 February of a common year") << local(2027, 2, 28, 10) << 0 << 5;
+  }
+
+  void maintenanceCountsAgreeWithEachRecord() {
+    QFETCH(QDateTime, now);
+    QFETCH(int, late);
+    QFETCH(int, soon);
+    for (const char* id : {"EQ001", "EQ002", "EQ003"}) await(service().deleteEquipement(id));
+    // Anniversaries relative to `now`: today, yesterday, 31 and 32 days
+    // ahead, 29 February, and two records sharing one anniversary in
+    // different years and at different hours.
+    const QDate today = now.date();
+    const QList<QDateTime> commissioned{
+        QDateTime(today.addYears(-3), QTime(15, 0)),
+        QDateTime(today.addDays(-1).addYears(-2), QTime(8, 0)),
+        QDateTime(today.addDays(31).addYears(-1), QTime(0, 0)),
+        QDateTime(today.addDays(32).addYears(-1), QTime(0, 0)),
+        QDateTime(QDate(2024, 2, 29), QTime(12, 0)),
+        QDateTime(today.addDays(5).addYears(-7), QTime(23, 30)),
+        QDateTime(today.addDays(5).addYears(-1), QTime(1, 0)),
+    };
+    ScopedClock pinned(now);
+    int i = 0;
+    for (const QDateTime& date : commissioned)
+      await(service().addOrUpdateEquipement(std::make_shared<Equipement>(
+          QStringLiteral("M%1").arg(i++), "Machine", "Machine", date)));
+    drainEvents();
+
+    int ownLate = 0;
+    int ownSoon = 0;
+    for (const auto& e : service().equipementsBox()->values()) {
+      ownLate += e->maintenanceStatus() == MaintenanceStatus::enRetard;
+      ownSoon += e->maintenanceStatus() == MaintenanceStatus::bientot;
+    }
+    QCOMPARE(stats_->lateCount(), ownLate);
+    QCOMPARE(stats_->soonCount(), ownSoon);
+    QCOMPARE(stats_->lateCount(), late);
+    QCOMPARE(stats_->soonCount(), soon);
+  }
+
   void emptiedRegisterReadsZero() {
     for (const char* id : {"EQ001", "EQ002", "EQ003"}) await(service().deleteEquipement(id));
     drainEvents();
