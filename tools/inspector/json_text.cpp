@@ -1,6 +1,7 @@
 #include "json_text.h"
 
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 
 #include "record_json.h"
@@ -35,13 +36,13 @@ std::string jsonText(const QString& text) { return jsonString(text.toStdString()
 std::string jsonNumber(double x) {
   if (std::isnan(x)) return "\"NaN\"";
   if (std::isinf(x)) return x > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-  // Shortest text that reads back as the same double.
-  char buf[32];
-  for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, x);
-    if (std::strtod(buf, nullptr) == x) break;
-  }
-  return buf;
+  // The shortest text that reads back as the same double; a whole number
+  // keeps a ".0" so that a real still reads as a real.
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, x).ptr;
+  std::string text(buf, end);
+  if (text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
 }
 
 std::string jsonNumber(int64_t n) { return std::to_string(n); }

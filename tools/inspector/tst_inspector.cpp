@@ -176,6 +176,10 @@ class TestInspector : public QObject {
     const QStringList tasks = inspect({path("kanbantasks.vessa")}).lines();
     QCOMPARE(tasks.size(), 5);
     for (const QString& t : tasks) QVERIFY2(t.contains("\"status\":\"KanbanStatus."), qPrintable(t));
+    const QStringList interventions = inspect({path("interventions.vessa")}).lines();
+    QVERIFY2(interventions[0].contains("\"type\":\"Préventive\",\"cout\":300.0,\"duree\":6,"
+                                       "\"urgente\":false"),
+             qPrintable(interventions[0]));
     const QStringList pannes = inspect({path("pannes.vessa")}).lines();
     QVERIFY(pannes[0].contains("\"dateReparation\":\"2024-05-11T00:00:00.000+02:00\""));
   }
