@@ -85,13 +85,18 @@ QCoro::Task<void> VessaService::init() {
 }
 
 QCoro::Task<void> VessaService::close() {
-  co_await _equipementsBox->close();
-  co_await _interventionsBox->close();
-  co_await _pannesBox->close();
-  co_await _collaborateursBox->close();
-  co_await _reservationsBox->close();
-  co_await _articlesBox->close();
-  co_await _kanbanTasksBox->close();
+  // After a start that failed half-way only some boxes were opened; the root
+  // still closes the service when the window goes, so skip the others.
+  auto closeBox = [](auto& box) -> QCoro::Task<void> {
+    if (box) co_await box->close();
+  };
+  co_await closeBox(_equipementsBox);
+  co_await closeBox(_interventionsBox);
+  co_await closeBox(_pannesBox);
+  co_await closeBox(_collaborateursBox);
+  co_await closeBox(_reservationsBox);
+  co_await closeBox(_articlesBox);
+  co_await closeBox(_kanbanTasksBox);
   qDebug().noquote() << QStringLiteral("Toutes les boîtes Vessa fermées.");
 }
 

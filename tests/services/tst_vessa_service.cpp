@@ -411,6 +411,12 @@ class TestVessaService : public QObject {
     QVERIFY(session.service->equipementsBox()->isEmpty());
     // The unreadable file is left as it was.
     QCOMPARE(QFileInfo(pannesFile).size(), sizeBefore);
+
+    // Closing after the failed start closes what was opened, and only that.
+    await(session.service->close());
+    QVERIFY(!session.service->equipementsBox()->isOpen());
+    QVERIFY(!session.service->interventionsBox()->isOpen());
+    QCOMPARE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files), QStringList());
   }
 };
 
