@@ -51,6 +51,7 @@ ToolBar {
         spacing: 4
 
         ToolButton {
+            objectName: "backButton"
             visible: bar.showBack
             Accessible.name: qsTr("Retour")
             ToolTip.visible: hovered
