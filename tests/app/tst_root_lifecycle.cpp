@@ -87,6 +87,7 @@ private slots:
     void lifecycleText_data();
     void lifecycleText();
     void debugLinesInOrder();
+    void endBeforeTheDataIsOpened();
     void firstScreenWhateverTheStoredTheme_data();
     void firstScreenWhateverTheStoredTheme();
     void lifecycleChangesOnlyWriteALine();
@@ -204,6 +205,28 @@ void TestRootLifecycle::debugLinesInOrder()
     expected << QStringLiteral("Toutes les boîtes Vessa fermées.");
 #endif
     QCOMPARE(g_lines, expected);
+}
+
+// The window may go before the splash screen has opened anything: the end
+// still runs in full and closes nothing twice.
+void TestRootLifecycle::endBeforeTheDataIsOpened()
+{
+    {
+        MainApplicationWidget root(options());
+        root.start();
+        root.build();
+        finish(root);
+        QVERIFY(root.themeController()->isClosed());
+    }
+    QVERIFY(g_lines.size() >= 3);
+    QCOMPARE(g_lines.at(0), line(MainApplicationWidget::kInitStateLine));
+    QCOMPARE(g_lines.at(1), line(MainApplicationWidget::kBuildLine));
+#ifdef ORNAVEL_HAVE_DATA_SERVICE
+    QCOMPARE(g_lines.last(), QStringLiteral("Toutes les boîtes Vessa fermées."));
+    QCOMPARE(g_lines.at(g_lines.size() - 2), line(MainApplicationWidget::kDisposeLine));
+#else
+    QCOMPARE(g_lines.last(), line(MainApplicationWidget::kDisposeLine));
+#endif
 }
 
 void TestRootLifecycle::firstScreenWhateverTheStoredTheme_data()
