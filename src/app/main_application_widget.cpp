@@ -168,10 +168,7 @@ QCoro::Task<void> MainApplicationWidget::closeDataService()
 {
 #ifdef ORNAVEL_HAVE_DATA_SERVICE
     try {
-        // Nothing to close when the window goes before the splash screen
-        // has opened the first box.
-        if (m_dataService->equipementsBox())
-            co_await m_dataService->close();
+        co_await m_dataService->close();
     } catch (const std::exception &e) {
         qWarning() << "Closing the data failed:" << e.what();
     }
