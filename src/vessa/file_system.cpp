@@ -1,10 +1,23 @@
 #include "file_system.h"
 
 namespace vessa {
+namespace {
+
+// system_error appends the error number's text; the reason is added only
+// when it says something else (an injected failure, a check of our own).
+std::string describe(const std::string& operation, const std::string& path, int errorCode,
+                     const std::string& reason) {
+  std::string text = operation + " \"" + path + "\"";
+  if (reason != std::generic_category().message(errorCode)) text += " (" + reason + ")";
+  return text;
+}
+
+}  // namespace
 
 FileSystemError::FileSystemError(const std::string& operation, const std::string& path,
                                  int errorCode, const std::string& reason)
-    : std::runtime_error(operation + " \"" + path + "\": " + reason),
+    : std::system_error(std::error_code(errorCode, std::generic_category()),
+                        describe(operation, path, errorCode, reason)),
       operation_(operation),
       path_(path),
       errorCode_(errorCode) {}

@@ -17,15 +17,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace vessa {
 
 // A failed file operation: what was attempted, on which path, and the
 // operating system's error number (0 when there is none).
-class FileSystemError : public std::runtime_error {
+class FileSystemError : public std::system_error {
  public:
   FileSystemError(const std::string& operation, const std::string& path, int errorCode,
                   const std::string& reason);
