@@ -40,7 +40,16 @@ class BoxWatcher : public QObject {
  public:
   using QObject::QObject;
  signals:
+  // Named like QObject::event(QEvent*) on purpose; it does not override it,
+  // and &BoxWatcher::event stays unambiguous for connect().
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
   void event(const vessa::BoxEvent& event);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
   void closed();
 };
 
