@@ -217,6 +217,19 @@ class TestFaultsBox : public QObject {
     QCOMPARE(fileContent(box).at(60), QString("60=c"));
   }
 
+  // A power cut drops whatever was not synced: every completed batch and
+  // compaction must survive it.
+  void powerCutKeepsEveryCompletedBatch() {
+    auto box = open("power");
+    for (int i = 0; i < 40; ++i) await(box->put(i % 7, item("a" + std::to_string(i))));
+    await(box->compact());
+    for (int i = 0; i < 5; ++i) await(box->put(10 + i, item("b" + std::to_string(i))));
+    await(box->remove(3));
+    const QStringList expected = contentOf(*box);
+    fs_->simulateCrash();
+    QCOMPARE(fileContent(box), expected);
+  }
+
   // Random batches, deletions and compactions, many pending at once, with
   // random write, sync and rename failures: once everything has settled,
   // the key index holds exactly what the file holds.
