@@ -23,12 +23,12 @@ set(ORNAVEL_COMPONENTS_QML
 )
 
 # ---- Screens, one pair of lists per family ----
-set(ORNAVEL_SPLASH_QML)
-set(ORNAVEL_SPLASH_SOURCES)
-set(ORNAVEL_DASHBOARD_QML)
-set(ORNAVEL_DASHBOARD_SOURCES)
-set(ORNAVEL_ABOUT_QML)
-set(ORNAVEL_ABOUT_SOURCES)
+set(ORNAVEL_SPLASH_QML screens/splash/SplashScreen.qml)
+set(ORNAVEL_SPLASH_SOURCES screens/splash/splash_motion.h screens/splash/splash_controller.h screens/splash/splash_controller.cpp screens/splash/splash_services.cpp screens/splash/circular_image.h screens/splash/circular_image.cpp)
+set(ORNAVEL_DASHBOARD_QML screens/dashboard/DashboardScreen.qml screens/dashboard/DashboardIcon.qml screens/dashboard/SectionHeading.qml screens/dashboard/StatCard.qml screens/dashboard/MaintenanceStatusCard.qml screens/dashboard/TypeChartCard.qml screens/dashboard/LegendItem.qml screens/dashboard/NavigationCard.qml screens/dashboard/Snackbar.qml)
+set(ORNAVEL_DASHBOARD_SOURCES screens/dashboard/type_palette.h screens/dashboard/dashboard_figures.h screens/dashboard/dashboard_figures.cpp screens/dashboard/french_format.h screens/dashboard/french_format.cpp screens/dashboard/dashboard_stats.h screens/dashboard/dashboard_stats.cpp screens/dashboard/dashboard_stats_service.cpp screens/dashboard/pie_geometry.h screens/dashboard/pie_geometry.cpp screens/dashboard/type_pie_chart.h screens/dashboard/type_pie_chart.cpp screens/dashboard/dashboard_screenshots.h screens/dashboard/dashboard_screenshots.cpp)
+set(ORNAVEL_ABOUT_QML screens/about/AboutDialog.qml)
+set(ORNAVEL_ABOUT_SOURCES screens/about/half_circle.h screens/about/half_circle.cpp screens/about/maker_link.h screens/about/maker_link.cpp)
 set(ORNAVEL_EQUIPEMENTS_QML)
 set(ORNAVEL_EQUIPEMENTS_SOURCES)
 set(ORNAVEL_PANNES_QML)
@@ -45,7 +45,7 @@ set(ORNAVEL_SHOP_QML)
 set(ORNAVEL_SHOP_SOURCES)
 
 # ---- Pictures and animations from assets/, served at qrc:/assets/<name> ----
-set(ORNAVEL_ASSETS)
+set(ORNAVEL_ASSETS assets/logo2_1024.jpg assets/blob_lottie.json assets/Lunod-portrait-petit-Alpha.png)
 
 set(_ornavel_qml
   ${ORNAVEL_APP_QML} ${ORNAVEL_COMPONENTS_QML}
@@ -79,6 +79,8 @@ if(ORNAVEL_ASSETS)
   )
 endif()
 target_include_directories(ornavel_ui PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+target_include_directories(ornavel_ui PRIVATE screens/splash screens/dashboard screens/about)  # type registrations include headers by bare name
+target_compile_definitions(ornavel_ui PRIVATE ORNAVEL_MAKER_NAME="${ORNAVEL_MAKER_NAME}" ORNAVEL_MAKER_URL="${ORNAVEL_MAKER_URL}" ORNAVEL_MAKER_LINK_TEXT="${ORNAVEL_MAKER_LINK_TEXT}")
 target_link_libraries(ornavel_ui PUBLIC
   Qt6::Quick Qt6::QuickControls2 Qt6::Qml ornavel_theme QCoro6::Core
 )

@@ -102,28 +102,30 @@ QByteArray blobAnimationJson()
 {
     // Layers are listed top first.
     QJsonArray layers;
+    // Soft pastel colours, opaque: they sit behind the portrait and the
+    // maker's name, which must stay readable over them. Every blob stays
+    // inside the 300 x 300 canvas at its largest.
     layers.append(shapeLayer(
-        1, "blob-orange", ellipse(150, 120), 0xFFFF8A00, 70,
-        animated({vec({214, 228, 0}), vec({236, 196, 0}), vec({198, 238, 0}), vec({214, 228, 0})}),
-        animated({vec({100, 100, 100}), vec({118, 92, 100}), vec({92, 112, 100}),
+        1, "blob-orange", ellipse(130, 104), 0xFFFFCC80, 100,
+        animated({vec({206, 214, 0}), vec({222, 196, 0}), vec({194, 224, 0}), vec({206, 214, 0})}),
+        animated({vec({100, 100, 100}), vec({112, 94, 100}), vec({94, 108, 100}),
                   vec({100, 100, 100})}),
         animated({vec({0}), vec({40}), vec({-20}), vec({0})})));
     layers.append(shapeLayer(
-        2, "blob-pink", blobPath(), 0xFFDA1B60, 62,
-        animated({vec({96, 100, 0}), vec({118, 82, 0}), vec({84, 126, 0}), vec({96, 100, 0})}),
-        animated({vec({100, 100, 100}), vec({112, 104, 100}), vec({96, 116, 100}),
-                  vec({100, 100, 100})}),
+        2, "blob-pink", blobPath(), 0xFFF8BBD0, 100,
+        animated({vec({112, 110, 0}), vec({124, 100, 0}), vec({104, 120, 0}), vec({112, 110, 0})}),
+        animated({vec({88, 88, 100}), vec({92, 90, 100}), vec({86, 92, 100}), vec({88, 88, 100})}),
         animated({vec({0}), vec({120}), vec({240}), vec({360})})));
     layers.append(shapeLayer(
-        3, "blob-blue", ellipse(220, 180), 0xFF42A5F5, 55,
-        animated({vec({150, 150, 0}), vec({166, 136, 0}), vec({136, 162, 0}), vec({150, 150, 0})}),
-        animated({vec({100, 100, 100}), vec({90, 112, 100}), vec({114, 94, 100}),
+        3, "blob-blue", ellipse(210, 170), 0xFFBBDEFB, 100,
+        animated({vec({150, 150, 0}), vec({160, 140, 0}), vec({140, 158, 0}), vec({150, 150, 0})}),
+        animated({vec({100, 100, 100}), vec({92, 108, 100}), vec({108, 94, 100}),
                   vec({100, 100, 100})}),
         animated({vec({0}), vec({-30}), vec({25}), vec({0})})));
     layers.append(shapeLayer(
-        4, "blob-violet", ellipse(120, 150), 0xFF7E57C2, 45,
-        animated({vec({230, 80, 0}), vec({206, 104, 0}), vec({246, 96, 0}), vec({230, 80, 0})}),
-        animated({vec({100, 100, 100}), vec({86, 110, 100}), vec({110, 92, 100}),
+        4, "blob-violet", ellipse(104, 128), 0xFFD1C4E9, 100,
+        animated({vec({214, 92, 0}), vec({200, 108, 0}), vec({226, 102, 0}), vec({214, 92, 0})}),
+        animated({vec({100, 100, 100}), vec({90, 108, 100}), vec({108, 94, 100}),
                   vec({100, 100, 100})}),
         animated({vec({0}), vec({-60}), vec({-120}), vec({0})})));
 

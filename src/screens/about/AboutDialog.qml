@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qt.labs.lottieqt
 import Ornavel
@@ -17,6 +16,12 @@ Popup {
 
     signal messageRequested(string text)
 
+    // False as soon as closing starts (visible stays true while the dialog
+    // fades out).
+    property bool shown: false
+    onAboutToShow: shown = true
+    onAboutToHide: shown = false
+
     anchors.centerIn: Overlay.overlay
     modal: true
     focus: true
@@ -27,12 +32,16 @@ Popup {
         radius: 20
         color: Theme.surface
     }
+    // The scrim behind a dialog, dark in both themes.
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.4)
+    }
 
     MakerLink {
         id: makerLink
         // Told only while the dialog is still on screen.
         onOpenFailed: {
-            if (dialog.visible)
+            if (dialog.shown)
                 dialog.messageRequested(qsTr("Impossible d'ouvrir le lien"));
         }
     }
@@ -104,31 +113,28 @@ Popup {
             }
         }
 
-        Button {
+        AppButton {
+            id: closeButton
             objectName: "closeButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 20
             Layout.bottomMargin: 20
-            Material.elevation: 2
-            Material.background: Theme.surface
-            Material.foreground: Theme.primary
-            font.capitalization: Font.MixedCase
+            kind: "tonal"
+            text: qsTr("Fermer")
             leftPadding: 16
-            rightPadding: 24
             contentItem: Row {
                 spacing: 8
                 DashboardIcon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "exit_to_app"
                     size: 18
-                    color: Theme.primary
+                    color: closeButton.contentColor
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Fermer")
-                    color: Theme.primary
-                    font.pixelSize: 14
-                    font.weight: Font.Medium
+                    text: closeButton.text
+                    color: closeButton.contentColor
+                    font: closeButton.font
                 }
             }
             onClicked: dialog.close()

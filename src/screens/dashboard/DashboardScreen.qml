@@ -27,11 +27,13 @@ Page {
     readonly property var shopArea:
         ({ title: qsTr("Gérer les pièces détachées"), icon: "inventory_2", shared: false, screen: "ShopScreen" })
 
+    // The register the figures come from; null shows an empty register.
+    property QtObject dataService: VessaService
     property var screenComponents: ({})
 
     DashboardStats {
         id: stats
-        service: VessaService
+        service: screen.dataService
     }
 
     // The maintenance states move with the date: recount on each return.
@@ -144,6 +146,7 @@ Page {
 
     Flickable {
         id: flick
+        objectName: "dashboardBody"
         anchors.fill: parent
         contentWidth: width
         contentHeight: body.implicitHeight + 32

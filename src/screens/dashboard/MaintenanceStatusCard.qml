@@ -33,13 +33,15 @@ AppCard {
 
                 Label {
                     objectName: column.modelData.name + "Count"
-                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
                     text: column.modelData.count
                     color: column.modelData.color
                     font.pixelSize: 28
                 }
                 Label {
-                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
                     text: column.modelData.label
                     color: column.modelData.color
                     font.pixelSize: 14

@@ -32,8 +32,8 @@ AppCard {
 
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 5 + 14
-            anchors.rightMargin: 14
+            anchors.leftMargin: 5 + 11
+            anchors.rightMargin: 8
             spacing: 16
 
             DashboardIcon {

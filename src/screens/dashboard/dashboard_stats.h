@@ -10,9 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "dashboard_figures.h"
-
-class VessaService;
-Q_MOC_INCLUDE("vessa_service.h")
+#include "vessa_service.h"
 
 class DashboardStats : public QObject {
   Q_OBJECT

@@ -6,6 +6,9 @@
 #include <QPainterPath>
 #include <QTransform>
 #include <QVariantMap>
+#include <QtMath>
+
+#include <vector>
 
 #include "pie_geometry.h"
 
@@ -39,22 +42,61 @@ QPainterPath gapStrip(double angle) {
   return QTransform().rotate(angle).map(strip);
 }
 
+// A box blur of the alpha channel, applied twice: close to a Gaussian of
+// about the given radius.
+QImage blurredAlpha(const QImage& source, int radius) {
+  QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const int w = image.width();
+  const int h = image.height();
+  std::vector<int> alpha(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) alpha[size_t(y) * w + x] = qAlpha(image.pixel(x, y));
+  std::vector<int> tmp(alpha.size());
+  const int span = 2 * radius + 1;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int sum = 0;
+        for (int k = -radius; k <= radius; ++k) sum += alpha[size_t(y) * w + qBound(0, x + k, w - 1)];
+        tmp[size_t(y) * w + x] = sum / span;
+      }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int sum = 0;
+        for (int k = -radius; k <= radius; ++k) sum += tmp[size_t(qBound(0, y + k, h - 1)) * w + x];
+        alpha[size_t(y) * w + x] = sum / span;
+      }
+  }
+  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.setPixel(x, y, qRgba(0, 0, 0, alpha[size_t(y) * w + x]));
+  return out;
+}
+
 void drawTitle(QPainter* painter, const QPointF& centre, const QString& text) {
   QFont font = painter->font();
   font.setPixelSize(16);
   font.setBold(true);
-  painter->setFont(font);
   const QFontMetricsF metrics(font);
   const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
   const QRectF box(centre - QPointF(size.width() / 2.0, size.height() / 2.0), size);
 
-  // A soft black shadow of about two pixels: the text stamped faintly around
-  // its place before the white text goes on top.
-  painter->setPen(QColor(0, 0, 0, 70));
-  for (int dx = -2; dx <= 2; ++dx)
-    for (int dy = -2; dy <= 2; ++dy)
-      if (dx * dx + dy * dy <= 5 && (dx != 0 || dy != 0))
-        painter->drawText(box.translated(dx, dy), Qt::AlignCenter, text);
+  // The black shadow, blurred over about two pixels, under the white text.
+  constexpr int kBlur = 2;
+  constexpr int kMargin = 2 * kBlur + 1;
+  QImage mask(qCeil(size.width()) + 2 * kMargin, qCeil(size.height()) + 2 * kMargin,
+              QImage::Format_ARGB32_Premultiplied);
+  mask.fill(Qt::transparent);
+  {
+    QPainter maskPainter(&mask);
+    maskPainter.setFont(font);
+    maskPainter.setPen(Qt::black);
+    maskPainter.drawText(QRectF(kMargin, kMargin, size.width(), size.height()), Qt::AlignCenter,
+                         text);
+  }
+  painter->drawImage(box.topLeft() - QPointF(kMargin, kMargin), blurredAlpha(mask, 1));
+
+  painter->setFont(font);
   painter->setPen(Qt::white);
   painter->drawText(box, Qt::AlignCenter, text);
 }

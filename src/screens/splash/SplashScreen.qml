@@ -22,16 +22,14 @@ Page {
     SplashController {
         id: controller
         area: Qt.size(screen.width, screen.height)
+        // By address, so that the stack creates the dashboard in its own
+        // context: one made from a component of this screen would lose its
+        // bindings and handlers when this screen is destroyed.
         onFinished: {
             const view = screen.StackView.view;
             if (view)
-                view.replace(screen, dashboardComponent);
+                view.replace(screen, Qt.resolvedUrl("../dashboard/DashboardScreen.qml"));
         }
-    }
-
-    Component {
-        id: dashboardComponent
-        DashboardScreen {}
     }
 
     Component.onCompleted: {
@@ -67,7 +65,8 @@ Page {
         Behavior on opacity { NumberAnimation { duration: 200 } }
     }
 
-    // Start-up failed: what happened, where the files are, and a way out.
+    // Start-up failed: what happened, where the files are, and a way out, on a
+    // card in the current look.
     Rectangle {
         objectName: "startupFailure"
         visible: controller.phase === SplashController.Failed
@@ -75,8 +74,8 @@ Page {
         width: Math.min(560, screen.width - 48)
         height: failureColumn.implicitHeight + 48
         radius: 20
-        color: "#1E1E1E"
-        border.color: "#3A3A3A"
+        color: Theme.surface
+        border.color: Theme.outlineVariant
 
         ColumnLayout {
             id: failureColumn
@@ -89,12 +88,12 @@ Page {
                 DashboardIcon {
                     name: "error"
                     size: 28
-                    color: "#F2B8B5"
+                    color: Theme.error
                 }
                 Label {
                     Layout.fillWidth: true
                     text: qsTr("Impossible de démarrer l'application")
-                    color: "white"
+                    color: Theme.onSurface
                     font.pixelSize: 22
                     wrapMode: Text.Wrap
                 }
@@ -103,14 +102,14 @@ Page {
                 objectName: "failureMessage"
                 Layout.fillWidth: true
                 text: controller.errorMessage + " " + controller.explanation
-                color: "#E6E1E5"
+                color: Theme.onSurface
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
             }
             Label {
                 Layout.fillWidth: true
                 text: qsTr("Les fichiers de données se trouvent dans le dossier :")
-                color: "#E6E1E5"
+                color: Theme.onSurface
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
             }
@@ -120,7 +119,7 @@ Page {
                 text: controller.dataFolder
                 readOnly: true
                 selectByMouse: true
-                color: "white"
+                color: Theme.onSurface
                 font.family: "monospace"
                 font.pixelSize: 13
                 wrapMode: TextEdit.WrapAnywhere
@@ -128,17 +127,16 @@ Page {
             Label {
                 Layout.fillWidth: true
                 text: qsTr("Détail : %1").arg(controller.errorDetail)
-                color: "#CAC4D0"
+                color: Theme.onSurfaceVariant
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
             }
-            Button {
+            AppButton {
                 objectName: "quitButton"
                 Layout.alignment: Qt.AlignRight
                 Layout.topMargin: 8
+                kind: "filled"
                 text: qsTr("Quitter")
-                font.capitalization: Font.MixedCase
-                highlighted: true
                 onClicked: Qt.quit()
             }
         }

@@ -1,0 +1,57 @@
+#include "dashboard_screenshots.h"
+
+#include <QQuickItem>
+#include <QVariant>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <memory>
+
+#include "app/main_application_widget.h"
+#include "app/screenshot_screens.h"
+#include "screens/splash/splash_controller.h"
+#include "theme_controller.h"
+#include "vessa/vessa_impl.h"
+#include "vessa_service.h"
+
+using namespace std::chrono_literals;
+
+namespace dashboard_screenshots {
+
+QCoro::Task<void> scrollDashboardToEnd(ScreenshotContext& context) {
+  co_await QCoro::sleepFor(100ms);  // the body lays itself out first
+  if (auto* body = context.screen->findChild<QQuickItem*>(QStringLiteral("dashboardBody"))) {
+    const qreal end = body->property("contentHeight").toReal() - body->height();
+    body->setProperty("contentY", qMax<qreal>(0, end));
+  }
+}
+
+QCoro::Task<void> openAboutDialog(ScreenshotContext& context) {
+  QVariant dialog;
+  QMetaObject::invokeMethod(context.screen, "_showAproposDialog", Q_RETURN_ARG(QVariant, dialog));
+  co_await QCoro::sleepFor(400ms);
+}
+
+QCoro::Task<void> failStartupAsSecondCopy(ScreenshotContext& context) {
+  auto* controller = context.screen->findChild<SplashController*>();
+  // Through the QObject accessor: the typed one exists only in the shell's
+  // own build of the root class.
+  auto* service = qobject_cast<VessaService*>(context.root->dataServiceObject());
+  if (!controller || !service) co_return;
+  // A second engine over the same folder, as another running copy would have.
+  // It lives until the next run of this step, so the failure stays on screen.
+  static std::unique_ptr<vessa::VessaImpl> engine;
+  static std::unique_ptr<VessaService> secondCopy;
+  secondCopy.reset();
+  engine = std::make_unique<vessa::VessaImpl>();
+  const auto& home = service->engine().homeDir();
+  secondCopy = std::make_unique<VessaService>(
+      *engine, home ? QString::fromStdString(*home) : QString());
+  controller->useServices(secondCopy.get(), context.root->themeController());
+  controller->beginInitialisation();
+  for (int i = 0; i < 100 && controller->phase() != SplashController::Phase::Failed; ++i)
+    co_await QCoro::sleepFor(20ms);
+}
+
+}  // namespace dashboard_screenshots

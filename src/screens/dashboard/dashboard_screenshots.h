@@ -1,0 +1,21 @@
+#pragma once
+// Steps of the --screenshots run for the splash screen, the dashboard and the
+// about dialog, beyond simply showing a screen.
+
+#include <qcoro/qcorotask.h>
+
+struct ScreenshotContext;
+
+namespace dashboard_screenshots {
+
+// Scrolls the dashboard to its end, where the navigation cards are.
+QCoro::Task<void> scrollDashboardToEnd(ScreenshotContext& context);
+
+// Opens the about dialog over the dashboard and lets its animation start.
+QCoro::Task<void> openAboutDialog(ScreenshotContext& context);
+
+// Runs the splash screen's start-up as a second copy of the application
+// would: the register is already held, so the screen shows its failure.
+QCoro::Task<void> failStartupAsSecondCopy(ScreenshotContext& context);
+
+}  // namespace dashboard_screenshots
