@@ -3,7 +3,6 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "binary_writer_impl.h"
 #include "errors.h"
@@ -92,15 +91,16 @@ QCoro::Task<void> StorageBackendVm::runCompaction(FrameSnapshot snapshot) {
 
   // Frames of batches not yet written (offset -1) are appended to the new
   // file later, by their own write tasks.
-  std::vector<FramePtr> keep;
-  std::unordered_set<const Frame*> seen;
-  for (FramePtr& frame : snapshot()) {
-    if (frame->offset < 0 || !frame->length) continue;
-    if (!seen.insert(frame.get()).second) continue;
-    keep.push_back(std::move(frame));
-  }
+  std::vector<FramePtr> keep = snapshot();
+  keep.erase(std::remove_if(keep.begin(), keep.end(),
+                            [](const FramePtr& f) { return f->offset < 0 || !f->length; }),
+             keep.end());
   std::sort(keep.begin(), keep.end(),
             [](const FramePtr& a, const FramePtr& b) { return a->offset < b->offset; });
+  // A frame listed twice (it cannot be two frames at one offset) is kept once.
+  keep.erase(std::unique(keep.begin(), keep.end(),
+                         [](const FramePtr& a, const FramePtr& b) { return a->offset == b->offset; }),
+             keep.end());
   auto ranges = std::make_shared<std::vector<FrameRange>>();
   ranges->reserve(keep.size());
   for (const FramePtr& frame : keep) {
