@@ -32,6 +32,7 @@ BoxFiles::~BoxFiles() {
 }
 
 void BoxFiles::open() {
+  std::lock_guard guard(mutex_);
   assert(!lock_);
   if (!fs_->exists(paths_.directory)) fs_->createDirectories(paths_.directory);
   // The lock comes first so that a second opener never touches the files of
@@ -74,6 +75,7 @@ void BoxFiles::closeHandles() {
 }
 
 std::vector<uint8_t> BoxFiles::readAll() {
+  std::lock_guard guard(mutex_);
   if (!read_) openHandles();
   const uint64_t size = append_->size();
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
@@ -84,6 +86,7 @@ std::vector<uint8_t> BoxFiles::readAll() {
 }
 
 std::string BoxFiles::cutTailAt(uint64_t offset, const std::string& stamp) {
+  std::lock_guard guard(mutex_);
   if (!read_) openHandles();
   std::string side = paths_.boxFile + ".corrupt-" + stamp;
   for (int n = 1; fs_->exists(side); ++n) {
@@ -116,6 +119,7 @@ void BoxFiles::cutBackTo(uint64_t size) {
 }
 
 uint64_t BoxFiles::append(const std::vector<uint8_t>& bytes) {
+  std::lock_guard guard(mutex_);
   if (!append_) openHandles();
   if (dirtyTail_) {
     cutBackTo(writeOffset_);
@@ -142,6 +146,7 @@ uint64_t BoxFiles::append(const std::vector<uint8_t>& bytes) {
 }
 
 BoxFiles::CompactionResult BoxFiles::compact(const std::vector<FrameRange>& ranges) {
+  std::lock_guard guard(mutex_);
   if (!read_) openHandles();
   uint64_t newLength = 0;
   try {
@@ -214,6 +219,7 @@ BoxFiles::CompactionResult BoxFiles::compact(const std::vector<FrameRange>& rang
 }
 
 void BoxFiles::close() {
+  std::lock_guard guard(mutex_);
   closeHandles();
   if (lock_) {
     auto lock = std::move(lock_);

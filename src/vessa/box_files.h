@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,8 +90,14 @@ class BoxFiles {
   // call more than once.
   void close();
 
-  uint64_t writeOffset() const { return writeOffset_; }
-  bool isOpen() const { return lock_ != nullptr; }
+  uint64_t writeOffset() {
+    std::lock_guard guard(mutex_);
+    return writeOffset_;
+  }
+  bool isOpen() {
+    std::lock_guard guard(mutex_);
+    return lock_ != nullptr;
+  }
 
  private:
   void chooseBoxFile();
@@ -98,6 +105,9 @@ class BoxFiles {
   void closeHandles();
   void cutBackTo(uint64_t size);
 
+  // The backend runs one operation at a time; the lock only matters when a
+  // box is torn down (closeNow) while a worker is still inside one.
+  std::recursive_mutex mutex_;
   std::shared_ptr<FileSystem> fs_;
   BoxPaths paths_;
   ConsoleSink console_;
