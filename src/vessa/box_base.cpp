@@ -6,6 +6,7 @@
 #include "box.h"
 #include "errors.h"
 #include "keystore.h"
+#include "read_write_sync.h"
 #include "storage_backend_vm.h"
 #include "vessa_impl.h"
 #include "vessa_object.h"
@@ -175,7 +176,12 @@ QCoro::Task<void> BoxBase::close() {
   open_ = false;
   auto self = shared_from_this();
   keystore_->close();
-  if (owner_) owner_->forgetBox(name_, this);
+  auto released = std::make_shared<Completion>();
+  struct Release {
+    std::shared_ptr<Completion> completion;
+    ~Release() { completion->complete(); }
+  } release{released};
+  if (owner_) owner_->forgetBox(name_, this, released);
   co_await backend_->close();
 }
 

@@ -56,9 +56,11 @@ std::shared_ptr<BoxBase> VessaImpl::checkedBox(const std::string& lower, std::ty
   return it->second;
 }
 
-void VessaImpl::forgetBox(const std::string& lowerName, const BoxBase* box) {
+void VessaImpl::forgetBox(const std::string& lowerName, const BoxBase* box,
+                          std::shared_ptr<Completion> released) {
   const auto it = openBoxes_.find(lowerName);
   if (it != openBoxes_.end() && it->second.get() == box) openBoxes_.erase(it);
+  if (released && !released->isComplete()) closings_[lowerName] = std::move(released);
 }
 
 QCoro::Task<std::shared_ptr<BoxBase>> VessaImpl::openBoxBase(std::string name, std::type_index type,
@@ -76,6 +78,15 @@ QCoro::Task<std::shared_ptr<BoxBase>> VessaImpl::openBoxBase(std::string name, s
   openings_[lower] = opening;
   std::shared_ptr<BoxBase> box;
   try {
+    // A box of this name that is still closing holds the lock until its
+    // pending file work is done.
+    if (const auto closing = closings_.find(lower); closing != closings_.end()) {
+      auto released = closing->second;
+      co_await *released;
+      if (const auto again = closings_.find(lower); again != closings_.end() && again->second == released) {
+        closings_.erase(again);
+      }
+    }
     if (!manager_) {
       throw VessaError("You need to initialize Vessa or provide a path to store the box.");
     }

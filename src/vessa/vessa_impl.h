@@ -72,8 +72,10 @@ class VessaImpl {
   // ---- Engine internals ----
   // The open box of that name whatever its value type, or null.
   std::shared_ptr<BoxBase> findOpenBox(const std::string& name) const;
-  // Called by a closing box.
-  void forgetBox(const std::string& lowerName, const BoxBase* box);
+  // Called by a closing box: it leaves the open boxes at once, and a new
+  // opening of its name waits until its files are released.
+  void forgetBox(const std::string& lowerName, const BoxBase* box,
+                 std::shared_ptr<Completion> released = nullptr);
   // Lower-cases a box name (Unicode lower-case mapping).
   static std::string lowerCase(const std::string& name);
 
@@ -97,6 +99,7 @@ class VessaImpl {
   std::unique_ptr<BackendManager> manager_;
   std::map<std::string, std::shared_ptr<BoxBase>> openBoxes_;
   std::map<std::string, std::shared_ptr<Opening>> openings_;
+  std::map<std::string, std::shared_ptr<Completion>> closings_;
   TypeRegistryImpl registry_;
 };
 

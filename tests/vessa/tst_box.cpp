@@ -284,6 +284,20 @@ class TestBox : public QObject {
     QCOMPARE(again->get(5)->name, std::string("five"));
   }
 
+  // Opening a name again while its previous box is still closing waits for
+  // the files to be released instead of finding the lock taken.
+  void reopenWhilePreviousBoxStillCloses() {
+    auto box = open("again");
+    auto write = box->put(1, item("pending"));
+    auto closing = box->close();
+    QVERIFY(!vessa_->isBoxOpen("again"));
+    auto reopened = open("again");
+    QVERIFY(reopened.get() != box.get());
+    QCOMPARE(reopened->get(1)->name, std::string("pending"));
+    await(write);
+    await(closing);
+  }
+
   // 400 entries: the batch that brings the deleted entries to 61 compacts
   // (61/400 > 0.15), 60 does not.
   void compactionThreshold_data() {
