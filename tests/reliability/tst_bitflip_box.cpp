@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 
+#include "await_task.h"
 #include "vessa_impl.h"
 
 using vessa::Key;
@@ -22,33 +23,7 @@ using vessa::VessaImpl;
 
 namespace {
 
-// Runs a task to its end on the event loop and rethrows its failure.
-template <class T>
-T run(QCoro::Task<T> task) {
-  std::exception_ptr error;
-  std::optional<T> result;
-  QCoro::waitFor([&]() -> QCoro::Task<void> {
-    try {
-      result.emplace(co_await task);
-    } catch (...) {
-      error = std::current_exception();
-    }
-  }());
-  if (error) std::rethrow_exception(error);
-  return std::move(*result);
-}
-
-void run(QCoro::Task<void> task) {
-  std::exception_ptr error;
-  QCoro::waitFor([&]() -> QCoro::Task<void> {
-    try {
-      co_await task;
-    } catch (...) {
-      error = std::current_exception();
-    }
-  }());
-  if (error) std::rethrow_exception(error);
-}
+using test_support::await;
 
 // One entry per frame, each under a key of its own, of several value kinds.
 Value valueFor(int i) {
@@ -78,12 +53,12 @@ class TestBitflipBox : public QObject {
     {
       VessaImpl engine(vessa::defaultFileSystem(), vessa::FileWorkMode::Inline, [](const std::string&) {});
       engine.init(home.path().toStdString());
-      auto box = run(engine.openBox<Value>("flip"));
+      auto box = await(engine.openBox<Value>("flip"));
       for (int i = 0; i < entries; ++i) {
         frameStart.push_back(QFileInfo(home.filePath("flip.vessa")).size());
-        run(box->put(keyFor(i), std::make_shared<Value>(valueFor(i))));
+        await(box->put(keyFor(i), std::make_shared<Value>(valueFor(i))));
       }
-      run(box->close());
+      await(box->close());
     }
     QFile original(home.filePath("flip.vessa"));
     QVERIFY(original.open(QIODevice::ReadOnly));
@@ -117,7 +92,7 @@ class TestBitflipBox : public QObject {
     engine.init(home.path().toStdString());
     std::shared_ptr<vessa::Box<Value>> box;
     try {
-      box = run(engine.openBox<Value>("flip"));
+      box = await(engine.openBox<Value>("flip"));
     } catch (const std::exception& e) {
       // A flip that keeps the checksum right cannot happen with CRC-32 over a
       // single bit, so every damaged frame must be dropped, never refused.
@@ -132,7 +107,7 @@ class TestBitflipBox : public QObject {
         QVERIFY2(!value, qPrintable(where + ": a damaged or later entry came back"));
       }
     }
-    run(box->close());
+    await(box->close());
   }
 };
 

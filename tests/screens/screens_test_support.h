@@ -10,31 +10,14 @@
 #include <exception>
 #include <memory>
 
+#include "await_task.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 
 namespace screens_test {
 
-// Waits for a task and rethrows its failure (waitFor alone would never return).
-inline void await(QCoro::Task<void>&& task) {
-  std::exception_ptr error;
-  QCoro::waitFor([&]() -> QCoro::Task<void> {
-    try {
-      co_await task;
-    } catch (...) {
-      error = std::current_exception();
-    }
-  }());
-  if (error) std::rethrow_exception(error);
-}
-
-// Lets queued box events and notifications arrive.
-inline void drainEvents() {
-  for (int i = 0; i < 5; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-}
+using test_support::await;
+using test_support::drainEvents;
 
 // One data service over a folder, with its own engine.
 struct ServiceSession {

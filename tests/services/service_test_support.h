@@ -13,45 +13,13 @@
 #include <memory>
 #include <optional>
 
+#include "await_task.h"
 #include "vessa_service.h"
 
 namespace support {
 
-// QCoro::waitFor never returns when the task fails, so the failure is caught
-// in a coroutine of our own and rethrown here.
-template <class T>
-T await(QCoro::Task<T>&& task) {
-  std::exception_ptr error;
-  if constexpr (std::is_void_v<T>) {
-    QCoro::waitFor([&]() -> QCoro::Task<void> {
-      try {
-        co_await task;
-      } catch (...) {
-        error = std::current_exception();
-      }
-    }());
-    if (error) std::rethrow_exception(error);
-  } else {
-    std::optional<T> result;
-    QCoro::waitFor([&]() -> QCoro::Task<void> {
-      try {
-        result.emplace(co_await task);
-      } catch (...) {
-        error = std::current_exception();
-      }
-    }());
-    if (error) std::rethrow_exception(error);
-    return std::move(*result);
-  }
-}
-
-// Box events are delivered from the event loop after the write was asked for.
-inline void drainEvents() {
-  for (int i = 0; i < 5; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-}
+using test_support::await;
+using test_support::drainEvents;
 
 // One start of the application against a folder: a fresh engine and service.
 struct Session {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "await_task.h"
 #include "binary_reader.h"
 #include "binary_writer.h"
 #include "box.h"
@@ -22,39 +23,7 @@
 
 namespace vessa::testing {
 
-// QCoro::waitFor never returns when the task fails (its helper coroutine
-// drops the exception and the loop never quits), so failures are caught
-// inside a coroutine of our own and rethrown here.
-template <class T>
-T await(QCoro::Task<T>& task) {
-  std::exception_ptr error;
-  if constexpr (std::is_void_v<T>) {
-    QCoro::waitFor([&]() -> QCoro::Task<void> {
-      try {
-        co_await task;
-      } catch (...) {
-        error = std::current_exception();
-      }
-    }());
-    if (error) std::rethrow_exception(error);
-  } else {
-    std::optional<T> result;
-    QCoro::waitFor([&]() -> QCoro::Task<void> {
-      try {
-        result.emplace(co_await task);
-      } catch (...) {
-        error = std::current_exception();
-      }
-    }());
-    if (error) std::rethrow_exception(error);
-    return std::move(*result);
-  }
-}
-
-template <class T>
-T await(QCoro::Task<T>&& task) {
-  return await(task);
-}
+using test_support::await;
 
 // The message of the VessaError the task fails with, or "" when it succeeds
 // or fails otherwise.
