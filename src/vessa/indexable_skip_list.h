@@ -122,16 +122,7 @@ class IndexableSkipList {
         updatePos[i] = tailPos_[i];
       }
     } else {
-      Node* x = head_;
-      int64_t pos = -1;
-      for (int i = height_ - 1; i >= 0; --i) {
-        while (x->next(i) && compare_(x->next(i)->key, key) < 0) {
-          pos += static_cast<int64_t>(x->next(i)->width(i));
-          x = x->next(i);
-        }
-        update[i] = x;
-        updatePos[i] = pos;
-      }
+      walkTo(key, update, updatePos);
     }
 
     int top = drawTopLevel();
@@ -174,19 +165,10 @@ class IndexableSkipList {
     if (!find(key)) return std::nullopt;
     std::array<Node*, kMaxLevels> update{};
     std::array<int64_t, kMaxLevels> updatePos{};
-    Node* x = head_;
-    int64_t pos = -1;
-    for (int i = height_ - 1; i >= 0; --i) {
-      while (x->next(i) && compare_(x->next(i)->key, key) < 0) {
-        pos += static_cast<int64_t>(x->next(i)->width(i));
-        x = x->next(i);
-      }
-      update[i] = x;
-      updatePos[i] = pos;
-    }
-    Node* node = x->next(0);
+    walkTo(key, update, updatePos);
+    Node* node = update[0]->next(0);
     assert(node && compare_(node->key, key) == 0);
-    const int64_t removedPos = pos + 1;
+    const int64_t removedPos = updatePos[0] + 1;
     for (int i = 0; i < height_; ++i) {
       if (tail_[i] == node) {
         tail_[i] = update[i];
@@ -324,6 +306,22 @@ class IndexableSkipList {
     int top = 0;
     while (top < kMaxLevels - 1 && flip()) ++top;
     return top;
+  }
+
+  // On every level, the last node (or the head) whose key is below key, and
+  // its position (-1 for the head).
+  void walkTo(const K& key, std::array<Node*, kMaxLevels>& update,
+              std::array<int64_t, kMaxLevels>& updatePos) const {
+    Node* x = head_;
+    int64_t pos = -1;
+    for (int i = height_ - 1; i >= 0; --i) {
+      while (x->next(i) && compare_(x->next(i)->key, key) < 0) {
+        pos += static_cast<int64_t>(x->next(i)->width(i));
+        x = x->next(i);
+      }
+      update[i] = x;
+      updatePos[i] = pos;
+    }
   }
 
   void resetFinger() {
