@@ -21,6 +21,8 @@ PACKAGES=(
   qt6-qpa-plugins libqt6sql6-sqlite
   # coroutines over Qt's event loop
   qcoro-qt6-dev
+  # the flat hash set of the storage engine's key index
+  robin-map-dev
   # benchmarks against an embedded SQL database
   libsqlite3-dev
   # headless runs, screenshots and PDF checks

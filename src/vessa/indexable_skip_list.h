@@ -14,7 +14,10 @@
 // sit beside the links without changing them: a hash index from key to node
 // (lookups by key in constant time) and a finger on the last node of every
 // level with its position (appending in key order, as a box file is mostly
-// written, needs no walk).
+// written, needs no walk). The hash index is a flat open-addressing set of
+// node pointers: 16 bytes an entry in one array, where a node-based map took
+// about 90 bytes and an allocation per entry, which dominated opening a
+// large box on a cold heap.
 
 #include <array>
 #include <cassert>
@@ -27,8 +30,9 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include <tsl/robin_set.h>
 
 #include "errors.h"
 #include "format.h"
@@ -85,8 +89,12 @@ class IndexableSkipList {
   // The node of a key, or null.
   Node* find(const K& key) const {
     auto it = index_.find(key);
-    return it == index_.end() ? nullptr : it->second;
+    return it == index_.end() ? nullptr : *it;
   }
+
+  // Makes room in the hash index for `count` keys in all, so that filling a
+  // list of known size rehashes nothing.
+  void reserve(size_t count) { index_.reserve(count); }
 
   // The node at position index; RangeError outside 0..length-1.
   Node& at(size_t index) const {
@@ -155,7 +163,7 @@ class IndexableSkipList {
         ++tailPos_[i];
       }
     }
-    index_.emplace(node->key, node);
+    index_.insert(node);
     ++length_;
     return std::nullopt;
   }
@@ -177,7 +185,7 @@ class IndexableSkipList {
         --tailPos_[i];
       }
     }
-    index_.erase(node->key);
+    index_.erase(node);
 
     for (int i = height_ - 1; i >= 0; --i) {
       if (i < node->levels) {
@@ -281,7 +289,7 @@ class IndexableSkipList {
     if (index_.size() != length_) return "hash index size differs";
     for (const Node* n : order) {
       auto it = index_.find(n->key);
-      if (it == index_.end() || it->second != n) return "hash index misses a node";
+      if (it == index_.end() || *it != n) return "hash index misses a node";
     }
     for (int lvl = 0; lvl < height_; ++lvl) {
       const Node* last = head_;
@@ -362,7 +370,36 @@ class IndexableSkipList {
   Node* head_;
   int height_ = 1;
   size_t length_ = 0;
-  std::unordered_map<K, Node*, Hash> index_;
+  // Hashes and compares nodes by their keys, and looks keys up directly.
+  struct NodeHash {
+    using is_transparent = void;
+    // The key's hash run through a 64-bit finaliser: the set takes the low
+    // bits, and integer keys hash to themselves (keys 0, 1024, 2048... would
+    // otherwise share a bucket).
+    static size_t mix(uint64_t h) {
+      h ^= h >> 33;
+      h *= 0xff51afd7ed558ccdULL;
+      h ^= h >> 33;
+      h *= 0xc4ceb9fe1a85ec53ULL;
+      h ^= h >> 33;
+      return static_cast<size_t>(h);
+    }
+    size_t operator()(const K& key) const { return mix(Hash{}(key)); }
+    size_t operator()(const Node* node) const { return mix(Hash{}(node->key)); }
+  };
+  struct NodeKeyEqual {
+    using is_transparent = void;
+    bool operator()(const Node* a, const Node* b) const { return a->key == b->key; }
+    bool operator()(const Node* a, const K& key) const { return a->key == key; }
+    bool operator()(const K& key, const Node* a) const { return a->key == key; }
+  };
+  // The stored hash shares the bucket's padding, so it costs no memory and
+  // spares rehashing and failed probes a visit to the node.
+  struct IndexSet : tsl::robin_set<Node*, NodeHash, NodeKeyEqual, std::allocator<Node*>,
+                                   /*StoreHash=*/true> {
+    IndexSet() { this->max_load_factor(0.8f); }
+  };
+  IndexSet index_;
   std::array<Node*, kMaxLevels> tail_{};       // last node (or head) of each level
   std::array<int64_t, kMaxLevels> tailPos_{};  // its position; -1 for the head
 };

@@ -103,6 +103,8 @@ class Keystore {
   int64_t highestIntKey() const { return highestIntKey_; }
 
   size_t length() const { return store_.length(); }
+  // A hint before many inserts: room for `count` keys in all.
+  void reserve(size_t count) { store_.reserve(count); }
   bool containsKey(const Key& key) const { return store_.find(key) != nullptr; }
   // The frame of a key, or null.
   FramePtr get(const Key& key) const;
