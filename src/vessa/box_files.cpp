@@ -85,6 +85,13 @@ std::vector<uint8_t> BoxFiles::readAll() {
   return bytes;
 }
 
+size_t BoxFiles::readAt(uint64_t offset, uint8_t* buffer, size_t n) {
+  std::lock_guard guard(mutex_);
+  if (!read_) openHandles();
+  read_->seek(offset);
+  return read_->read(buffer, n);
+}
+
 std::string BoxFiles::cutTailAt(uint64_t offset, const std::string& stamp) {
   std::lock_guard guard(mutex_);
   if (!read_) openHandles();
@@ -118,7 +125,7 @@ void BoxFiles::cutBackTo(uint64_t size) {
   append_->sync();
 }
 
-uint64_t BoxFiles::append(const std::vector<uint8_t>& bytes) {
+uint64_t BoxFiles::append(const uint8_t* data, size_t size) {
   std::lock_guard guard(mutex_);
   if (!append_) openHandles();
   if (dirtyTail_) {
@@ -128,7 +135,7 @@ uint64_t BoxFiles::append(const std::vector<uint8_t>& bytes) {
   const uint64_t start = writeOffset_;
   try {
     append_->setPosition(start);
-    append_->append(bytes.data(), bytes.size());
+    append_->append(data, size);
     append_->sync();
   } catch (...) {
     // Bytes of a batch reported as failed must never come back, neither by
@@ -141,7 +148,7 @@ uint64_t BoxFiles::append(const std::vector<uint8_t>& bytes) {
     }
     throw;
   }
-  writeOffset_ = start + bytes.size();
+  writeOffset_ = start + size;
   return start;
 }
 

@@ -61,6 +61,8 @@ class BoxFiles {
 
   // The whole box file as it is now.
   std::vector<uint8_t> readAll();
+  // Up to n bytes of the box file from `offset`; fewer only at its end.
+  size_t readAt(uint64_t offset, uint8_t* buffer, size_t n);
 
   // Copies the bytes from `offset` to the end into a side file named
   // <box file>.corrupt-<stamp> (with -1, -2... when taken), syncs it, then
@@ -72,7 +74,8 @@ class BoxFiles {
   // the offset of their first byte. On failure the file is cut back to the
   // write offset (or, when even that fails, before the next append) and the
   // error goes on.
-  uint64_t append(const std::vector<uint8_t>& bytes);
+  uint64_t append(const uint8_t* data, size_t size);
+  uint64_t append(const std::vector<uint8_t>& bytes) { return append(bytes.data(), bytes.size()); }
 
   struct CompactionResult {
     uint64_t newLength = 0;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <optional>
 
 #include "binary_writer_impl.h"
 #include "errors.h"
@@ -23,10 +24,54 @@ StorageBackendVm::~StorageBackendVm() { closeNow(); }
 QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistry& registry, Keystore& keystore) {
   registry_ = &registry;
   auto files = files_;
-  const std::vector<uint8_t> bytes =
-      co_await runFileWork<std::vector<uint8_t>>(mode_, [files] { return files->readAll(); });
-  // The scan fills the key index, so it stays on this thread.
-  const int64_t recoveryOffset = FrameHelper::framesFromBytes(bytes, keystore, registry);
+  const uint64_t fileSize = files_->writeOffset();
+  // The file is read piece by piece on the file-work thread, one piece ahead
+  // of the scan, which fills the key index and so stays on this thread. Two
+  // buffers take turns: the scan reads one while the next piece lands in the
+  // other. A piece already read when the scan wants it costs no wait.
+  using Buffer = std::shared_ptr<std::vector<uint8_t>>;
+  const size_t pieceSize = static_cast<size_t>(std::min<uint64_t>(fileSize, FrameScan::kPieceSize));
+  const Buffer buffers[2] = {std::make_shared<std::vector<uint8_t>>(pieceSize),
+                             std::make_shared<std::vector<uint8_t>>(pieceSize)};
+  auto readPiece = [mode = mode_, files, fileSize](const Buffer& buffer, uint64_t offset) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(buffer->size(), fileSize - offset));
+    return runFileWork<size_t>(
+        mode, [files, buffer, offset, n] { return files->readAt(offset, buffer->data(), n); });
+  };
+
+  FrameScan scan(keystore, registry, fileSize);
+  uint64_t offset = 0;
+  int turn = 0;
+  std::optional<QCoro::Task<size_t>> nextRead;
+  if (fileSize > 0) nextRead.emplace(readPiece(buffers[turn], offset));
+  std::exception_ptr scanError;
+  while (nextRead) {
+    const size_t got = co_await *nextRead;
+    nextRead.reset();
+    const Buffer& piece = buffers[turn];
+    const bool last = got < std::min<uint64_t>(piece->size(), fileSize - offset) ||
+                      offset + got >= fileSize;
+    offset += got;
+    turn = 1 - turn;
+    if (!last) nextRead.emplace(readPiece(buffers[turn], offset));
+    try {
+      scan.feed(piece->data(), got);
+    } catch (...) {
+      scanError = std::current_exception();
+    }
+    if (scanError || scan.done()) break;
+  }
+  // A read still in flight finishes before its buffer can go away.
+  if (nextRead) {
+    try {
+      co_await *nextRead;
+    } catch (...) {
+      // The scan's outcome (an error or the damage found) is what counts.
+    }
+  }
+  if (scanError) std::rethrow_exception(scanError);
+  scan.finish();
+  const int64_t recoveryOffset = scan.recoveryOffset();
   if (recoveryOffset != -1) {
     console_("Recovering corrupted box.");
     const std::string stamp =
@@ -34,7 +79,7 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistry& registry, Key
     const auto cut = static_cast<uint64_t>(recoveryOffset);
     const std::string side = co_await runFileWork<std::string>(
         mode_, [files, cut, stamp] { return files->cutTailAt(cut, stamp); });
-    console_("The " + std::to_string(bytes.size() - cut) + " bytes cut off are kept in " + side +
+    console_("The " + std::to_string(fileSize - cut) + " bytes cut off are kept in " + side +
              ".");
   }
   writeOffset_ = files_->writeOffset();
@@ -54,12 +99,16 @@ QCoro::Task<void> StorageBackendVm::appendEncoded(std::vector<FramePtr> frames,
   std::exception_ptr error;
   try {
     if (closed_) throw VessaError("Box has already been closed.");
-    BinaryWriterImpl writer(*registry_);
-    for (const FramePtr& frame : frames) frame->length = writer.writeFrame(*frame);
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(writer.toBytes());
+    // Sized for the usual record so that a large batch does not grow the
+    // buffer by doubling; untouched capacity costs no memory. The bytes go
+    // to the file from the writer's own buffer, without a copy.
+    constexpr size_t kUsualFrameSize = 128;
+    auto writer = std::make_shared<BinaryWriterImpl>(
+        *registry_, std::max<size_t>(4096, frames.size() * kUsualFrameSize));
+    for (const FramePtr& frame : frames) frame->length = writer->writeFrame(*frame);
     auto files = files_;
-    uint64_t offset =
-        co_await runFileWork<uint64_t>(mode_, [files, bytes] { return files->append(*bytes); });
+    uint64_t offset = co_await runFileWork<uint64_t>(
+        mode_, [files, writer] { return files->append(writer->data(), writer->size()); });
     for (const FramePtr& frame : frames) {
       frame->offset = static_cast<int64_t>(offset);
       offset += *frame->length;

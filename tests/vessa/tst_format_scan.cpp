@@ -67,6 +67,31 @@ class TestFormatScan : public QObject {
     return s;
   }
 
+  // The same scan fed to FrameScan in pieces of `chunk` bytes, from a file
+  // whose size is announced as `announced` (its real size when 0).
+  Scan scanInPieces(const std::vector<uint8_t>& bytes, size_t chunk, uint64_t announced = 0) {
+    Scan s;
+    s.keystore = std::make_unique<Keystore>(nullptr, nullptr);
+    FrameScan pieces(*s.keystore, *registry_, announced ? announced : bytes.size());
+    for (size_t at = 0; at < bytes.size() && !pieces.done(); at += chunk) {
+      // Each piece in a buffer of its own, so that reading past it shows
+      // under AddressSanitizer.
+      const std::vector<uint8_t> piece(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                       bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), at + chunk)));
+      pieces.feed(piece.data(), piece.size());
+    }
+    pieces.finish();
+    s.recovery = pieces.recoveryOffset();
+    return s;
+  }
+
+  // Key, value and file offset of every entry.
+  QStringList placesOf(const Keystore& ks) {
+    QStringList out = contentOf(ks);
+    for (const auto& node : ks.frames()) out << QString::number(node.value->offset);
+    return out;
+  }
+
   std::vector<uint8_t> encode(const std::vector<Frame>& frames) {
     return testrecords::encodeFrames(*registry_, frames);
   }
@@ -231,6 +256,65 @@ class TestFormatScan : public QObject {
     QVERIFY_THROWS_EXCEPTION(std::system_error,
                              FrameIoHelper::framesFromFile(dir.filePath("none.vessa").toStdString(),
                                                            missing, *registry_));
+  }
+
+  // Reading the file piece by piece through a small buffer finds the same
+  // entries at the same offsets and the same recovery offset as one scan of
+  // the whole file, wherever the pieces cut the frames.
+  void piecesGiveTheSameResult_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("chunk");
+    auto bytesOf = [](const std::vector<uint8_t>& v) {
+      return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+    };
+    auto frames = sampleFrames();
+    frames.emplace_back(Key("long"), Value(std::string(5000, 'x')));  // longer than most pieces
+    frames.emplace_back(Key(3), Value(3));
+    const auto intact = encode(frames);
+    const auto bounds = boundaries(frames);
+    auto cut = intact;
+    cut.resize(cut.size() - 3);
+    auto flipped = intact;
+    flipped[bounds[6] + 100] ^= 0x04;  // inside the long frame
+    auto garbage = intact;
+    for (uint8_t b : {0x40, 0x00, 0x00, 0x00, 0x00, 0x01}) garbage.push_back(b);
+    auto hugeLength = encode(sampleFrames());
+    for (uint8_t b : {0xF0, 0xFF, 0xFF, 0x7F, 0x01, 0x02, 0x03, 0x04}) hugeLength.push_back(b);
+    const std::pair<const char*, std::vector<uint8_t>> files[] = {
+        {"intact", intact},
+        {"cut in the last frame", cut},
+        {"flipped bit in a long frame", flipped},
+        {"garbage after the frames", garbage},
+        {"length field far past the end", hugeLength},
+        {"empty", {}},
+    };
+    for (const auto& [name, file] : files) {
+      for (int chunk : {1, 3, 9, 13, 64, 4096, 1 << 20}) {
+        QTest::addRow("%s, pieces of %d", name, chunk) << bytesOf(file) << chunk;
+      }
+    }
+  }
+
+  void piecesGiveTheSameResult() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, chunk);
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
+    const Scan whole = scan(bytes);
+    const Scan pieces = scanInPieces(bytes, size_t(chunk));
+    QCOMPARE(pieces.recovery, whole.recovery);
+    QCOMPARE(placesOf(*pieces.keystore), placesOf(*whole.keystore));
+  }
+
+  // A file that turns out shorter than its size said (cut by another hand
+  // while being read) ends the scan at the frame cut short.
+  void fileShorterThanAnnounced() {
+    const auto frames = sampleFrames();
+    const auto bytes = encode(frames);
+    const auto bounds = boundaries(frames);
+    const std::vector<uint8_t> shorter(bytes.begin(), bytes.begin() + bounds[4] + 2);
+    const Scan s = scanInPieces(shorter, 16, bytes.size());
+    QCOMPARE(s.recovery, int64_t(bounds[4]));
+    QCOMPARE(s.keystore->length(), size_t(2));
   }
 
   // Random and mutated input: the scan ends with a recovery offset or one of
