@@ -3,6 +3,9 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <memory>
+#include <vector>
+
 #include "box.h"
 #include "errors.h"
 #include "keystore.h"
@@ -15,17 +18,32 @@ namespace vessa {
 namespace {
 
 // Turns the key index's change calls into queued emissions of the watcher,
-// so listeners never run inside the call that changed the box. Qt delivers
-// posted calls in order, so closed() comes after the last event.
+// so listeners never run inside the call that changed the box. Events wait in
+// a list that one posted call delivers in order: a batch of 50,000 deletions
+// posts one call, not 50,000 (each post allocates and wakes the event loop,
+// which was two thirds of a large batch's cost). Qt delivers posted calls in
+// order and close() posts after the pending delivery, so closed() comes after
+// the last event.
 class QueuedChangeChannel final : public ChangeChannel {
  public:
-  explicit QueuedChangeChannel(BoxWatcher* watcher) : watcher_(watcher) {}
+  explicit QueuedChangeChannel(BoxWatcher* watcher)
+      : watcher_(watcher), pending_(std::make_shared<std::vector<BoxEvent>>()) {}
 
   void send(const Key& key, const Value& value) override {
+    const bool deliveryPosted = !pending_->empty();
+    pending_->push_back(BoxEvent{key, value});
+    if (deliveryPosted) return;
     QMetaObject::invokeMethod(
         watcher_.data(),
-        [watcher = watcher_, event = BoxEvent{key, value}] {
-          if (watcher) emit watcher->event(event);
+        [watcher = watcher_, pending = pending_] {
+          // Taken whole first: a listener that changes the box again queues
+          // its events for a delivery of their own, after these.
+          std::vector<BoxEvent> events;
+          events.swap(*pending);
+          for (const BoxEvent& event : events) {
+            if (!watcher) return;
+            emit watcher->event(event);
+          }
         },
         Qt::QueuedConnection);
   }
@@ -41,6 +59,8 @@ class QueuedChangeChannel final : public ChangeChannel {
 
  private:
   QPointer<BoxWatcher> watcher_;
+  // Shared with the posted delivery, which may outlive the channel.
+  std::shared_ptr<std::vector<BoxEvent>> pending_;
 };
 
 }  // namespace

@@ -225,6 +225,28 @@ class TestBox : public QObject {
     QCOMPARE(changed, 2);
   }
 
+  // Events of a large batch come in batch order; a listener that writes
+  // while they are delivered sees its own events after the rest of them.
+  void listenerWritingDuringDeliveryComesAfter() {
+    auto box = open("nested");
+    QStringList seen;
+    std::vector<QCoro::Task<void>> writes;
+    connect(box->watch(), &BoxWatcher::event, this, [&](const BoxEvent& e) {
+      seen << QString::fromStdString(e.key.toString());
+      if (e.key == vessa::Key(1)) writes.push_back(box->put(100, item("from listener")));
+    });
+    std::vector<std::pair<vessa::Key, std::shared_ptr<Item>>> entries;
+    for (int k = 0; k < 500; ++k) entries.emplace_back(k, item("n"));
+    await(box->putAll(std::move(entries)));
+    drainEvents();
+    for (auto& w : writes) await(std::move(w));
+    drainEvents();
+    QStringList expected;
+    for (int k = 0; k < 500; ++k) expected << QString::number(k);
+    expected << "100";
+    QCOMPARE(seen, expected);
+  }
+
   void closedBoxRefusesOperations_data() {
     QTest::addColumn<QString>("operation");
     for (const char* op : {"get", "getAt", "put", "add", "putAll", "remove", "deleteAll", "length",
