@@ -2,12 +2,30 @@
 
 namespace codec {
 
+void FieldTable::set(int number, vessa::Value value) {
+  for (auto& [n, v] : fields_) {
+    if (n == number) {
+      v = std::move(value);
+      return;
+    }
+  }
+  fields_.emplace_back(number, std::move(value));
+}
+
+const vessa::Value* FieldTable::find(int number) const {
+  for (const auto& [n, v] : fields_) {
+    if (n == number) return &v;
+  }
+  return nullptr;
+}
+
 FieldTable readFieldTable(vessa::BinaryReader& reader) {
   FieldTable fields;
   const int count = reader.readByte();
+  fields.reserve(count);
   for (int i = 0; i < count; ++i) {
     const int number = reader.readByte();
-    fields[number] = reader.read();
+    fields.set(number, reader.read());
   }
   return fields;
 }
@@ -50,9 +68,8 @@ QDateTime toQDateTime(const vessa::Value& value) {
 }
 
 const vessa::Value* FieldReader::find(int number) const {
-  auto it = fields_.find(number);
-  if (it == fields_.end() || it->second.isNull()) return nullptr;
-  return &it->second;
+  const vessa::Value* v = fields_.find(number);
+  return v && !v->isNull() ? v : nullptr;
 }
 
 const vessa::Value& FieldReader::present(int number, const char* field) const {

@@ -8,10 +8,11 @@
 #include <QString>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vessa/binary_reader.h"
 #include "vessa/binary_writer.h"
@@ -20,7 +21,19 @@
 
 namespace codec {
 
-using FieldTable = std::map<int, vessa::Value>;
+// Field number to value for the dozen fields of one record: a flat list
+// searched in order, one allocation where a tree took one per field (it
+// showed in the profile of opening a large box).
+class FieldTable {
+ public:
+  // A number that comes twice keeps its last value.
+  void set(int number, vessa::Value value);
+  void reserve(int count) { fields_.reserve(static_cast<size_t>(count)); }
+  const vessa::Value* find(int number) const;
+
+ private:
+  std::vector<std::pair<int, vessa::Value>> fields_;
+};
 
 // Reads the count byte and that many (field number, typed value) pairs; a
 // number that comes twice keeps its last value.
