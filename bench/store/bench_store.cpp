@@ -205,6 +205,7 @@ QCoro::Task<void> run(int records) {
     FileWorkMode mode;
   };
   const std::vector<Variant> variants{
+      {"durable put, adaptive (the default)", defaultFileSystem(), FileWorkMode::Adaptive},
       {"durable put, worker thread", defaultFileSystem(), FileWorkMode::Worker},
       {"durable put, inline", defaultFileSystem(), FileWorkMode::Inline},
       {"put without sync, worker thread", std::make_shared<NoSyncFileSystem>(), FileWorkMode::Worker},
@@ -224,9 +225,9 @@ QCoro::Task<void> run(int records) {
     row(v.name, ms, "per batch", format("mean of %.0f", singlePuts));
     co_await box->close();
   }
-  std::printf("%-46s %11.3f ms  %-16s %s\n", "  cost of the sync per batch (worker)", perPut[0] - perPut[2],
+  std::printf("%-46s %11.3f ms  %-16s %s\n", "  cost of the sync per batch (worker)", perPut[1] - perPut[3],
               "", "durable minus without sync");
-  std::printf("%-46s %11.3f ms  %-16s %s\n", "  cost of the sync per batch (inline)", perPut[1] - perPut[3],
+  std::printf("%-46s %11.3f ms  %-16s %s\n", "  cost of the sync per batch (inline)", perPut[2] - perPut[4],
               "", "durable minus without sync");
 
   // --- A batch of 1,000 puts.

@@ -17,7 +17,7 @@ namespace vessa {
 class BackendManager {
  public:
   explicit BackendManager(std::shared_ptr<FileSystem> fs = defaultFileSystem(),
-                          FileWorkMode mode = FileWorkMode::Worker, ConsoleSink console = {});
+                          FileWorkMode mode = FileWorkMode::Adaptive, ConsoleSink console = {});
 
   // The platform's separator, used to join directory and file names.
   char separator() const { return fs_->separator(); }

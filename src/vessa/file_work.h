@@ -4,9 +4,12 @@
 // coroutine waits. Either way the result or the exception comes back to the
 // caller on its own thread, so the key index is only ever touched there.
 //
-// The worker is the default: a durable write waits for the disk (fdatasync),
-// which can take milliseconds that the GUI thread should not spend blocked.
-// bench_store measures both.
+// Adaptive is the default: long work (opening a box, compaction, a large
+// batch) runs on the worker, where waiting for the disk does not stall the
+// window; a small batch is written inline, since its write and sync cost less
+// than the two thread wake-ups of a trip to the worker (bench_compare_sqlite
+// measures both). Worker sends all work to the worker; tests run the engine
+// in every mode.
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -21,8 +24,9 @@
 
 namespace vessa {
 
-enum class FileWorkMode { Inline, Worker };
+enum class FileWorkMode { Inline, Worker, Adaptive };
 
+// Adaptive runs here as Worker; the backend picks Inline for small batches.
 template <class R>
 QCoro::Task<R> runFileWork(FileWorkMode mode, std::function<R()> work) {
   if (mode == FileWorkMode::Inline) {

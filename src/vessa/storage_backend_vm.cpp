@@ -102,13 +102,14 @@ QCoro::Task<void> StorageBackendVm::appendEncoded(std::vector<FramePtr> frames,
     // Sized for the usual record so that a large batch does not grow the
     // buffer by doubling; untouched capacity costs no memory. The bytes go
     // to the file from the writer's own buffer, without a copy.
-    constexpr size_t kUsualFrameSize = 128;
+    constexpr size_t kUsualFrameSize = 256;
     auto writer = std::make_shared<BinaryWriterImpl>(
         *registry_, std::max<size_t>(4096, frames.size() * kUsualFrameSize));
     for (const FramePtr& frame : frames) frame->length = writer->writeFrame(*frame);
     auto files = files_;
     uint64_t offset = co_await runFileWork<uint64_t>(
-        mode_, [files, writer] { return files->append(writer->data(), writer->size()); });
+        appendMode(writer->size()),
+        [files, writer] { return files->append(writer->data(), writer->size()); });
     for (const FramePtr& frame : frames) {
       frame->offset = static_cast<int64_t>(offset);
       offset += *frame->length;
@@ -119,6 +120,14 @@ QCoro::Task<void> StorageBackendVm::appendEncoded(std::vector<FramePtr> frames,
   }
   if (settled) settled(error);
   if (error) std::rethrow_exception(error);
+}
+
+FileWorkMode StorageBackendVm::appendMode(size_t bytes) const {
+  // A small batch is short work: its write and sync cost less on this thread
+  // than the two thread wake-ups of a trip to the worker (measured by
+  // bench_compare_sqlite), and a record saved from a form is such a batch.
+  if (mode_ == FileWorkMode::Adaptive && bytes <= kInlineAppendBytes) return FileWorkMode::Inline;
+  return mode_;
 }
 
 QCoro::Task<void> StorageBackendVm::compact(FrameSnapshot snapshot) {

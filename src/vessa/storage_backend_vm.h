@@ -7,7 +7,8 @@
 //
 // Frames are encoded and offsets assigned on the calling (GUI) thread; only
 // bytes cross to the file work, which runs inline or on a worker
-// (FileWorkMode).
+// (FileWorkMode). In the Adaptive mode batches of at most kInlineAppendBytes
+// are written inline and all other work goes to the worker.
 
 #include <exception>
 #include <functional>
@@ -72,6 +73,8 @@ class StorageBackendVm : public std::enable_shared_from_this<StorageBackendVm> {
   uint64_t writeOffset() const { return writeOffset_; }
 
  private:
+  static constexpr size_t kInlineAppendBytes = 64 * 1024;
+  FileWorkMode appendMode(size_t bytes) const;
   QCoro::Task<void> appendEncoded(std::vector<FramePtr> frames, WriteSettled settled);
   QCoro::Task<void> runCompaction(FrameSnapshot snapshot);
 

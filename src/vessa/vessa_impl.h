@@ -27,7 +27,7 @@ class VessaImpl {
   // inline file work); the console receives the engine's console lines
   // (by default qInfo()).
   explicit VessaImpl(std::shared_ptr<FileSystem> fs = defaultFileSystem(),
-                     FileWorkMode mode = FileWorkMode::Worker, ConsoleSink console = {});
+                     FileWorkMode mode = FileWorkMode::Adaptive, ConsoleSink console = {});
   ~VessaImpl();
   VessaImpl(const VessaImpl&) = delete;
   VessaImpl& operator=(const VessaImpl&) = delete;
