@@ -44,6 +44,9 @@ class QueuedChangeChannel final : public ChangeChannel {
             if (!watcher) return;
             emit watcher->event(event);
           }
+          // The list keeps its capacity for the next burst.
+          events.clear();
+          if (pending->empty()) pending->swap(events);
         },
         Qt::QueuedConnection);
   }

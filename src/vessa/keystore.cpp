@@ -123,6 +123,7 @@ std::vector<Key> Keystore::keys() const {
 
 void Keystore::checkBatch(const std::vector<FramePtr>& frames) const {
   std::unordered_map<const VessaObject*, const Key*> keyOfRecord;
+  keyOfRecord.reserve(frames.size());
   for (const auto& f : frames) {
     assert(f);
     validateKey(f->key);
@@ -146,6 +147,8 @@ bool Keystore::beginTransaction(const std::vector<FramePtr>& frames) {
   // the batch; later ones displace the batch's own frames, which a failed
   // write must not bring back.
   std::unordered_set<Key, KeyHash> touched;
+  touched.reserve(frames.size());
+  t.added.reserve(frames.size());
   for (const auto& f : frames) {
     if (!f->deleted) t.added.push_back(f->key);
     FramePtr displaced = insert(f, /*notify=*/true);
