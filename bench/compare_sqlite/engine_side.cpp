@@ -27,9 +27,9 @@ uint64_t fileSize(const std::string& path) {
 
 }  // namespace
 
-Figures runEngine(const std::string& dir, const Config& config) {
+Figures runEngine(const std::string& dir, const Config& config, vessa::FileWorkMode mode) {
   Figures f;
-  vessa::VessaImpl engine;
+  vessa::VessaImpl engine(vessa::defaultFileSystem(), mode);
   registerRecordAdapters(engine);
   engine.init(dir);
   const std::string boxFile = dir + "/bench.vessa";
@@ -64,13 +64,17 @@ Figures runEngine(const std::string& dir, const Config& config) {
   }
 
   {
-    std::vector<std::pair<vessa::Key, std::shared_ptr<Article>>> entries;
-    const int64_t base = config.records * 2;
-    for (int64_t i = 0; i < config.batchSize; ++i)
-      entries.emplace_back(vessa::Key(base + i), makeArticle(base + i));
-    Stopwatch sw;
-    await(box->putAll(std::move(entries)));
-    f.batchMs = sw.ms();
+    std::vector<double> times;
+    for (int round = 0; round < config.batchRounds; ++round) {
+      std::vector<std::pair<vessa::Key, std::shared_ptr<Article>>> entries;
+      const int64_t base = config.records * 2 + int64_t(round) * config.batchSize;
+      for (int64_t i = 0; i < config.batchSize; ++i)
+        entries.emplace_back(vessa::Key(base + i), makeArticle(base + i));
+      Stopwatch sw;
+      await(box->putAll(std::move(entries)));
+      times.push_back(sw.ms());
+    }
+    f.batchMs = medianOf(times);
   }
 
   {

@@ -129,12 +129,16 @@ Figures runSqlite(const std::string& dir, const Config& config, const std::strin
   }
 
   {
-    const int64_t base = config.records * 2;
-    Stopwatch sw;
-    exec(db, "BEGIN");
-    for (int64_t i = 0; i < config.batchSize; ++i) putRow(upsert, registry, base + i);
-    exec(db, "COMMIT");
-    f.batchMs = sw.ms();
+    std::vector<double> times;
+    for (int round = 0; round < config.batchRounds; ++round) {
+      const int64_t base = config.records * 2 + int64_t(round) * config.batchSize;
+      Stopwatch sw;
+      exec(db, "BEGIN");
+      for (int64_t i = 0; i < config.batchSize; ++i) putRow(upsert, registry, base + i);
+      exec(db, "COMMIT");
+      times.push_back(sw.ms());
+    }
+    f.batchMs = medianOf(times);
   }
 
   {

@@ -2,6 +2,7 @@
 // What both sides of the comparison run: the records, the figures to report
 // and a stopwatch.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,7 @@ inline std::shared_ptr<Article> makeArticle(int64_t i) {
 struct Figures {
   double loadMs = 0;              // open and read every record into objects
   double durableWriteUs = 0;      // one record, synced, per write
-  double batchMs = 0;             // 1,000 records in one batch
+  double batchMs = 0;             // 1,000 records in one batch (median)
   double readByKeyNs = 0;         // one record by key, as an object
   double readByPositionNs = 0;    // one record by position in key order
   double deleteHalfCompactMs = 0; // delete 50% then compact / VACUUM
@@ -35,6 +36,7 @@ struct Config {
   int64_t records = 100000;
   int durableWrites = 200;
   int batchSize = 1000;
+  int batchRounds = 9;  // batches of fresh keys; the median is reported
   int keyReads = 200000;
   int positionReadsEngine = 200000;
   int positionReadsSqlite = 2000;  // each is a scan of the index
@@ -53,6 +55,11 @@ class Stopwatch {
  private:
   std::chrono::steady_clock::time_point start_;
 };
+
+inline double medianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
 
 // Pseudo-random key sequence shared by both sides so that they read the same keys.
 inline std::vector<int64_t> randomKeys(int count, int64_t range, uint64_t seed = 42) {
