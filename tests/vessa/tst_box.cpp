@@ -514,13 +514,7 @@ class TestBox : public QObject {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  int status = 0;
-  for (FileWorkMode mode : {FileWorkMode::Worker, FileWorkMode::Inline, FileWorkMode::Adaptive}) {
-    gMode = mode;
-    TestBox test;
-    status |= QTest::qExec(&test, argc, argv);
-  }
-  return status;
+  return runInEveryFileWorkMode<TestBox>(argc, argv, gMode);
 }
 
 #include "tst_box.moc"

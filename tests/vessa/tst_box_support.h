@@ -18,12 +18,26 @@
 #include "binary_writer.h"
 #include "box.h"
 #include "errors.h"
+#include "file_work.h"
 #include "type_adapter.h"
 #include "vessa_object.h"
 
 namespace vessa::testing {
 
 using test_support::await;
+
+// Runs the test class once in every file-work mode, setting `mode` first; the
+// class opens its engine in that mode.
+template <class Test>
+int runInEveryFileWorkMode(int argc, char** argv, FileWorkMode& mode) {
+  int status = 0;
+  for (FileWorkMode each : {FileWorkMode::Worker, FileWorkMode::Inline, FileWorkMode::Adaptive}) {
+    mode = each;
+    Test test;
+    status |= QTest::qExec(&test, argc, argv);
+  }
+  return status;
+}
 
 // The message of the VessaError the task fails with, or "" when it succeeds
 // or fails otherwise.

@@ -277,13 +277,7 @@ class TestFaultsBox : public QObject {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  int status = 0;
-  for (FileWorkMode mode : {FileWorkMode::Worker, FileWorkMode::Inline, FileWorkMode::Adaptive}) {
-    gMode = mode;
-    TestFaultsBox test;
-    status |= QTest::qExec(&test, argc, argv);
-  }
-  return status;
+  return runInEveryFileWorkMode<TestFaultsBox>(argc, argv, gMode);
 }
 
 #include "tst_faults_box.moc"
