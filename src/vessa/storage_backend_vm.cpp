@@ -61,7 +61,8 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistry& registry, Key
     }
     if (scanError || scan.done()) break;
   }
-  // A read still in flight finishes before its buffer can go away.
+  // A read still in flight ends before anything else happens to the file
+  // (the damaged tail may be cut next).
   if (nextRead) {
     try {
       co_await *nextRead;
