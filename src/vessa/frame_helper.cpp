@@ -58,7 +58,6 @@ FrameScan::FrameScan(Keystore& keystore, const TypeRegistry& registry, uint64_t 
 
 void FrameScan::feed(const uint8_t* data, size_t n) {
   if (done_ || n == 0) return;
-  fed_ += n;
   if (buffer_.empty()) {
     // Nothing kept from the last piece: scan the piece where it is and keep
     // only the start of a frame that it cuts.
@@ -104,8 +103,7 @@ void FrameScan::sizeKeyIndex(uint64_t scannedUpTo) {
   // doubling (each growth a fresh array to fill).
   if (sized_ || scannedUpTo == 0 || keystore_.length() == 0) return;
   sized_ = true;
-  const uint64_t scanned = scannedUpTo;
-  const double keysPerByte = double(keystore_.length()) / double(scanned);
+  const double keysPerByte = double(keystore_.length()) / double(scannedUpTo);
   const double expected =
       std::min(keysPerByte * double(fileSize_), double(fileSize_ / format::kMinFrameLength));
   keystore_.reserve(static_cast<size_t>(expected));

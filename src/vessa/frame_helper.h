@@ -56,8 +56,6 @@ class FrameScan {
   bool done() const { return done_; }
   // Valid once done(): -1, or the offset where the file is to be cut.
   int64_t recoveryOffset() const { return recoveryOffset_; }
-  // How many bytes have been fed so far.
-  uint64_t fedBytes() const { return fed_; }
 
  private:
   void scanBuffered(bool atEnd);
@@ -68,7 +66,6 @@ class FrameScan {
   uint64_t fileSize_;
   std::vector<uint8_t> buffer_;  // bytes fed and not yet scanned: a frame's start
   uint64_t bufferOffset_ = 0;    // the file offset of buffer_[0]
-  uint64_t fed_ = 0;
   bool done_ = false;
   bool sized_ = false;  // the key index was given its expected size
   int64_t recoveryOffset_ = -1;
