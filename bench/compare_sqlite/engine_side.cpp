@@ -7,17 +7,13 @@
 
 #include "register_adapters.h"
 #include "vessa_impl.h"
+#include "wait_for_task.h"
 
 namespace bench {
 
 namespace {
 
-template <class T>
-T await(QCoro::Task<T>&& task) {
-  return QCoro::waitFor(std::move(task));
-}
-
-void await(QCoro::Task<void>&& task) { QCoro::waitFor(std::move(task)); }
+using ornavel::waitForTask;
 
 uint64_t fileSize(const std::string& path) {
   std::error_code ec;
@@ -36,20 +32,20 @@ Figures runEngine(const std::string& dir, const Config& config, vessa::FileWorkM
 
   // Fill the box in batches so that the file holds one frame per record.
   {
-    auto box = await(engine.openBox<Article>("bench"));
+    auto box = waitForTask(engine.openBox<Article>("bench"));
     const int64_t chunk = 10000;
     for (int64_t start = 0; start < config.records; start += chunk) {
       std::vector<std::pair<vessa::Key, std::shared_ptr<Article>>> entries;
       for (int64_t i = start; i < std::min(config.records, start + chunk); ++i)
         entries.emplace_back(vessa::Key(i), makeArticle(i));
-      await(box->putAll(std::move(entries)));
+      waitForTask(box->putAll(std::move(entries)));
     }
-    await(box->close());
+    waitForTask(box->close());
   }
 
   {
     Stopwatch sw;
-    auto box = await(engine.openBox<Article>("bench"));
+    auto box = waitForTask(engine.openBox<Article>("bench"));
     f.loadMs = sw.ms();
     if (int64_t(box->length()) != config.records) qFatal("engine: wrong record count after load");
   }
@@ -59,7 +55,7 @@ Figures runEngine(const std::string& dir, const Config& config, vessa::FileWorkM
     int64_t key = config.records;
     Stopwatch sw;
     for (int i = 0; i < config.durableWrites; ++i, ++key)
-      await(box->put(vessa::Key(key), makeArticle(key)));
+      waitForTask(box->put(vessa::Key(key), makeArticle(key)));
     f.durableWriteUs = sw.ns() / 1e3 / config.durableWrites;
   }
 
@@ -71,7 +67,7 @@ Figures runEngine(const std::string& dir, const Config& config, vessa::FileWorkM
       for (int64_t i = 0; i < config.batchSize; ++i)
         entries.emplace_back(vessa::Key(base + i), makeArticle(base + i));
       Stopwatch sw;
-      await(box->putAll(std::move(entries)));
+      waitForTask(box->putAll(std::move(entries)));
       times.push_back(sw.ms());
     }
     f.batchMs = medianOf(times);
@@ -100,12 +96,12 @@ Figures runEngine(const std::string& dir, const Config& config, vessa::FileWorkM
     std::vector<vessa::Key> keys;
     for (int64_t i = 0; i < config.records; i += 2) keys.emplace_back(i);
     Stopwatch sw;
-    await(box->deleteAll(std::move(keys)));  // the compaction check may run here already
-    await(box->compact());
+    waitForTask(box->deleteAll(std::move(keys)));  // the compaction check may run here already
+    waitForTask(box->compact());
     f.deleteHalfCompactMs = sw.ms();
   }
   f.sizeAfter = fileSize(boxFile);
-  await(box->close());
+  waitForTask(box->close());
   return f;
 }
 

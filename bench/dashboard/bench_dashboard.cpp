@@ -23,20 +23,11 @@
 #include "screens/dashboard/french_format.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
+#include "wait_for_task.h"
 
 namespace {
 
-void await(QCoro::Task<void>&& task) {
-  std::exception_ptr error;
-  QCoro::waitFor([&]() -> QCoro::Task<void> {
-    try {
-      co_await task;
-    } catch (...) {
-      error = std::current_exception();
-    }
-  }());
-  if (error) std::rethrow_exception(error);
-}
+using ornavel::waitForTask;
 
 // Median and fastest of `runs` timings of `work`, in milliseconds.
 struct Timing {
@@ -77,7 +68,7 @@ int main(int argc, char* argv[]) {
   vessa::VessaImpl engine;
   VessaService service(engine, dir.path());
   try {
-    await(service.init());
+    waitForTask(service.init());
 
     // The register: equipment of twelve types commissioned on every day of
     // the year, interventions spread over them, one breakdown per five.
@@ -91,7 +82,7 @@ int main(int argc, char* argv[]) {
                                        kTypes[i % kTypes.size()],
                                        QDateTime(base.addDays(i % 3650), QTime(8, 0))));
     }
-    await(service.equipementsBox()->putAll(std::move(equipements)));
+    waitForTask(service.equipementsBox()->putAll(std::move(equipements)));
 
     std::vector<std::pair<vessa::Key, std::shared_ptr<Intervention>>> interventions;
     for (int i = 0; i < interventionCount; ++i) {
@@ -105,7 +96,7 @@ int main(int argc, char* argv[]) {
                                                : QStringLiteral("Corrective"),
                                          100.0 + (i % 97) * 12.35, 4, i % 11 == 0));
     }
-    await(service.interventionsBox()->putAll(std::move(interventions)));
+    waitForTask(service.interventionsBox()->putAll(std::move(interventions)));
 
     std::vector<std::pair<vessa::Key, std::shared_ptr<Panne>>> pannes;
     for (int i = 0; i < interventionCount / 5; ++i) {
@@ -115,7 +106,7 @@ int main(int argc, char* argv[]) {
                                                   QDateTime(base, QTime(7, 0)), std::nullopt,
                                                   QStringLiteral("Usure")));
     }
-    await(service.pannesBox()->putAll(std::move(pannes)));
+    waitForTask(service.pannesBox()->putAll(std::move(pannes)));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench_dashboard: %s\n", error.what());
     return 1;
@@ -161,6 +152,6 @@ int main(int argc, char* argv[]) {
               qPrintable(french_format::wholeEuros(figures.totalCost)), figures.lateCount,
               figures.soonCount, static_cast<long long>(figures.typeShares.size()));
 
-  await(service.close());
+  waitForTask(service.close());
   return 0;
 }

@@ -10,6 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "wait_for_task.h"
+
 using Mode = ThemeController::Mode;
 
 namespace {
@@ -21,20 +23,7 @@ void writeRaw(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-// QCoro::waitFor never returns when the task throws, so failures are caught
-// inside a coroutine of our own and handed back.
-std::exception_ptr failureOf(QCoro::Task<void> task)
-{
-    std::exception_ptr failure;
-    QCoro::waitFor([](QCoro::Task<void> t, std::exception_ptr &out) -> QCoro::Task<void> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-            out = std::current_exception();
-        }
-    }(std::move(task), failure));
-    return failure;
-}
+using ornavel::failureOf;
 
 bool failsWithStoreError(QCoro::Task<void> task)
 {

@@ -1,49 +1,24 @@
 #pragma once
-// Waiting for tasks in tests. QCoro::waitFor (QCoro 0.8) never returns when
-// the awaited task fails, so the failure is caught in a coroutine of our own
-// and rethrown here.
+// Waiting for tasks in tests (through ornavel::waitForTask, which survives a
+// failing task), and letting queued events arrive.
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
 #include <qcorotask.h>
 
-#include <exception>
-#include <optional>
-#include <type_traits>
-#include <utility>
+#include "wait_for_task.h"
 
 namespace test_support {
 
 template <class T>
 T await(QCoro::Task<T>& task) {
-  std::exception_ptr error;
-  if constexpr (std::is_void_v<T>) {
-    QCoro::waitFor([&]() -> QCoro::Task<void> {
-      try {
-        co_await task;
-      } catch (...) {
-        error = std::current_exception();
-      }
-    }());
-    if (error) std::rethrow_exception(error);
-  } else {
-    std::optional<T> result;
-    QCoro::waitFor([&]() -> QCoro::Task<void> {
-      try {
-        result.emplace(co_await task);
-      } catch (...) {
-        error = std::current_exception();
-      }
-    }());
-    if (error) std::rethrow_exception(error);
-    return std::move(*result);
-  }
+  return ornavel::waitForTask(task);
 }
 
 template <class T>
 T await(QCoro::Task<T>&& task) {
-  return await(task);
+  return ornavel::waitForTask(task);
 }
 
 // Lets queued box events and notifications arrive.

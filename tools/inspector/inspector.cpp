@@ -10,6 +10,7 @@
 #include "json_text.h"
 #include "register_adapters.h"
 #include "vessa/vessa_impl.h"
+#include "wait_for_task.h"
 
 namespace inspector {
 
@@ -114,19 +115,6 @@ int summarise(const QString& path, std::ostream& out, std::ostream& err) {
   return reportProblems(scan, err);
 }
 
-// Waits for a task on the event loop and hands back its failure, if any.
-std::exception_ptr runToEnd(QCoro::Task<void> task) {
-  std::exception_ptr error;
-  QCoro::waitFor([&]() -> QCoro::Task<void> {
-    try {
-      co_await task;
-    } catch (...) {
-      error = std::current_exception();
-    }
-  }());
-  return error;
-}
-
 int compact(const QString& path, std::ostream& out, std::ostream& err) {
   const QFileInfo info(path);
   const QString fileName = info.fileName();
@@ -156,7 +144,7 @@ int compact(const QString& path, std::ostream& out, std::ostream& err) {
   engine.init(info.absolutePath().toStdString());
   registerRecordAdapters(engine);
 
-  std::exception_ptr error = runToEnd([&]() -> QCoro::Task<void> {
+  std::exception_ptr error = ornavel::failureOf([&]() -> QCoro::Task<void> {
     auto box = co_await engine.openBox<vessa::Value>(boxName);
     std::exception_ptr compactError;
     try {
