@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "screens/dashboard/dashboard_figures.h"
-#include "screens/dashboard/french_format.h"
+#include "french_format.h"
 #include "screens/dashboard/type_palette.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// Amounts and dates as the application shows them, always in French of
+// Amounts and dates as every screen shows them, always in French of
 // France whatever the system's own locale.
 
 #include <QDateTime>
