@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-#include "screens/dashboard/dashboard_stats.h"
-#include "screens/dashboard/french_format.h"
+#include "dashboard_stats.h"
+#include "french_format.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 #include "wait_for_task.h"

@@ -1,30 +1,33 @@
 #include "screenshot_screens.h"
 
+#include "dashboard_steps.h"
 #include "main_application_widget.h"
-#include "screens/dashboard/dashboard_screenshots.h"
+#include "route_table.h"
 
 namespace {
 
-QUrl qml(const char *pathInModule)
+QUrl route(const char *name)
 {
-    return MainApplicationWidget::qmlUrl(QString::fromLatin1(pathInModule));
+    return RouteTable().url(QString::fromLatin1(name));
 }
 
 } // namespace
 
 const QList<ScreenshotScreen> &screenshotScreens()
 {
+    using namespace dashboard_screenshots;
     static const QList<ScreenshotScreen> screens{
-        {QStringLiteral("shell"), qml("components/PlaceholderScreen.qml"),
-         {{QStringLiteral("title"), QStringLiteral("ornavel")}}},
-        {QStringLiteral("components"), qml("app/ComponentGallery.qml")},
-        {QStringLiteral("splash"), qml("screens/splash/SplashScreen.qml"), {{QStringLiteral("runStartup"), false}}},
-        {QStringLiteral("splash-failure"), qml("screens/splash/SplashScreen.qml"), {{QStringLiteral("runStartup"), false}}, {}, dashboard_screenshots::failStartupAsSecondCopy},
-        {QStringLiteral("dashboard"), qml("screens/dashboard/DashboardScreen.qml")},
-        {QStringLiteral("dashboard-end"), qml("screens/dashboard/DashboardScreen.qml"), {}, {}, dashboard_screenshots::scrollDashboardToEnd},
-        {QStringLiteral("dashboard-empty"), qml("screens/dashboard/DashboardScreen.qml"), {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
-        {QStringLiteral("about"), qml("screens/dashboard/DashboardScreen.qml"), {}, {}, dashboard_screenshots::openAboutDialog},
-        // One line per screen, in the order they are saved.
+        {QStringLiteral("shell"), RouteTable::placeholderUrl(), {{QStringLiteral("title"), QStringLiteral("ornavel")}}},
+        {QStringLiteral("components"), MainApplicationWidget::qmlUrl(QStringLiteral("ComponentGallery.qml"))},
+        {QStringLiteral("splash"), route("splash"), {{QStringLiteral("runStartup"), false}}},
+        {QStringLiteral("splash-failure"), route("splash"), {{QStringLiteral("runStartup"), false}}, {},
+         failStartupAsSecondCopy},
+        {QStringLiteral("dashboard"), route("dashboard")},
+        {QStringLiteral("dashboard-end"), route("dashboard"), {}, {}, scrollDashboardToEnd},
+        {QStringLiteral("dashboard-empty"), route("dashboard"),
+         {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
+        {QStringLiteral("about"), route("dashboard"), {}, {}, openAboutDialog},
+        // One line per picture, in the order they are saved.
     };
     return screens;
 }
