@@ -14,13 +14,6 @@ set(ORNAVEL_APP_QML
   app/EmptyScreen.qml
   app/ComponentGallery.qml
 )
-set(ORNAVEL_COMPONENTS_QML
-  components/AppButton.qml
-  components/AppCard.qml
-  components/AppIcon.qml
-  components/PlaceholderScreen.qml
-  components/TopBar.qml
-)
 
 # ---- Screens, one pair of lists per family ----
 set(ORNAVEL_SPLASH_QML screens/splash/SplashScreen.qml)
@@ -48,7 +41,7 @@ set(ORNAVEL_SHOP_SOURCES)
 set(ORNAVEL_ASSETS assets/logo2_1024.jpg assets/blob_lottie.json assets/Lunod-portrait-petit-Alpha.png)
 
 set(_ornavel_qml
-  ${ORNAVEL_APP_QML} ${ORNAVEL_COMPONENTS_QML}
+  ${ORNAVEL_APP_QML}
   ${ORNAVEL_SPLASH_QML} ${ORNAVEL_DASHBOARD_QML} ${ORNAVEL_ABOUT_QML}
   ${ORNAVEL_EQUIPEMENTS_QML} ${ORNAVEL_PANNES_QML} ${ORNAVEL_INTERVENTIONS_QML}
   ${ORNAVEL_COLLABORATEURS_QML} ${ORNAVEL_PLANNING_QML} ${ORNAVEL_KANBAN_QML}
@@ -67,6 +60,8 @@ qt_add_qml_module(ornavel_ui
   VERSION 1.0
   RESOURCE_PREFIX /qt/qml
   OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/Ornavel"
+  # `import Ornavel` brings the shared components (Ornavel.Components) too.
+  IMPORTS Ornavel.Components
   QML_FILES ${_ornavel_qml}
   SOURCES ${_ornavel_sources}
 )
@@ -83,6 +78,7 @@ target_include_directories(ornavel_ui PRIVATE screens/splash screens/dashboard s
 target_compile_definitions(ornavel_ui PRIVATE ORNAVEL_MAKER_NAME="${ORNAVEL_MAKER_NAME}" ORNAVEL_MAKER_URL="${ORNAVEL_MAKER_URL}" ORNAVEL_MAKER_LINK_TEXT="${ORNAVEL_MAKER_LINK_TEXT}")
 target_link_libraries(ornavel_ui PUBLIC
   Qt6::Quick Qt6::QuickControls2 Qt6::Qml ornavel_theme QCoro6::Core
+  ornavel_components ornavel_componentsplugin
 )
 # Libraries the screens build on, linked as soon as they exist.
 foreach(_lib ornavel_models ornavel_services ornavel_data_sources)
