@@ -151,6 +151,7 @@ ScreenPage {
                 delegate: NavigationCard {
                     required property var modelData
                     required property int index
+                    objectName: "area-" + modelData.name
                     Layout.fillWidth: true
                     Layout.topMargin: index === 0 ? Theme.spacingM : 10
                     title: modelData.title
@@ -164,6 +165,7 @@ ScreenPage {
                 text: qsTr("Magasin")
             }
             NavigationCard {
+                objectName: "area-" + Routes.shopArea.name
                 Layout.fillWidth: true
                 Layout.topMargin: Theme.spacingM
                 Layout.bottomMargin: 10
