@@ -21,10 +21,16 @@ Pane {
     Material.elevation: Theme.cardElevation
 
     background: Rectangle {
+        readonly property bool shadowed: card.Material.elevation > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+
         radius: Theme.cardRadius
         color: Theme.cardColor
+        // The software renderer has no shader effects: a thin outline stands
+        // for the shadow.
+        border.width: !shadowed && card.Material.elevation > 0 ? 1 : 0
+        border.color: Theme.outlineVariant
 
-        layer.enabled: card.enabled && card.Material.elevation > 0
+        layer.enabled: card.enabled && shadowed
         layer.effect: ElevationEffect {
             elevation: card.Material.elevation
         }
@@ -48,6 +54,10 @@ Pane {
         }
     }
 
+    // In the content item, under the card's children: a button inside the
+    // card keeps its press. (The background lies under the card itself, which
+    // takes every press, so handlers there see nothing.) Cards put their
+    // content as children, never as a new contentItem, or these are lost.
     HoverHandler {
         enabled: card.interactive
         cursorShape: Qt.PointingHandCursor

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Ornavel
+import Ornavel.Components
 
 // One icon of the Material Icons font, by its Material name
 // ("precision_manufacturing", "edit", "arrow_back", …), `size` pixels square,

@@ -48,9 +48,12 @@ Dialog {
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: parent ? Math.min(560, parent.width - 2 * Theme.spacingXl,
-                             Math.max(320, messageLabel.implicitWidth + leftPadding + rightPadding))
-                  : 320
+    // As wide as the message or the title needs, 560 at most (the window is
+    // never narrower than 640). Measured on unwrapped copies, and never from
+    // the parent's width: either way the height loops with the width.
+    width: Math.min(560, Math.max(320, Math.ceil(messageWidth.implicitWidth) + 1 + leftPadding + rightPadding,
+                                  Math.ceil(titleWidth.implicitWidth) + 1 + 2 * Theme.spacingXl))
+
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -65,14 +68,32 @@ Dialog {
             dialog.dismissed();
     }
 
+    Overlay.modal: Rectangle { color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32) }
+
     background: Rectangle {
         radius: Theme.radiusXl
         color: Theme.cardColor
-        layer.enabled: true
+        // The software renderer has no shader effects: flat, but drawn.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: ElevationEffect { elevation: dialog.Material.elevation }
+
+        // Unwrapped copies that measure the width (kept out of the content).
+        Text {
+            id: messageWidth
+            visible: false
+            text: dialog.message
+            font: messageLabel.font
+        }
+        Text {
+            id: titleWidth
+            visible: false
+            text: dialog.title
+            font: titleLabel.font
+        }
     }
 
     header: Label {
+        id: titleLabel
         objectName: "dialogTitle"
         visible: dialog.title !== ""
         text: dialog.title
@@ -81,7 +102,9 @@ Dialog {
         rightPadding: Theme.spacingXl
         color: Theme.onSurface
         font.pixelSize: Theme.fontHeadlineSmall
-        wrapMode: Text.Wrap
+        // One line: the dialog is made wide enough for it, and a title whose
+        // height followed the width would loop with the dialog's height.
+        elide: Text.ElideRight
     }
 
     contentItem: Label {

@@ -5,9 +5,10 @@ import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 import QtQuick.Layouts
 import Ornavel
+import Ornavel.Components
 
-// A modal date picker in French: the chosen day as a title, the month grid
-// (Monday first) with month arrows, a year list behind the month title, and
+// A modal date picker in French: the chosen day as a title, the days of the
+// month (Monday first) with month arrows, a year list behind the month title, and
 // "Annuler" / "OK". Days outside [firstDay, lastDay] cannot be chosen. OK
 // emits picked("yyyy-MM-dd"); Annuler, Escape or a press outside emit
 // nothing. Keyboard: arrows move the day, Page Up / Page Down the month,
@@ -53,17 +54,21 @@ Dialog {
     onChoosingYearChanged: {
         if (dialog.choosingYear) {
             yearGrid.currentIndex = calendar.visibleYear - calendar.years[0];
-            yearGrid.positionViewAtIndex(yearGrid.currentIndex, GridView.Center);
             yearGrid.forceActiveFocus();
+            // Once the list has its size.
+            Qt.callLater(() => yearGrid.positionViewAtIndex(yearGrid.currentIndex, GridView.Center));
         } else if (dialog.visible) {
             days.forceActiveFocus();
         }
     }
 
+    Overlay.modal: Rectangle { color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32) }
+
     background: Rectangle {
         radius: Theme.radiusXl
         color: Theme.cardColor
-        layer.enabled: true
+        // The software renderer has no shader effects: flat, but drawn.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: ElevationEffect { elevation: dialog.Material.elevation }
     }
 
@@ -164,8 +169,9 @@ Dialog {
         StackLayout {
             Layout.fillWidth: true
             currentIndex: dialog.choosingYear ? 1 : 0
-            implicitWidth: 7 * 44
-            implicitHeight: 28 + 6 * 44
+            // Six weeks of seven 44-pixel days under the row of day names.
+            Layout.preferredWidth: 7 * 44
+            Layout.preferredHeight: 28 + 6 * 44
 
             // The days of the month on screen.
             FocusScope {
@@ -188,20 +194,11 @@ Dialog {
                     event.accepted = true;
                 }
 
-                Rectangle {
-                    anchors.fill: parent
-                    radius: Theme.radiusM
-                    color: "transparent"
-                    border.width: 2
-                    border.color: Theme.primary
-                    visible: days.activeFocus && days.focusReason === Qt.TabFocusReason
-                }
-
                 DayOfWeekRow {
                     id: weekRow
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    locale: grid.locale
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: grid.width
+                    locale: Qt.locale("fr_FR")
                     implicitHeight: 28
                     delegate: Label {
                         required property string narrowName
@@ -214,70 +211,67 @@ Dialog {
                     }
                 }
 
-                MonthGrid {
+                // Six weeks from the Monday before the first of the month; the
+                // days of the neighbouring months stay blank.
+                Grid {
                     id: grid
-                    objectName: "monthGrid"
+                    objectName: "dayGrid"
                     anchors.top: weekRow.bottom
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    locale: Qt.locale("fr_FR")
-                    year: calendar.visibleYear
-                    month: calendar.visibleMonth - 1
-                    spacing: 0
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    columns: 7
 
-                    delegate: AbstractButton {
-                        id: cell
-                        required property int year
-                        required property int month
-                        required property int day
-                        // MonthGrid counts months from 0.
-                        readonly property bool inMonth: cell.month === grid.month
-                        readonly property bool selected: cell.year === calendar.selectedYear
-                                                         && cell.month + 1 === calendar.selectedMonth
-                                                         && cell.day === calendar.selectedDate
-                        readonly property bool isToday: cell.year === calendar.todayYear
-                                                        && cell.month + 1 === calendar.todayMonth
-                                                        && cell.day === calendar.todayDate
+                    Repeater {
+                        model: calendar.days
 
-                        visible: cell.inMonth
-                        // Re-read when the limits move.
-                        enabled: calendar.firstDay !== "" && calendar.lastDay !== ""
-                                 && calendar.isSelectable(cell.year, cell.month + 1, cell.day)
-                        focusPolicy: Qt.NoFocus
-                        Accessible.name: cell.day
-                        onClicked: {
-                            calendar.select(cell.year, cell.month + 1, cell.day);
-                            days.forceActiveFocus();
-                        }
+                        delegate: AbstractButton {
+                            id: cell
+                            required property int year
+                            required property int month
+                            required property int day
+                            required property bool inMonth
+                            required property bool selectable
+                            required property bool selected
+                            required property bool today
 
-                        contentItem: Item {}
-                        background: Item {
-                            Rectangle {
-                                anchors.centerIn: parent
-                                width: 40
-                                height: 40
-                                radius: 20
-                                color: cell.selected ? Theme.primary : "transparent"
-                                border.width: cell.isToday && !cell.selected ? 1 : 0
-                                border.color: Theme.primary
+                            width: 44
+                            height: 44
+                            visible: cell.inMonth
+                            enabled: cell.selectable
+                            focusPolicy: Qt.NoFocus
+                            Accessible.name: cell.day
+                            onClicked: {
+                                calendar.select(cell.year, cell.month, cell.day);
+                                days.forceActiveFocus();
                             }
-                            Rectangle {
-                                anchors.centerIn: parent
-                                width: 40
-                                height: 40
-                                radius: 20
-                                color: Theme.onSurface
-                                opacity: !cell.enabled || cell.selected ? 0
-                                         : cell.down ? 0.12 : cell.hovered ? 0.08 : 0
-                            }
-                            Label {
-                                anchors.centerIn: parent
-                                text: cell.day
-                                font.pixelSize: Theme.fontBodyMedium
-                                color: cell.selected ? Theme.onPrimary
-                                     : cell.isToday ? Theme.primary : Theme.onSurface
-                                opacity: cell.enabled ? 1 : 0.38
+
+                            contentItem: Item {}
+                            background: Item {
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 40
+                                    height: 40
+                                    radius: 20
+                                    color: cell.selected ? Theme.primary : "transparent"
+                                    border.width: cell.today && !cell.selected ? 1 : 0
+                                    border.color: Theme.primary
+                                }
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 40
+                                    height: 40
+                                    radius: 20
+                                    color: Theme.onSurface
+                                    opacity: !cell.enabled || cell.selected ? 0
+                                             : cell.down ? 0.12 : cell.hovered ? 0.08 : 0
+                                }
+                                Label {
+                                    anchors.centerIn: parent
+                                    text: cell.day
+                                    font.pixelSize: Theme.fontBodyMedium
+                                    color: cell.selected ? Theme.onPrimary
+                                         : cell.today ? Theme.primary : Theme.onSurface
+                                    opacity: cell.enabled ? 1 : 0.38
+                                }
                             }
                         }
                     }

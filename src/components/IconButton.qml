@@ -17,6 +17,8 @@ ToolButton {
     property real iconSize: 24
 
     focusPolicy: Qt.StrongFocus
+    // The tooltip is the button's only label: hover always counts.
+    hoverEnabled: true
     Accessible.name: control.toolTip
     ToolTip.text: control.toolTip
     ToolTip.visible: control.hovered && control.toolTip !== ""

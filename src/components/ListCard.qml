@@ -4,9 +4,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
 
-// One row of a list as a card: a round badge (an icon or a short text, white
-// on badgeColor), a bold title, a subtitle on up to subtitleLines lines and,
-// at the right, trailingIcon or the item given as `trailing` (an amount…).
+// One row of a list as a card: a round badge (an icon or a short text in
+// badgeContentColor on badgeColor), a bold title, a subtitle on up to
+// subtitleLines lines and, at the right, trailingIcon or the item given as
+// `trailing` (an amount…). Enter or Space on a focused card clicks it.
 // Margins around the card belong to the list.
 //
 //   ListCard {
@@ -18,6 +19,8 @@ AppCard {
     id: card
 
     property color badgeColor: Theme.primary
+    // White on the state colours; Theme.onPrimary on Theme.primary.
+    property color badgeContentColor: Theme.onStatus
     property string badgeIcon
     property string badgeText
     property string title
@@ -27,7 +30,9 @@ AppCard {
     property alias trailing: trailingSlot.data
 
     interactive: true
-    focusPolicy: card.interactive ? Qt.StrongFocus : Qt.NoFocus
+    // Reached with Tab; a click needs no focus (and a control that takes
+    // focus on click would keep the press from the card's tap handler).
+    focusPolicy: card.interactive ? Qt.TabFocus : Qt.NoFocus
     topPadding: Theme.spacingM
     bottomPadding: Theme.spacingM
     leftPadding: Theme.spacingL
@@ -41,7 +46,8 @@ AppCard {
     Keys.onEnterPressed: if (card.interactive) card.clicked()
     Keys.onSpacePressed: if (card.interactive) card.clicked()
 
-    contentItem: RowLayout {
+    RowLayout {
+        anchors.fill: parent
         spacing: Theme.spacingL
 
         Rectangle {
@@ -57,14 +63,14 @@ AppCard {
                 anchors.centerIn: parent
                 visible: card.badgeIcon !== ""
                 name: card.badgeIcon
-                color: Theme.onStatus
+                color: card.badgeContentColor
                 size: 24
             }
             Label {
                 anchors.centerIn: parent
                 visible: card.badgeIcon === ""
                 text: card.badgeText
-                color: Theme.onStatus
+                color: card.badgeContentColor
                 font.pixelSize: Theme.fontTitleMedium
                 font.weight: Font.Medium
             }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Ornavel
+import Ornavel.Components
 
 // The bar at the bottom of the window that shows the transient messages of
 // `Messages`, one at a time. One instance lives in the main window.
@@ -16,6 +17,8 @@ Popup {
     focus: false
     closePolicy: Popup.NoAutoClose
     padding: 0
+    // Above dialogs and their shade: a failure can happen while one is open.
+    z: 1000
     visible: Messages.showing
 
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }

@@ -84,19 +84,17 @@ FocusScope {
         }
     }
 
-    // A read-only field answers a click anywhere in its frame.
-    TapHandler {
+    // A read-only field answers a click anywhere in its frame (over the
+    // input, which would otherwise take the press to select text).
+    MouseArea {
+        anchors.fill: frame
         enabled: input.readOnly
-        target: frame
-        onTapped: {
+        visible: input.readOnly
+        cursorShape: Qt.PointingHandCursor
+        onClicked: {
             input.forceActiveFocus(Qt.MouseFocusReason);
             field.activated();
         }
-    }
-    HoverHandler {
-        enabled: input.readOnly
-        target: frame
-        cursorShape: Qt.PointingHandCursor
     }
 
     Label {

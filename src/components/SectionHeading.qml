@@ -5,16 +5,21 @@ import Ornavel
 
 // A section title in the large title style, with a divider line under it
 // when `divider` is set.
-Column {
+Item {
     id: heading
 
     property string text
     property bool divider: false
 
-    spacing: Theme.spacingS
+    // From the text alone, never from the width a layout gives (no loop).
+    implicitWidth: label.implicitWidth
+    implicitHeight: label.implicitHeight + (heading.divider ? Theme.spacingS + 1 : 0)
 
     Label {
-        width: heading.width
+        id: label
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
         text: heading.text
         color: Theme.onBackground
         font.pixelSize: Theme.fontTitleLarge
@@ -23,8 +28,10 @@ Column {
         Accessible.role: Accessible.Heading
     }
     Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         visible: heading.divider
-        width: heading.width
         height: 1
         color: Theme.outlineVariant
     }

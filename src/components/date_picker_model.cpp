@@ -2,9 +2,58 @@
 
 namespace {
 
-QDate firstOfMonth(QDate day) { return QDate(day.year(), day.month(), 1); }
+QDate firstOfMonth(QDate day) {
+  return QDate(day.year(), day.month(), 1);
+}
 
 }  // namespace
+
+DatePickerDays::DatePickerDays(const DatePickerModel& picker, QObject* parent)
+    : QAbstractListModel(parent), m_picker(picker) {}
+
+int DatePickerDays::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kCells;
+}
+
+QDate DatePickerDays::dateAt(int row) const {
+  const QDate first = m_picker.visibleFirstOfMonth();
+  const int lead = (first.dayOfWeek() - int(m_picker.locale().firstDayOfWeek()) + 7) % 7;
+  return first.addDays(row - lead);
+}
+
+QVariant DatePickerDays::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    return {};
+  const QDate date = dateAt(index.row());
+  switch (role) {
+    case Year:
+      return date.year();
+    case Month:
+      return date.month();
+    case Day:
+      return date.day();
+    case InMonth:
+      return date.month() == m_picker.visibleMonth();
+    case Selectable:
+      return m_picker.isSelectable(date.year(), date.month(), date.day());
+    case Selected:
+      return date == m_picker.selected();
+    case Today:
+      return date == m_picker.today();
+    default:
+      return {};
+  }
+}
+
+QHash<int, QByteArray> DatePickerDays::roleNames() const {
+  return {{Year, "year"},       {Month, "month"},           {Day, "day"},
+          {InMonth, "inMonth"}, {Selectable, "selectable"}, {Selected, "selected"},
+          {Today, "today"}};
+}
+
+void DatePickerDays::refresh() {
+  emit dataChanged(index(0), index(kCells - 1));
+}
 
 DatePickerModel::DatePickerModel(QObject* parent)
     : QObject(parent),
@@ -13,6 +62,13 @@ DatePickerModel::DatePickerModel(QObject* parent)
       m_today(QDate::currentDate()) {
   m_selected = clamp(m_today);
   m_visible = firstOfMonth(m_selected);
+  connect(this, &DatePickerModel::selectedChanged, &m_days, &DatePickerDays::refresh);
+  connect(this, &DatePickerModel::visibleChanged, &m_days, &DatePickerDays::refresh);
+}
+
+void DatePickerModel::setToday(QDate today) {
+  m_today = today;
+  m_days.refresh();
 }
 
 QDate DatePickerModel::clamp(QDate day) const {
@@ -44,9 +100,13 @@ void DatePickerModel::moveSelection(int days) {
   setVisible(firstOfMonth(m_selected));
 }
 
-bool DatePickerModel::canGoPrevious() const { return m_visible > firstOfMonth(m_first); }
+bool DatePickerModel::canGoPrevious() const {
+  return m_visible > firstOfMonth(m_first);
+}
 
-bool DatePickerModel::canGoNext() const { return m_visible < firstOfMonth(m_last); }
+bool DatePickerModel::canGoNext() const {
+  return m_visible < firstOfMonth(m_last);
+}
 
 void DatePickerModel::previousMonth() {
   if (canGoPrevious()) setVisible(m_visible.addMonths(-1));

@@ -7,12 +7,39 @@
 // The chosen day always lies in [firstDay, lastDay]; the month on screen
 // always holds at least one allowed day.
 
+#include <QtQml/qqmlregistration.h>
+#include <QAbstractListModel>
 #include <QDate>
 #include <QList>
 #include <QLocale>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
+
+class DatePickerModel;
+
+// The 42 cells (six weeks, Monday first in French) of the month on screen,
+// for a Grid of seven columns. Roles: year, month (1 to 12), day, inMonth
+// (false for the days of the neighbouring months), selectable, selected,
+// today.
+class DatePickerDays : public QAbstractListModel {
+  Q_OBJECT
+  QML_ANONYMOUS
+
+ public:
+  enum Role { Year = Qt::UserRole + 1, Month, Day, InMonth, Selectable, Selected, Today };
+  static constexpr int kCells = 42;
+
+  explicit DatePickerDays(const DatePickerModel& picker, QObject* parent = nullptr);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  QDate dateAt(int row) const;
+  void refresh();
+
+ private:
+  const DatePickerModel& m_picker;
+};
 
 class DatePickerModel : public QObject {
   Q_OBJECT
@@ -32,9 +59,7 @@ class DatePickerModel : public QObject {
   Q_PROPERTY(bool canGoPrevious READ canGoPrevious NOTIFY visibleChanged)
   Q_PROPERTY(bool canGoNext READ canGoNext NOTIFY visibleChanged)
   Q_PROPERTY(QList<int> years READ years NOTIFY limitsChanged)
-  Q_PROPERTY(int todayYear READ todayYear CONSTANT)
-  Q_PROPERTY(int todayMonth READ todayMonth CONSTANT)
-  Q_PROPERTY(int todayDate READ todayDate CONSTANT)
+  Q_PROPERTY(QAbstractItemModel* days READ days CONSTANT)
 
  public:
   static constexpr const char* kDefaultFirstDay = "2000-01-01";
@@ -77,12 +102,13 @@ class DatePickerModel : public QObject {
   bool canGoNext() const;
   QList<int> years() const;
 
-  int todayYear() const { return m_today.year(); }
-  int todayMonth() const { return m_today.month(); }
-  int todayDate() const { return m_today.day(); }
+  DatePickerDays* days() { return &m_days; }
+  QDate visibleFirstOfMonth() const { return m_visible; }
+  QDate today() const { return m_today; }
+  QLocale locale() const { return m_locale; }
 
   // Tests fix "today".
-  void setToday(QDate today) { m_today = today; }
+  void setToday(QDate today);
 
   static QString iso(QDate date) { return date.toString(Qt::ISODate); }
   static QDate fromIso(const QString& text) { return QDate::fromString(text, Qt::ISODate); }
@@ -104,4 +130,5 @@ class DatePickerModel : public QObject {
   QDate m_today;
   QDate m_selected;
   QDate m_visible;  // first day of the month on screen
+  DatePickerDays m_days{*this};
 };

@@ -28,7 +28,8 @@ QCoro::Task<void> watch(QCoro::Task<void> write, QPointer<MessageQueue> messages
 }  // namespace
 
 void runDetached(QCoro::Task<void> write, QPointer<MessageQueue> messages, QString failureText) {
-  [[maybe_unused]] auto running = watch(std::move(write), std::move(messages), std::move(failureText));
+  [[maybe_unused]] auto running =
+      watch(std::move(write), std::move(messages), std::move(failureText));
 }
 
 }  // namespace ornavel

@@ -62,7 +62,9 @@ char32_t IconSet::codepoint(QStringView name) {
   return codepoints().value(name.toString(), 0);
 }
 
-QStringList IconSet::names() { return codepoints().keys(); }
+QStringList IconSet::names() {
+  return codepoints().keys();
+}
 
 QString IconSet::glyph(const QString& name) const {
   if (name.isEmpty()) return {};

@@ -3,11 +3,11 @@
 // module, and its map from icon names ("precision_manufacturing", "edit", …)
 // to characters. QML sees it as the singleton `Icons`; AppIcon draws with it.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 class IconSet : public QObject {
   Q_OBJECT

@@ -4,11 +4,11 @@
 // as the singleton `Messages`; MessageHost shows its current text. C++ screen
 // classes reach it with forEngine() or as a property set from QML.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QQueue>
 #include <QString>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 

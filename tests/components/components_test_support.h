@@ -9,12 +9,14 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "theme_controller.h"
@@ -22,17 +24,21 @@
 
 namespace components_test {
 
-// QML warnings and errors seen while it lives.
+// QML warnings and errors seen while it lives (the innermost of nested
+// watches sees them); they still reach the log.
 class WarningWatch {
  public:
-  WarningWatch() {
+  WarningWatch() : m_outer(current()) {
     current() = this;
-    m_previous = qInstallMessageHandler(&WarningWatch::handle);
+    if (!m_outer) original() = qInstallMessageHandler(&WarningWatch::handle);
   }
   ~WarningWatch() {
-    qInstallMessageHandler(m_previous);
-    current() = nullptr;
+    current() = m_outer;
+    if (!m_outer) qInstallMessageHandler(original());
   }
+  WarningWatch(const WarningWatch&) = delete;
+  WarningWatch& operator=(const WarningWatch&) = delete;
+
   const QStringList& messages() const { return m_messages; }
   QString text() const { return m_messages.join(QLatin1Char('\n')); }
 
@@ -41,11 +47,15 @@ class WarningWatch {
     static WarningWatch* watch = nullptr;
     return watch;
   }
+  static QtMessageHandler& original() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+  }
   static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtDebugMsg && type != QtInfoMsg && current()) current()->m_messages.append(message);
-    if (current() && current()->m_previous) current()->m_previous(type, context, message);
+    if (original()) original()(type, context, message);
   }
-  QtMessageHandler m_previous = nullptr;
+  WarningWatch* m_outer;
   QStringList m_messages;
 };
 
@@ -54,7 +64,8 @@ class WarningWatch {
 class Fixture {
  public:
   Fixture() {
-    m_controller = std::make_unique<ThemeController>(m_dir.filePath(QStringLiteral("settings.ini")));
+    m_controller =
+        std::make_unique<ThemeController>(m_dir.filePath(QStringLiteral("settings.ini")));
     m_controller->setSystemDarkProvider([] { return false; });
     m_palette = std::make_unique<ThemePalette>(m_controller.get());
     m_palette->setAnimationEnabled(false);
@@ -109,6 +120,8 @@ class Fixture {
     QObject* item = create(qml, m_window->contentItem());
     if (content) *content = item;
     if (!QTest::qWaitForWindowExposed(m_window.get())) return nullptr;
+    m_window->requestActivate();
+    if (!QTest::qWaitForWindowActive(m_window.get())) return nullptr;
     return m_window.get();
   }
 
@@ -156,8 +169,32 @@ inline QPoint centreOf(QQuickItem* item) {
   return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
-inline QQuickItem* findItem(QObject* root, const char* objectName) {
-  return root ? root->findChild<QQuickItem*>(QString::fromLatin1(objectName)) : nullptr;
+// Items are found through the visual tree: popups, delegates and the window
+// overlay are not QObject children of what declares them.
+inline void collectItems(QQuickItem* root, const std::function<bool(QQuickItem*)>& match,
+                         QList<QQuickItem*>& found) {
+  if (!root) return;
+  if (match(root)) found.append(root);
+  for (QQuickItem* child : root->childItems()) collectItems(child, match, found);
+}
+
+inline QList<QQuickItem*> itemsWhere(QQuickWindow* window,
+                                     const std::function<bool(QQuickItem*)>& match) {
+  QList<QQuickItem*> found;
+  collectItems(window->contentItem(), match, found);
+  return found;
+}
+
+// The one visible item of that objectName in the window, or null.
+inline QQuickItem* findItem(QQuickWindow* window, const QString& objectName) {
+  const QList<QQuickItem*> found = itemsWhere(window, [&](QQuickItem* item) {
+    return item->objectName() == objectName && item->isVisible();
+  });
+  return found.size() == 1 ? found.first() : nullptr;
+}
+
+inline void click(QQuickWindow* window, QQuickItem* item) {
+  QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item));
 }
 
 // Software rendering, the Material style and the French locale, as in the
@@ -170,11 +207,11 @@ inline void prepareApplication() {
 
 }  // namespace components_test
 
-#define COMPONENTS_TEST_MAIN(TestClass)            \
-  int main(int argc, char* argv[]) {               \
-    components_test::prepareApplication();         \
-    QGuiApplication app(argc, argv);               \
-    components_test::Fixture fixture;              \
-    TestClass test;                                \
-    return QTest::qExec(&test, argc, argv);        \
+#define COMPONENTS_TEST_MAIN(TestClass)     \
+  int main(int argc, char* argv[]) {        \
+    components_test::prepareApplication();  \
+    QGuiApplication app(argc, argv);        \
+    components_test::Fixture fixture;       \
+    TestClass test;                         \
+    return QTest::qExec(&test, argc, argv); \
   }

@@ -19,7 +19,9 @@ std::unique_ptr<DatePickerModel> pickerOn(const QString& isoDay) {
 }
 
 QString visibleMonth(const DatePickerModel& model) {
-  return QStringLiteral("%1-%2").arg(model.visibleYear()).arg(model.visibleMonth(), 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1-%2")
+      .arg(model.visibleYear())
+      .arg(model.visibleMonth(), 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -43,6 +45,9 @@ class TestDatePickerModel : public QObject {
   void showYear();
   void texts_data();
   void texts();
+  void cells_data();
+  void cells();
+  void cellsFollowTheChoiceAndTheMonth();
   void reopeningForgetsAnUnconfirmedChoice();
   void narrowerLimitsMoveTheChoice();
 };
@@ -61,16 +66,36 @@ void TestDatePickerModel::openAt_data() {
   QTest::addColumn<QString>("initial");
   QTest::addColumn<QString>("selected");
   QTest::addColumn<QString>("shownMonth");
-  QTest::newRow("inside") << "2026-03-05" << "2026-03-05" << "2026-03";
-  QTest::newRow("first allowed day") << "2000-01-01" << "2000-01-01" << "2000-01";
-  QTest::newRow("last allowed day") << "2101-01-01" << "2101-01-01" << "2101-01";
-  QTest::newRow("before the range") << "1999-12-31" << "2000-01-01" << "2000-01";
-  QTest::newRow("long before") << "1970-06-15" << "2000-01-01" << "2000-01";
-  QTest::newRow("after the range") << "2101-01-02" << "2101-01-01" << "2101-01";
-  QTest::newRow("leap day") << "2024-02-29" << "2024-02-29" << "2024-02";
-  QTest::newRow("29 February of a common year") << "2023-02-29" << "2026-03-05" << "2026-03";
-  QTest::newRow("empty: today") << "" << "2026-03-05" << "2026-03";
-  QTest::newRow("not a date: today") << "05/03/2026" << "2026-03-05" << "2026-03";
+  QTest::newRow("inside") << "2026-03-05"
+                          << "2026-03-05"
+                          << "2026-03";
+  QTest::newRow("first allowed day") << "2000-01-01"
+                                     << "2000-01-01"
+                                     << "2000-01";
+  QTest::newRow("last allowed day") << "2101-01-01"
+                                    << "2101-01-01"
+                                    << "2101-01";
+  QTest::newRow("before the range") << "1999-12-31"
+                                    << "2000-01-01"
+                                    << "2000-01";
+  QTest::newRow("long before") << "1970-06-15"
+                               << "2000-01-01"
+                               << "2000-01";
+  QTest::newRow("after the range") << "2101-01-02"
+                                   << "2101-01-01"
+                                   << "2101-01";
+  QTest::newRow("leap day") << "2024-02-29"
+                            << "2024-02-29"
+                            << "2024-02";
+  QTest::newRow("29 February of a common year") << "2023-02-29"
+                                                << "2026-03-05"
+                                                << "2026-03";
+  QTest::newRow("empty: today") << ""
+                                << "2026-03-05"
+                                << "2026-03";
+  QTest::newRow("not a date: today") << "05/03/2026"
+                                     << "2026-03-05"
+                                     << "2026-03";
 }
 
 void TestDatePickerModel::openAt() {
@@ -173,12 +198,18 @@ void TestDatePickerModel::moveSelection_data() {
   QTest::addColumn<int>("days");
   QTest::addColumn<QString>("selected");
   QTest::addColumn<QString>("shownMonth");
-  QTest::newRow("next day") << "2026-03-05" << 1 << "2026-03-06" << "2026-03";
-  QTest::newRow("into the next month") << "2026-03-31" << 1 << "2026-04-01" << "2026-04";
-  QTest::newRow("a week back, previous month") << "2026-03-05" << -7 << "2026-02-26" << "2026-02";
-  QTest::newRow("onto the leap day") << "2024-02-28" << 1 << "2024-02-29" << "2024-02";
-  QTest::newRow("stops at the first day") << "2000-01-03" << -7 << "2000-01-01" << "2000-01";
-  QTest::newRow("stops at the last day") << "2100-12-30" << 7 << "2101-01-01" << "2101-01";
+  QTest::newRow("next day") << "2026-03-05" << 1 << "2026-03-06"
+                            << "2026-03";
+  QTest::newRow("into the next month") << "2026-03-31" << 1 << "2026-04-01"
+                                       << "2026-04";
+  QTest::newRow("a week back, previous month") << "2026-03-05" << -7 << "2026-02-26"
+                                               << "2026-02";
+  QTest::newRow("onto the leap day") << "2024-02-28" << 1 << "2024-02-29"
+                                     << "2024-02";
+  QTest::newRow("stops at the first day") << "2000-01-03" << -7 << "2000-01-01"
+                                          << "2000-01";
+  QTest::newRow("stops at the last day") << "2100-12-30" << 7 << "2101-01-01"
+                                         << "2101-01";
 }
 
 void TestDatePickerModel::moveSelection() {
@@ -217,10 +248,12 @@ void TestDatePickerModel::texts_data() {
   QTest::addColumn<QString>("day");
   QTest::addColumn<QString>("header");
   QTest::addColumn<QString>("monthTitle");
-  QTest::newRow("thursday in March") << "2026-03-05" << QString::fromUtf8("jeudi 5 mars 2026") << "Mars 2026";
+  QTest::newRow("thursday in March")
+      << "2026-03-05" << QString::fromUtf8("jeudi 5 mars 2026") << "Mars 2026";
   QTest::newRow("leap day") << "2024-02-29" << QString::fromUtf8("jeudi 29 février 2024")
                             << QString::fromUtf8("Février 2024");
-  QTest::newRow("first day") << "2000-01-01" << QString::fromUtf8("samedi 1 janvier 2000") << "Janvier 2000";
+  QTest::newRow("first day") << "2000-01-01" << QString::fromUtf8("samedi 1 janvier 2000")
+                             << "Janvier 2000";
   QTest::newRow("August") << "2026-08-15" << QString::fromUtf8("samedi 15 août 2026")
                           << QString::fromUtf8("Août 2026");
   QTest::newRow("December") << "2026-12-31" << QString::fromUtf8("jeudi 31 décembre 2026")
@@ -234,6 +267,87 @@ void TestDatePickerModel::texts() {
   const auto model = pickerOn(day);
   QCOMPARE(model->headerText(), header);
   QCOMPARE(model->monthTitle(), monthTitle);
+}
+
+void TestDatePickerModel::cells_data() {
+  QTest::addColumn<QString>("day");
+  QTest::addColumn<QString>("firstCell");
+  QTest::addColumn<QString>("lastCell");
+  QTest::addColumn<int>("notSelectable");  // cells of the month outside the range
+  // 1 March 2026 is a Sunday: the grid opens on Monday 23 February.
+  QTest::newRow("month starting on a Sunday") << "2026-03-05"
+                                              << "2026-02-23"
+                                              << "2026-04-05" << 0;
+  // 1 June 2026 is a Monday: no day of May.
+  QTest::newRow("month starting on a Monday") << "2026-06-10"
+                                              << "2026-06-01"
+                                              << "2026-07-12" << 0;
+  QTest::newRow("leap February") << "2024-02-29"
+                                 << "2024-01-29"
+                                 << "2024-03-10" << 0;
+  // 1 January 2000 is a Saturday; the days before it are not allowed.
+  QTest::newRow("first month") << "2000-01-01"
+                               << "1999-12-27"
+                               << "2000-02-06" << 0;
+  // Only 1 January 2101 is allowed in the last month.
+  QTest::newRow("last month") << "2101-01-01"
+                              << "2100-12-27"
+                              << "2101-02-06" << 30;
+}
+
+void TestDatePickerModel::cells() {
+  QFETCH(QString, day);
+  QFETCH(QString, firstCell);
+  QFETCH(QString, lastCell);
+  QFETCH(int, notSelectable);
+  const auto model = pickerOn(day);
+  QAbstractItemModel* cells = model->days();
+  QCOMPARE(cells->rowCount(), 42);
+  const auto cellDate = [&](int row) {
+    const QModelIndex i = cells->index(row, 0);
+    return QDate(i.data(DatePickerDays::Year).toInt(), i.data(DatePickerDays::Month).toInt(),
+                 i.data(DatePickerDays::Day).toInt());
+  };
+  QCOMPARE(DatePickerModel::iso(cellDate(0)), firstCell);
+  QCOMPARE(DatePickerModel::iso(cellDate(41)), lastCell);
+  QCOMPARE(cellDate(0).dayOfWeek(), int(Qt::Monday));
+
+  int selected = 0;
+  int refused = 0;
+  for (int row = 0; row < 42; ++row) {
+    const QModelIndex i = cells->index(row, 0);
+    const QDate date = cellDate(row);
+    if (row > 0) QCOMPARE(date, cellDate(row - 1).addDays(1));
+    QCOMPARE(i.data(DatePickerDays::InMonth).toBool(), date.month() == model->visibleMonth());
+    QCOMPARE(i.data(DatePickerDays::Selectable).toBool(),
+             model->isSelectable(date.year(), date.month(), date.day()));
+    if (i.data(DatePickerDays::Selected).toBool()) {
+      ++selected;
+      QCOMPARE(DatePickerModel::iso(date), day);
+    }
+    if (i.data(DatePickerDays::InMonth).toBool() && !i.data(DatePickerDays::Selectable).toBool())
+      ++refused;
+    QCOMPARE(i.data(DatePickerDays::Today).toBool(), date == kToday);
+  }
+  QCOMPARE(selected, 1);
+  QCOMPARE(refused, notSelectable);
+  const QHash<int, QByteArray> roles = cells->roleNames();
+  for (const char* role : {"year", "month", "day", "inMonth", "selectable", "selected", "today"})
+    QVERIFY2(roles.values().contains(role), role);
+}
+
+void TestDatePickerModel::cellsFollowTheChoiceAndTheMonth() {
+  const auto model = pickerOn(QStringLiteral("2026-03-05"));
+  QSignalSpy changed(model->days(), &QAbstractItemModel::dataChanged);
+  model->select(2026, 3, 20);
+  QCOMPARE(changed.count(), 1);
+  model->nextMonth();
+  QCOMPARE(changed.count(), 2);
+  QCOMPARE(model->days()->index(0, 0).data(DatePickerDays::Day).toInt(), 30);  // Monday 30 March
+  model->setFirstDay(QStringLiteral("2026-04-10"));
+  QVERIFY(changed.count() >= 3);
+  QVERIFY(!model->days()->index(10, 0).data(DatePickerDays::Selectable).toBool());  // 9 April
+  QVERIFY(model->days()->index(11, 0).data(DatePickerDays::Selectable).toBool());   // 10 April
 }
 
 // Cancel is the dialog's business: it emits nothing. What the model must

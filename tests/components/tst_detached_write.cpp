@@ -5,8 +5,8 @@
 #include "detached_write.h"
 #include "message_queue.h"
 
-#include <QTimer>
 #include <qcoro/qcorotimer.h>
+#include <QTimer>
 #include <QtTest>
 
 #include <stdexcept>
@@ -47,12 +47,12 @@ void TestDetachedWrite::outcome_data() {
   QTest::addColumn<Outcome>("outcome");
   QTest::addColumn<QString>("logged");  // empty: nothing
   QTest::newRow("succeeds") << Outcome::Succeeds << QString();
-  QTest::newRow("fails before its first wait") << Outcome::FailsAtOnce
-                                               << QStringLiteral("Detached write failed: disk full");
-  QTest::newRow("fails after waiting") << Outcome::FailsLater
-                                       << QStringLiteral("Detached write failed: VessaError: box closed");
-  QTest::newRow("throws something else") << Outcome::ThrowsNonStandard
-                                         << QStringLiteral("Detached write failed: unknown error");
+  QTest::newRow("fails before its first wait")
+      << Outcome::FailsAtOnce << QStringLiteral("Detached write failed: disk full");
+  QTest::newRow("fails after waiting")
+      << Outcome::FailsLater << QStringLiteral("Detached write failed: VessaError: box closed");
+  QTest::newRow("throws something else")
+      << Outcome::ThrowsNonStandard << QStringLiteral("Detached write failed: unknown error");
 }
 
 void TestDetachedWrite::outcome() {
@@ -61,10 +61,13 @@ void TestDetachedWrite::outcome() {
   MessageQueue messages;
   messages.setDurationMs(10000);
   bool ended = false;
-  if (!logged.isEmpty()) QTest::ignoreMessage(QtWarningMsg, qPrintable(logged));
-  else QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+  if (!logged.isEmpty())
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(logged));
+  else
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 
-  ornavel::runDetached(write(outcome, ended), &messages, QStringLiteral("L'enregistrement a échoué."));
+  ornavel::runDetached(write(outcome, ended), &messages,
+                       QStringLiteral("L'enregistrement a échoué."));
   QTRY_VERIFY(ended);
   QCoreApplication::processEvents();
 

@@ -25,19 +25,38 @@ void TestIconSet::knownNames_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<uint>("codepoint");
   const std::pair<const char*, uint> rows[] = {
-      {"precision_manufacturing", 0xf049}, {"warning_amber", 0xf083}, {"error_outline", 0xe001},
-      {"arrow_forward_ios", 0xe5e1},       {"flash_on", 0xe3e7},      {"build", 0xe869},
-      {"rocket_launch", 0xeb9b},           {"category", 0xe574},      {"calendar_today", 0xe935},
-      {"delete_forever", 0xe92b},          {"edit", 0xe3c9},          {"add", 0xe145},
-      {"save", 0xe161},                    {"arrow_back", 0xe5c4},    {"dark_mode", 0xe51c},
-      {"light_mode", 0xe518},              {"info", 0xe88e},          {"print", 0xe8ad},
-      {"search", 0xe8b6},                  {"check", 0xe5ca},         {"close", 0xe5cd},
-      {"flag", 0xe153},                    {"chevron_left", 0xe5cb},  {"chevron_right", 0xe5cc},
-      {"arrow_drop_down", 0xe5c5},         {"arrow_drop_up", 0xe5c7},
+      {"precision_manufacturing", 0xf049},
+      {"warning_amber", 0xf083},
+      {"error_outline", 0xe001},
+      {"arrow_forward_ios", 0xe5e1},
+      {"flash_on", 0xe3e7},
+      {"build", 0xe869},
+      {"rocket_launch", 0xeb9b},
+      {"category", 0xe574},
+      {"calendar_today", 0xe935},
+      {"delete_forever", 0xe92b},
+      {"edit", 0xe3c9},
+      {"add", 0xe145},
+      {"save", 0xe161},
+      {"arrow_back", 0xe5c4},
+      {"dark_mode", 0xe51c},
+      {"light_mode", 0xe518},
+      {"info", 0xe88e},
+      {"print", 0xe8ad},
+      {"search", 0xe8b6},
+      {"check", 0xe5ca},
+      {"close", 0xe5cd},
+      {"flag", 0xe153},
+      {"chevron_left", 0xe5cb},
+      {"chevron_right", 0xe5cc},
+      {"arrow_drop_down", 0xe5c5},
+      {"arrow_drop_up", 0xe5c7},
       // first and last lines of the map, names starting with a digit
-      {"10k", 0xe951},                     {"zoom_out_map", 0xe56b},
+      {"10k", 0xe951},
+      {"zoom_out_map", 0xe56b},
   };
-  for (const auto& [name, codepoint] : rows) QTest::newRow(name) << QString::fromLatin1(name) << codepoint;
+  for (const auto& [name, codepoint] : rows)
+    QTest::newRow(name) << QString::fromLatin1(name) << codepoint;
 }
 
 void TestIconSet::knownNames() {
@@ -61,7 +80,8 @@ void TestIconSet::unknownNameWarnsOnce_data() {
 void TestIconSet::unknownNameWarnsOnce() {
   QFETCH(QString, name);
   IconSet icons;
-  QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("IconSet: no icon named \"%1\"").arg(name)));
+  QTest::ignoreMessage(QtWarningMsg,
+                       qPrintable(QStringLiteral("IconSet: no icon named \"%1\"").arg(name)));
   QCOMPARE(icons.glyph(name), QString());
   // Bindings ask again on every change: no second warning.
   QCOMPARE(icons.glyph(name), QString());

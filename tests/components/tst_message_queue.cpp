@@ -23,7 +23,8 @@ QStringList shownTexts(MessageQueue& queue, const QStringList& input) {
       shown.append(queue.current());
   });
   for (const QString& text : input) queue.show(text);
-  if (!QTest::qWaitFor([&] { return !queue.showing(); }, 5000)) shown.append(QStringLiteral("<stuck>"));
+  if (!QTest::qWaitFor([&] { return !queue.showing(); }, 5000))
+    shown.append(QStringLiteral("<stuck>"));
   return shown;
 }
 
@@ -50,7 +51,8 @@ void TestMessageQueue::order_data() {
     for (const char* t : texts) l.append(QString::fromUtf8(t));
     return l;
   };
-  QTest::newRow("one") << list({"Enregistrement impossible."}) << list({"Enregistrement impossible."});
+  QTest::newRow("one") << list({"Enregistrement impossible."})
+                       << list({"Enregistrement impossible."});
   QTest::newRow("three, in order") << list({"a", "b", "c"}) << list({"a", "b", "c"});
   QTest::newRow("repeat of the last one") << list({"a", "a", "b", "b"}) << list({"a", "b"});
   QTest::newRow("repeat further back") << list({"a", "b", "a"}) << list({"a", "b", "a"});
@@ -72,8 +74,9 @@ void TestMessageQueue::oneAtATimeEachForItsDuration() {
   queue.setDurationMs(kDuration);
   QElapsedTimer clock;
   QList<std::pair<QString, qint64>> changes;  // text on screen, time it appeared
-  connect(&queue, &MessageQueue::currentChanged, this,
-          [&] { changes.append({queue.current(), clock.elapsed()}); });
+  connect(&queue, &MessageQueue::currentChanged, this, [&] {
+    changes.append({queue.current(), clock.elapsed()});
+  });
 
   clock.start();
   queue.show(QStringLiteral("premier"));
@@ -87,7 +90,8 @@ void TestMessageQueue::oneAtATimeEachForItsDuration() {
   QCOMPARE(changes.size(), 2);
   QCOMPARE(changes[1].first, QStringLiteral("second"));
   // Timers never fire early; a slow machine only makes it longer.
-  QVERIFY2(changes[1].second - changes[0].second >= kDuration - 5, qPrintable(QString::number(changes[1].second)));
+  QVERIFY2(changes[1].second - changes[0].second >= kDuration - 5,
+           qPrintable(QString::number(changes[1].second)));
   QVERIFY2(end - changes[1].second >= kDuration - 5, qPrintable(QString::number(end)));
   // The last text stays for the bar's fade-out.
   QCOMPARE(queue.current(), QStringLiteral("second"));
@@ -129,7 +133,8 @@ void TestMessageQueue::clearDropsEverything() {
 void TestMessageQueue::oneQueuePerEngine() {
   QQmlEngine first;
   QQmlEngine second;
-  const QByteArray qml = "import QtQml\nimport Ornavel.Components\nQtObject { property var queue: Messages }";
+  const QByteArray qml =
+      "import QtQml\nimport Ornavel.Components\nQtObject { property var queue: Messages }";
   QQmlComponent component(&first);
   component.setData(qml, QUrl(QStringLiteral("qrc:/test/Queue.qml")));
   std::unique_ptr<QObject> object(component.create());
