@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "screens/dashboard/dashboard_stats.h"
-#include "screens/dashboard/french_format.h"
+#include "french_format.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 #include "wait_for_task.h"
