@@ -4,6 +4,8 @@
 #include <QJSEngine>
 #include <QPointer>
 
+#include <exception>
+
 #include "demo_data.h"
 #include "register_adapters.h"
 
@@ -103,15 +105,45 @@ QCoro::Task<void> VessaService::close() {
 // ---- Equipment and its history ----
 
 QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement> equipement) {
-  co_await _equipementsBox->put(textKey(equipement->id), equipement);
+  std::exception_ptr failure;
+  try {
+    co_await _equipementsBox->put(textKey(equipement->id), equipement);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // A failed write has already put the box back as the file holds it; the
+  // screens must redraw from that state too, and the caller hears the error.
   notifyListeners();
+  if (failure) std::rethrow_exception(failure);
 }
 
+namespace {
+
+// The keys under which the records sit in their box.
+template <class E>
+std::vector<vessa::Key> keysOf(const std::vector<std::shared_ptr<E>>& records) {
+  std::vector<vessa::Key> keys;
+  keys.reserve(records.size());
+  for (const auto& record : records) keys.push_back(record->key().value_or(textKey(record->id)));
+  return keys;
+}
+
+}  // namespace
+
 QCoro::Task<void> VessaService::deleteEquipement(QString id) {
-  for (const auto& intervention : getInterventionsForEquipement(id)) co_await intervention->remove();
-  for (const auto& panne : getPannesForEquipement(id)) co_await panne->remove();
-  co_await _equipementsBox->remove(textKey(id));
+  // One batch per box: a failing batch leaves its box whole, and the boxes
+  // written before it stay as written. The first failure stops the cascade,
+  // so an equipment is never gone while part of its history remains.
+  std::exception_ptr failure;
+  try {
+    co_await _interventionsBox->deleteAll(keysOf(getInterventionsForEquipement(id)));
+    co_await _pannesBox->deleteAll(keysOf(getPannesForEquipement(id)));
+    co_await _equipementsBox->remove(textKey(id));
+  } catch (...) {
+    failure = std::current_exception();
+  }
   notifyListeners();
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::shared_ptr<Equipement> VessaService::getEquipementById(const QString& id) const {
