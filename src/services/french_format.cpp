@@ -29,4 +29,17 @@ QString euros(double amount) {
   return french().toCurrencyString(amount, kEuroSign, 2);
 }
 
+QString shortDate(const QDate& date) {
+  // Digits only: no need to go through the locale.
+  return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString shortDate(const QDateTime& dateTime) { return shortDate(dateTime.toLocalTime().date()); }
+
+QString longDate(const QDate& date) {
+  return french().toString(date, QStringLiteral("dddd d MMMM yyyy"));
+}
+
+QString longDate(const QDateTime& dateTime) { return longDate(dateTime.toLocalTime().date()); }
+
 }  // namespace french_format
