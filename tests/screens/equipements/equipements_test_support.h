@@ -48,11 +48,14 @@ inline std::shared_ptr<Panne> panne(const QString& id, const QString& equipement
                                  std::move(repaired), QStringLiteral("Fuite"));
 }
 
-// One started service; the file system may inject faults.
+// One started service; the file system may inject faults, and the file work
+// may be forced onto the worker so that every write completes later.
 struct Register {
-  explicit Register(std::shared_ptr<vessa::FaultFileSystem> faults = nullptr)
+  explicit Register(std::shared_ptr<vessa::FaultFileSystem> faults = nullptr,
+                    vessa::FileWorkMode mode = vessa::FileWorkMode::Adaptive)
       : fs(std::move(faults)) {
-    engine = fs ? std::make_unique<vessa::VessaImpl>(fs) : std::make_unique<vessa::VessaImpl>();
+    engine = std::make_unique<vessa::VessaImpl>(
+        fs ? std::shared_ptr<vessa::FileSystem>(fs) : vessa::defaultFileSystem(), mode);
     service = std::make_unique<VessaService>(*engine, dir.path());
   }
 
