@@ -14,6 +14,9 @@ QString wholeEuros(double amount);
 // Euros with two decimals: 1200 -> "1 200,00 €".
 QString euros(double amount);
 
+// The day of a date-time in local time.
+QDate localDay(const QDateTime& dateTime);
+
 // The local day as day/month/year with two-digit day and month: "05/03/2026".
 QString shortDate(const QDateTime& dateTime);
 QString shortDate(const QDate& date);

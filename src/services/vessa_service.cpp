@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <typeinfo>
 
 #include "demo_data.h"
 #include "register_adapters.h"
@@ -19,12 +20,24 @@ QPointer<VessaService>& qmlInstance() {
 vessa::Key textKey(const QString& id) { return vessa::Key(id.toStdString()); }
 
 // Copies the matching values out of the box at once, so that later writes do
-// not change a list already handed out.
+// not change a list already handed out. One equipment's history is looked
+// for among tens of thousands of records: the scan reads the key index in
+// place and only takes (and casts) the records that match.
 template <class E>
 std::vector<std::shared_ptr<E>> valuesOf(const vessa::Box<E>& box, const QString& equipementId) {
+  (void)box.length();  // fails on a closed box, like every read
   std::vector<std::shared_ptr<E>> matching;
-  for (const auto& v : box.values())
-    if (v->equipementId == equipementId) matching.push_back(v);
+  for (const auto& node : box.keystore().frames()) {
+    const vessa::Value& value = node.value->value;
+    if (value.kind() != vessa::Value::Kind::Object) continue;
+    const std::shared_ptr<vessa::Object>& object = value.asObject();
+    if (!object) continue;
+    // The exact type needs no dynamic cast; anything else gets the checked one.
+    const E* record = typeid(*object) == typeid(E) ? static_cast<const E*>(object.get())
+                                                   : dynamic_cast<const E*>(object.get());
+    if (record && record->equipementId == equipementId)
+      matching.emplace_back(object, const_cast<E*>(record));
+  }
   return matching;
 }
 

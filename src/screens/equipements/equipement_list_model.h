@@ -67,13 +67,16 @@ class EquipementListModel : public QAbstractListModel {
   struct Row {
     std::shared_ptr<Equipement> equipement;
     MaintenanceStatus status = MaintenanceStatus::aJour;
-    QDateTime next;
+    QDate next;  // the day of the next maintenance
   };
 
   void scheduleRebuild();
   void watchEquipmentBox();
   std::vector<Row> readRows() const;
   void applyRows(std::vector<Row> rows);
+  // Brings the rows into the identities and order of `rows` by removals and
+  // insertions, or else by a reset; contents are left to applyRows.
+  void reorderLike(const std::vector<Row>& rows);
   static bool sameContent(const Row& a, const Row& b);
 
   QPointer<VessaService> service_;

@@ -1,13 +1,14 @@
 #include "maintenance_calendar.h"
 
 #include "clock.h"
+#include "french_format.h"
 
 MaintenanceCalendar::MaintenanceCalendar() : MaintenanceCalendar(Clock::now()) {}
 
 MaintenanceCalendar::MaintenanceCalendar(QDateTime now) : now_(std::move(now)) {}
 
 MaintenanceCalendar::Entry MaintenanceCalendar::of(const QDateTime& dateMiseEnService) {
-  const QDate day = dateMiseEnService.toLocalTime().date();
+  const QDate day = french_format::localDay(dateMiseEnService);
   if (!day.isValid()) {
     const QDateTime next = nextMaintenanceDate(dateMiseEnService, now_);
     return {next, maintenanceStatusFor(now_, next)};

@@ -10,6 +10,7 @@
 
 #include "equipement_detail.h"
 #include "equipements_test_support.h"
+#include "french_format.h"
 
 using namespace equipements_test;
 
@@ -74,6 +75,27 @@ class TestEquipementDetail : public QObject {
     QCOMPARE(detail.statusText(), statusText);
     QCOMPARE(detail.nextMaintenanceText(), nextText);
     QCOMPARE(detail.commissioningText(), commissioningText);
+  }
+
+  // Days are those of the local calendar, whatever zone a date-time was made in.
+  void frenchDates_data() {
+    QTest::addColumn<QDateTime>("dateTime");
+    QTest::addColumn<QString>("shortText");
+    QTest::addColumn<QString>("longText");
+    QTest::newRow("local morning") << at(2026, 3, 5, 10) << "05/03/2026" << "jeudi 5 mars 2026";
+    QTest::newRow("local midnight") << at(2024, 2, 29) << "29/02/2024" << "jeudi 29 février 2024";
+    QTest::newRow("UTC evening is the next day in Paris")
+        << QDateTime(QDate(2025, 12, 31), QTime(23, 30), Qt::UTC) << "01/01/2026"
+        << "jeudi 1 janvier 2026";
+    QTest::newRow("no date") << QDateTime() << "" << "";
+  }
+
+  void frenchDates() {
+    QFETCH(QDateTime, dateTime);
+    QFETCH(QString, shortText);
+    QFETCH(QString, longText);
+    QCOMPARE(french_format::shortDate(dateTime), shortText);
+    QCOMPARE(french_format::longDate(dateTime), longText);
   }
 
   void unknownIdIsNotFound_data() {
