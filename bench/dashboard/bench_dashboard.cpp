@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "screens/dashboard/dashboard_stats.h"
+#include "dashboard_stats.h"
 #include "french_format.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
+import Ornavel.Components
 
 // The shared pieces and the colour roles of the current look on one page, so
 // that both looks can be checked at a glance (saved by --screenshots).

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Ornavel
+import Ornavel.Components
 
 // The first screen while the application has no splash screen, and the base
 // of screenshot runs.

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Ornavel
+import Ornavel.Components
 
 // The application's one window: a stack of screens in the current look. The
 // Material style takes its colours from Theme, which follows the theme

@@ -1,12 +1,12 @@
 #include "main_application_widget.h"
 
+#include "app_startup.h"
 #include "localisation.h"
+#include "qml_plugins.h"
+#include "route_table.h"
 #include "theme_controller.h"
 #include "theme_palette.h"
-
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
 #include "vessa_service.h"
-#endif
 
 #include <QDebug>
 #include <QDeadlineTimer>
@@ -18,11 +18,6 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtQml/QQmlExtensionPlugin>
-
-// The QML module is a static library: its plugin is pulled in here.
-Q_IMPORT_QML_PLUGIN(OrnavelPlugin)
-
 namespace {
 
 constexpr const char *kModuleUri = "Ornavel";
@@ -45,11 +40,11 @@ MainApplicationWidget::MainApplicationWidget(const AppOptions &options, QObject 
         ? std::make_unique<ThemeController>()
         : std::make_unique<ThemeController>(options.settingsFile);
     m_themePalette = std::make_unique<ThemePalette>(m_themeController.get());
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
-    // The data service: not initialised here; the splash screen does it.
+    // The data service: not initialised here; the start-up steps do it.
     // An empty data folder means the user's documents folder.
     m_dataService = std::make_unique<VessaService>(vessa::Vessa(), options.dataDir);
-#endif
+    m_startup = std::make_unique<AppStartup>(*m_dataService, *m_themeController);
+    m_routes = std::make_unique<RouteTable>();
 }
 
 MainApplicationWidget *MainApplicationWidget::s_current = nullptr;
@@ -62,15 +57,6 @@ MainApplicationWidget::~MainApplicationWidget()
     m_engine.reset();
     if (s_current == this)
         s_current = nullptr;
-}
-
-QObject *MainApplicationWidget::dataServiceObject() const
-{
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
-    return m_dataService.get();
-#else
-    return nullptr;
-#endif
 }
 
 void MainApplicationWidget::start()
@@ -98,7 +84,7 @@ void MainApplicationWidget::build()
                 emit windowCreated(window);
                 showWhenReady(window);
             });
-    m_engine->load(qmlUrl(QStringLiteral("app/Main.qml")));
+    m_engine->load(qmlUrl(QStringLiteral("Main.qml")));
     if (!m_window)
         qCritical() << "The main window could not be created.";
 }
@@ -109,21 +95,22 @@ void MainApplicationWidget::exposeToQml()
     // types are registered once per process and hand out the services of the
     // root alive when an engine first asks.
     s_current = this;
+    qml_plugins::importAll();
     static const bool registered = [] {
         qmlRegisterSingletonType<ThemeController>(kModuleUri, 1, 0, "ThemeController",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->themeController()); });
         qmlRegisterSingletonType<ThemePalette>(kModuleUri, 1, 0, "Theme",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->themePalette()); });
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
         qmlRegisterSingletonType<VessaService>(kModuleUri, 1, 0, "VessaService",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->dataService()); });
-#endif
+        qmlRegisterSingletonType<AppStartup>(kModuleUri, 1, 0, "Startup",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->startup()); });
+        qmlRegisterSingletonType<RouteTable>(kModuleUri, 1, 0, "Routes",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->routes()); });
         return true;
     }();
     Q_UNUSED(registered);
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
     VessaService::setQmlInstance(m_dataService.get());
-#endif
 }
 
 void MainApplicationWidget::showWhenReady(QQuickWindow *window)
@@ -166,13 +153,11 @@ void MainApplicationWidget::dispose()
 
 QCoro::Task<void> MainApplicationWidget::closeDataService()
 {
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
     try {
         co_await m_dataService->close();
     } catch (const std::exception &e) {
         qWarning() << "Closing the data failed:" << e.what();
     }
-#endif
     m_closingDone = true;
     emit closingFinished();
     co_return;
@@ -198,13 +183,10 @@ QUrl MainApplicationWidget::firstScreenUrl() const
 {
     if (!m_options.firstScreen.isEmpty())
         return m_options.firstScreen;
-    const QString splash = QStringLiteral("screens/splash/SplashScreen.qml");
-    if (QFile::exists(QStringLiteral(":/qt/qml/Ornavel/") + splash))
-        return qmlUrl(splash);
-    return emptyScreenUrl();
+    return RouteTable::find(QStringLiteral("splash"))->url();
 }
 
 QUrl MainApplicationWidget::emptyScreenUrl()
 {
-    return qmlUrl(QStringLiteral("app/EmptyScreen.qml"));
+    return qmlUrl(QStringLiteral("EmptyScreen.qml"));
 }

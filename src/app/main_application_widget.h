@@ -19,12 +19,12 @@
 #include <memory>
 #include <optional>
 
+class AppStartup;
 class QQmlApplicationEngine;
+class RouteTable;
 class ThemeController;
 class ThemePalette;
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
 class VessaService;
-#endif
 
 class MainApplicationWidget : public QObject
 {
@@ -57,16 +57,14 @@ public:
 
     ThemeController *themeController() const { return m_themeController.get(); }
     ThemePalette *themePalette() const { return m_themePalette.get(); }
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
     VessaService *dataService() const { return m_dataService.get(); }
-#endif
-    QObject *dataServiceObject() const;
+    AppStartup *startup() const { return m_startup.get(); }
+    RouteTable *routes() const { return m_routes.get(); }
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
     QQuickWindow *window() const { return m_window; }
     const AppOptions &options() const { return m_options; }
 
-    // The first screen: the one the options name, else the splash screen, or
-    // an empty page when the application is built without one.
+    // The first screen: the one the options name, else the splash screen.
     QUrl firstScreenUrl() const;
     static QUrl emptyScreenUrl();
     static QUrl qmlUrl(const QString &pathInModule);
@@ -90,9 +88,9 @@ private:
     AppOptions m_options;
     std::unique_ptr<ThemeController> m_themeController;
     std::unique_ptr<ThemePalette> m_themePalette;
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
     std::unique_ptr<VessaService> m_dataService;
-#endif
+    std::unique_ptr<AppStartup> m_startup;
+    std::unique_ptr<RouteTable> m_routes;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_lifecycleObserver;

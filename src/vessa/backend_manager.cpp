@@ -21,7 +21,7 @@ QCoro::Task<std::shared_ptr<StorageBackendVm>> BackendManager::open(
   try {
     co_await runFileWork<void>(mode_, [files] { (*files)->open(); });
   } catch (const LockHeldError&) {
-    throw VessaError("Box \"" + name + "\" is already open in another process.");
+    throw BoxLockedError(name);
   }
   co_return std::make_shared<StorageBackendVm>(std::move(*files), mode_, console_);
 }

@@ -18,6 +18,19 @@ class VessaError : public std::runtime_error {
   std::string message_;
 };
 
+// A box whose lock file is held by another process (another running copy of
+// the application over the same folder).
+class BoxLockedError : public VessaError {
+ public:
+  explicit BoxLockedError(const std::string& boxName)
+      : VessaError("Box \"" + boxName + "\" is already open in another process."),
+        boxName_(boxName) {}
+  const std::string& boxName() const noexcept { return boxName_; }
+
+ private:
+  std::string boxName_;
+};
+
 // A read that needs more bytes than remain, or a position outside a box.
 class RangeError : public std::out_of_range {
  public:

@@ -2,6 +2,7 @@
 // only when there is somewhere to go back to, and pops the stack it is in.
 
 #include "main_application_widget.h"
+#include "route_table.h"
 
 #include <QApplication>
 #include <QQuickItem>
@@ -25,7 +26,7 @@ int depth(MainApplicationWidget &root)
 QQuickItem *push(MainApplicationWidget &root, const QString &title)
 {
     QVariant pushed;
-    const QVariant url = MainApplicationWidget::qmlUrl(QStringLiteral("components/PlaceholderScreen.qml"));
+    const QVariant url = RouteTable::placeholderUrl();
     QVariantMap properties;
     properties.insert(QStringLiteral("title"), title);
     QMetaObject::invokeMethod(root.window(), "pushScreen", Q_RETURN_ARG(QVariant, pushed),
@@ -79,7 +80,7 @@ void TestComponents::backButtonFollowsTheStack()
     QVariant shown;
     QVariantMap properties{{QStringLiteral("title"), QStringLiteral("Accueil")}};
     QMetaObject::invokeMethod(root.window(), "showOnly", Q_RETURN_ARG(QVariant, shown),
-                              Q_ARG(QVariant, MainApplicationWidget::qmlUrl(QStringLiteral("components/PlaceholderScreen.qml"))),
+                              Q_ARG(QVariant, RouteTable::placeholderUrl()),
                               Q_ARG(QVariant, QVariant(properties)));
     auto home = qvariant_cast<QQuickItem *>(shown);
     QVERIFY(home);

@@ -3,12 +3,11 @@
 // keeps the navigation stack.
 
 #include "main_application_widget.h"
+#include "route_table.h"
 #include "theme_controller.h"
 #include "theme_palette.h"
 
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
 #include "vessa_service.h"
-#endif
 
 #include <QApplication>
 #include <QQuickItem>
@@ -18,6 +17,8 @@
 #include <QtTest>
 
 #include <qcoro/qcorotask.h>
+
+#include "wait_for_task.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ int depth(MainApplicationWidget &root)
 void pushPlaceholder(MainApplicationWidget &root)
 {
     QVariant pushed;
-    const QVariant url = MainApplicationWidget::qmlUrl(QStringLiteral("components/PlaceholderScreen.qml"));
+    const QVariant url = RouteTable::placeholderUrl();
     QVariantMap properties;
     properties.insert(QStringLiteral("title"), QStringLiteral("Détail"));
     QMetaObject::invokeMethod(root.window(), "pushScreen", Q_RETURN_ARG(QVariant, pushed),
@@ -175,11 +176,9 @@ void TestRootLifecycle::debugLinesInOrder()
         root.start();
         root.build();
         settle(root);
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
         // Open the boxes, as the splash screen does, so that closing them
         // is part of the sequence.
-        QCoro::waitFor(root.dataService()->init());
-#endif
+        ornavel::waitForTask(root.dataService()->init());
         // The platform may report its own changes while the window shows:
         // keep only what follows.
         const QStringList atStart = g_lines.mid(0, 2);
@@ -201,9 +200,7 @@ void TestRootLifecycle::debugLinesInOrder()
         stateLine("resumed"),
         line(MainApplicationWidget::kDisposeLine),
     };
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
     expected << QStringLiteral("Toutes les boîtes Vessa fermées.");
-#endif
     QCOMPARE(g_lines, expected);
 }
 
@@ -221,12 +218,8 @@ void TestRootLifecycle::endBeforeTheDataIsOpened()
     QVERIFY(g_lines.size() >= 3);
     QCOMPARE(g_lines.at(0), line(MainApplicationWidget::kInitStateLine));
     QCOMPARE(g_lines.at(1), line(MainApplicationWidget::kBuildLine));
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
     QCOMPARE(g_lines.last(), QStringLiteral("Toutes les boîtes Vessa fermées."));
     QCOMPARE(g_lines.at(g_lines.size() - 2), line(MainApplicationWidget::kDisposeLine));
-#else
-    QCOMPARE(g_lines.last(), line(MainApplicationWidget::kDisposeLine));
-#endif
 }
 
 void TestRootLifecycle::firstScreenWhateverTheStoredTheme_data()
@@ -242,9 +235,7 @@ void TestRootLifecycle::firstScreenWhateverTheStoredTheme()
 {
     QFETCH(QByteArray, stored);
     MainApplicationWidget root(options(stored, false));
-    const QString splash = QStringLiteral(":/qt/qml/Ornavel/screens/splash/SplashScreen.qml");
-    const QUrl expected = QFile::exists(splash) ? MainApplicationWidget::qmlUrl(QStringLiteral("screens/splash/SplashScreen.qml"))
-                                                : MainApplicationWidget::emptyScreenUrl();
+    const QUrl expected = RouteTable::find(QStringLiteral("splash"))->url();
     QCOMPARE(root.firstScreenUrl(), expected);
 
     root.start();
@@ -257,11 +248,8 @@ void TestRootLifecycle::firstScreenWhateverTheStoredTheme()
     QVERIFY2(QString::fromLatin1(currentScreen(root)->metaObject()->className()).startsWith(typeName),
              currentScreen(root)->metaObject()->className());
     settle(root);
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
     // The splash screen opens the boxes; let it finish before the end.
-    if (expected != MainApplicationWidget::emptyScreenUrl())
-        QTRY_VERIFY_WITH_TIMEOUT(root.dataService()->isReady(), 20000);
-#endif
+    QTRY_VERIFY_WITH_TIMEOUT(root.dataService()->isReady(), 20000);
     finish(root);
 }
 

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "screens/splash/circular_image.h"
+#include "circular_image.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <QtTest>
 
-#include "screens/dashboard/dashboard_figures.h"
+#include "dashboard_figures.h"
 #include "french_format.h"
-#include "screens/dashboard/type_palette.h"
+#include "type_palette.h"
 
 namespace {
 

@@ -18,7 +18,8 @@
 #include <memory>
 
 #include "main_application_widget.h"
-#include "screens/about/maker_link.h"
+#include "route_table.h"
+#include "maker_link.h"
 #include "screens_test_support.h"
 #include "theme_controller.h"
 
@@ -123,7 +124,7 @@ class TestDashboardFlow : public QObject {
   }
 
   bool snackbarShows(const QString& text) {
-    QQuickItem* label = findInWindow(*root_, QStringLiteral("snackbarText"));
+    QQuickItem* label = findInWindow(*root_, QStringLiteral("messageText"));
     return label && label->isVisible() && label->property("text").toString() == text;
   }
 
@@ -166,15 +167,15 @@ class TestDashboardFlow : public QObject {
 
   void navigationOpensAnAreaAndComesBack() {
     QVERIFY(dashboard_);
-    const QVariantList areas = plain(dashboard_->property("managementAreas")).toList();
-    QCOMPARE(areas.size(), 6);
-    QMetaObject::invokeMethod(dashboard_, "openArea", Q_ARG(QVariant, areas.first()));
+    // An area whose screen is not built yet opens the placeholder page.
+    QVERIFY(!root_->routes()->isBuilt(QStringLiteral("interventions")));
+    QMetaObject::invokeMethod(dashboard_, "openArea", Q_ARG(QVariant, QVariant(QStringLiteral("interventions"))));
     QTRY_COMPARE(depth(*root_), 2);
     QQuickItem* area = currentScreen(*root_);
-    QCOMPARE(area->property("title").toString(), QStringLiteral("Gérer les Équipements"));
+    QCOMPARE(area->property("title").toString(), QStringLiteral("Gérer les Interventions"));
 
     // A write while the area is shown; back on the dashboard it is counted.
-    VessaService* service = qobject_cast<VessaService*>(root_->dataServiceObject());
+    VessaService* service = root_->dataService();
     QVERIFY(service);
     await(service->addOrUpdateEquipement(std::make_shared<Equipement>(
         "EQ-NEW", "Pompe", "Hydraulique", QDateTime::currentDateTime().addYears(-1).addDays(90))));

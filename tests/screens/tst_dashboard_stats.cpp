@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "clock.h"
-#include "screens/dashboard/dashboard_stats.h"
+#include "dashboard_stats.h"
 #include "screens_test_support.h"
 
 using screens_test::await;

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "screens/about/half_circle.h"
+#include "half_circle.h"
 
 namespace {
 

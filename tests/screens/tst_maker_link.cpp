@@ -5,7 +5,7 @@
 
 #include <QSignalSpy>
 
-#include "screens/about/maker_link.h"
+#include "maker_link.h"
 
 class TestMakerLink : public QObject {
   Q_OBJECT

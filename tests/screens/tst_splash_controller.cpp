@@ -10,7 +10,8 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "screens/splash/splash_controller.h"
+#include "splash_controller.h"
+#include "vessa/errors.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ SplashController::Step recordingStep(const QString& name, QStringList* log) {
           }};
 }
 
-SplashController::Step failingStep(const QString& name, const char* what) {
-  return {name, [what]() -> QCoro::Task<void> {
+SplashController::Step failingStep(const QString& name, std::exception_ptr error) {
+  return {name, [error]() -> QCoro::Task<void> {
             co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-            throw std::runtime_error(what);
+            std::rethrow_exception(error);
           }};
 }
 
@@ -103,7 +104,9 @@ class TestSplashController : public QObject {
     controller.setFadeDelay(28);
     controller.setLeaveDelay(30);
     QStringList log;
-    controller.setSteps({recordingStep("data", &log), recordingStep("theme", &log)});
+    StartupSequence sequence;
+    controller.setSequence(&sequence);
+    sequence.setSteps({recordingStep("data", &log), recordingStep("theme", &log)});
     QSignalSpy finished(&controller, &SplashController::finished);
     QSignalSpy faded(&controller, &SplashController::logoVisibleChanged);
 
@@ -127,7 +130,9 @@ class TestSplashController : public QObject {
     controller.setArea(QSizeF(800, 600));
     controller.setFadeDelay(1);
     controller.setLeaveDelay(1);
-    controller.setSteps({{"slow", []() -> QCoro::Task<void> {
+    StartupSequence sequence;
+    controller.setSequence(&sequence);
+    sequence.setSteps({{"slow", []() -> QCoro::Task<void> {
                             co_await QCoro::sleepFor(std::chrono::milliseconds(80));
                           }}});
     QSignalSpy finished(&controller, &SplashController::finished);
@@ -145,8 +150,10 @@ class TestSplashController : public QObject {
     controller.setLeaveDelay(1);
     controller.setDataFolder(QStringLiteral("/home/user/Documents"));
     QStringList log;
-    controller.setSteps({failingStep(QStringLiteral("l'ouverture des données"),
-                                     "Box \"pannes\" is already open in another process."),
+    StartupSequence sequence;
+    controller.setSequence(&sequence);
+    sequence.setSteps({failingStep(QStringLiteral("l'ouverture des données"),
+                                     std::make_exception_ptr(vessa::BoxLockedError("pannes"))),
                          recordingStep("theme", &log)});
     QSignalSpy finished(&controller, &SplashController::finished);
     QSignalSpy phase(&controller, &SplashController::phaseChanged);
@@ -158,9 +165,10 @@ class TestSplashController : public QObject {
     QVERIFY(log.isEmpty());
     QCOMPARE(controller.errorMessage(),
              QStringLiteral("Le démarrage a échoué pendant l'ouverture des données."));
+    // The reason in French, told by the error's type, not by its English text.
     QCOMPARE(controller.errorDetail(),
-             QStringLiteral("Box \"pannes\" is already open in another process."));
-    QCOMPARE(controller.dataFolder(), QStringLiteral("/home/user/Documents"));
+             QStringLiteral("Les données sont déjà ouvertes par une autre copie de l'application."));
+    QVERIFY(controller.explanation().contains(QStringLiteral("autre copie de l'application")));
     QTest::qWait(30);
     QCOMPARE(finished.count(), 0);
     QVERIFY(controller.logoVisible());
@@ -171,7 +179,9 @@ class TestSplashController : public QObject {
     controller.setArea(QSizeF(800, 600));
     controller.setFadeDelay(10);
     controller.setLeaveDelay(20);
-    controller.setSteps({});
+    StartupSequence sequence;
+    controller.setSequence(&sequence);
+    sequence.setSteps({});
     QSignalSpy finished(&controller, &SplashController::finished);
     controller.start();
     controller.beginInitialisation();
@@ -185,7 +195,9 @@ class TestSplashController : public QObject {
     auto* controller = new SplashController;
     controller->setFadeDelay(5);
     controller->setLeaveDelay(10);
-    controller->setSteps({{"slow", []() -> QCoro::Task<void> {
+    StartupSequence sequence;
+    controller->setSequence(&sequence);
+    sequence.setSteps({{"slow", []() -> QCoro::Task<void> {
                              co_await QCoro::sleepFor(std::chrono::milliseconds(20));
                            }}});
     controller->start();

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "screens/dashboard/pie_geometry.h"
-#include "screens/dashboard/type_pie_chart.h"
+#include "pie_geometry.h"
+#include "type_pie_chart.h"
 
 using namespace pie_geometry;
 

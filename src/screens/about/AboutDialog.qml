@@ -4,6 +4,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qt.labs.lottieqt
 import Ornavel
+import Ornavel.Components
+import Ornavel.About
 
 // The maker's card: the looping animation, the round portrait framed by the
 // half circle, the maker's name and link, and "Fermer". It keeps nothing

@@ -4,6 +4,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Ornavel
+import Ornavel.Components
+import Ornavel.Dashboard
+import Ornavel.About
 
 // The home screen: counters, maintenance states, the chart by type and the
 // way to every other area. It stays at the bottom of the stack and rebuilds
@@ -15,21 +18,8 @@ Page {
     title: qsTr("Dashboard de Maintenance")
     background: Rectangle { color: Theme.background }
 
-    // The areas the dashboard opens: title, icon, QML type of the screen.
-    readonly property var managementAreas: [
-        { title: qsTr("Gérer les Équipements"), icon: "precision_manufacturing", shared: false, screen: "EquipementListScreen" },
-        { title: qsTr("Gérer les Interventions"), icon: "build", shared: false, screen: "InterventionListScreen" },
-        { title: qsTr("Gérer les Pannes"), icon: "error", shared: false, screen: "PanneListScreen" },
-        { title: qsTr("Gérer les Collaborateurs"), icon: "people_alt", shared: false, screen: "CollaborateurListScreen" },
-        { title: qsTr("Planning de Maintenance"), icon: "calendar", shared: true, screen: "PlanningScreen" },
-        { title: qsTr("Kanban"), icon: "view_kanban", shared: false, screen: "KanbanScreen" }
-    ]
-    readonly property var shopArea:
-        ({ title: qsTr("Gérer les pièces détachées"), icon: "inventory_2", shared: false, screen: "ShopScreen" })
-
     // The register the figures come from; null shows an empty register.
     property QtObject dataService: VessaService
-    property var screenComponents: ({})
 
     DashboardStats {
         id: stats
@@ -39,27 +29,12 @@ Page {
     // The maintenance states move with the date: recount on each return.
     StackView.onActivated: stats.rebuild()
 
-    // Pushes the screen of an area; one that is not built yet opens as an
-    // empty page with the area's title.
-    function openArea(area: var) {
+    // Pushes the screen of an area (a route's name); one that is not built
+    // yet opens as an empty page with the area's title.
+    function openArea(name) {
         const view = screen.StackView.view;
-        if (!view)
-            return;
-        let component = screen.screenComponents[area.screen];
-        if (component === undefined) {
-            try {
-                component = Qt.createQmlObject(
-                    "import QtQuick\nimport Ornavel\nComponent { " + area.screen + " {} }",
-                    screen, area.screen);
-            } catch (error) {
-                component = null;
-            }
-            screen.screenComponents[area.screen] = component;
-        }
-        if (component)
-            view.push(component);
-        else
-            view.push(placeholderComponent, { title: area.title });
+        if (view)
+            view.push(Routes.url(name), Routes.properties(name, {}));
     }
 
     function _showAproposDialog() {
@@ -67,11 +42,6 @@ Page {
         dialog.closed.connect(dialog.destroy);
         dialog.open();
         return dialog;
-    }
-
-    Component {
-        id: placeholderComponent
-        PlaceholderScreen {}
     }
 
     Component {
@@ -221,7 +191,7 @@ Page {
                 text: qsTr("Gestion")
             }
             Repeater {
-                model: screen.managementAreas
+                model: Routes.managementAreas
                 delegate: NavigationCard {
                     required property var modelData
                     required property int index
@@ -229,8 +199,7 @@ Page {
                     Layout.topMargin: index === 0 ? 12 : 10
                     title: modelData.title
                     icon: modelData.icon
-                    sharedIcon: modelData.shared
-                    onClicked: screen.openArea(modelData)
+                    onClicked: screen.openArea(modelData.name)
                 }
             }
 
@@ -242,10 +211,9 @@ Page {
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 Layout.bottomMargin: 10
-                title: screen.shopArea.title
-                icon: screen.shopArea.icon
-                sharedIcon: screen.shopArea.shared
-                onClicked: screen.openArea(screen.shopArea)
+                title: Routes.shopArea.title
+                icon: Routes.shopArea.icon
+                onClicked: screen.openArea(Routes.shopArea.name)
             }
         }
     }

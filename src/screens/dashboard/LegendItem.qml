@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Ornavel
+import Ornavel.Components
+import Ornavel.Dashboard
 
 // One legend entry of the chart (_buildLegend): the slice's colour in a 12 × 12
 // square, then the type.

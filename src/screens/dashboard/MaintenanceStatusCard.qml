@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
+import Ornavel.Components
+import Ornavel.Dashboard
 
 // The maintenance card (_buildMaintenanceStatus): late equipment on the left
 // in red, soon-due equipment on the right in orange.

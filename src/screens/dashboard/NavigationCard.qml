@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
+import Ornavel.Components
+import Ornavel.Dashboard
 
 // A card that opens another area of the application (_buildNavigationCard).
 AppCard {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Ornavel
+import Ornavel.Components
+import Ornavel.Dashboard
 
 // A section title of the dashboard, in the large title style.
 Label {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Ornavel
+import Ornavel.Components
+import Ornavel.Dashboard
 
 // A transient message at the bottom of the window, shown for 4 seconds.
 Popup {

@@ -3,6 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
+import Ornavel.Components
+import Ornavel.Dashboard
 
 // One counter of the dashboard (_buildStatCard): an accent bar along the left
 // edge, the icon, the title and the value.

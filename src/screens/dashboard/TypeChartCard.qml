@@ -3,6 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
+import Ornavel.Components
+import Ornavel.Dashboard
 
 // The chart by type (_buildTypeChart): the ring chart above its legend, in a
 // card 280 pixels high; or, with no equipment at all, a card with a short text.

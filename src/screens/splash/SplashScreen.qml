@@ -3,6 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
+import Ornavel.Components
+import Ornavel.Splash
 
 // The first screen of every start: the round logo bouncing over black while
 // the data service opens the register and the theme preference is loaded;
@@ -28,12 +30,12 @@ Page {
         onFinished: {
             const view = screen.StackView.view;
             if (view)
-                view.replace(screen, Qt.resolvedUrl("../dashboard/DashboardScreen.qml"));
+                view.replace(screen, Routes.url("dashboard"));
         }
     }
 
     Component.onCompleted: {
-        controller.useServices(VessaService, ThemeController);
+        controller.sequence = Startup;
         controller.start();
     }
     Component.onDestruction: controller.dispose()

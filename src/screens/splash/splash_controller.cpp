@@ -1,11 +1,13 @@
 #include "splash_controller.h"
 
-#include <QLocale>
+#include <QDebug>
 
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
 #include <exception>
+
+#include "user_message.h"
 
 SplashController::SplashController(QObject* parent) : QObject(parent) {
   motionTimer_.setInterval(kMotionPeriodMs);
@@ -41,7 +43,17 @@ void SplashController::setLeaveDelay(int ms) {
   emit delaysChanged();
 }
 
-void SplashController::setSteps(QList<Step> steps) { steps_ = std::move(steps); }
+void SplashController::setSequence(StartupSequence* sequence) {
+  if (sequence == sequence_) return;
+  disconnect(folderFollower_);
+  sequence_ = sequence;
+  if (sequence_) {
+    setDataFolder(sequence_->dataFolder());
+    folderFollower_ = connect(sequence_, &StartupSequence::dataFolderChanged, this,
+                              [this] { setDataFolder(sequence_->dataFolder()); });
+  }
+  emit sequenceChanged();
+}
 
 void SplashController::start() {
   motion_ = SplashMotion{};
@@ -82,18 +94,20 @@ void SplashController::setPhase(Phase phase) {
   emit phaseChanged();
 }
 
-QString SplashController::adviceFor(const QString& detail, const QString& stepAdvice) {
-  if (detail.contains(QLatin1String("already open in another process")))
+QString SplashController::adviceFor(std::exception_ptr error, const QString& stepAdvice) {
+  if (ornavel::isHeldByAnotherCopy(error))
     return tr("Les données sont déjà ouvertes par une autre copie de l'application sur cet "
               "ordinateur : fermez-la, puis relancez l'application.");
   return stepAdvice;
 }
 
-void SplashController::fail(const Step& step, const QString& detail) {
+void SplashController::fail(const Step& step, std::exception_ptr error) {
   stopMotion();
   errorMessage_ = tr("Le démarrage a échoué pendant %1.").arg(step.description);
-  errorDetail_ = detail;
-  explanation_ = adviceFor(detail, step.advice);
+  errorDetail_ = ornavel::userMessage(error);
+  qWarning().noquote() << "Start-up failed during" << step.description << ":"
+                       << ornavel::technicalText(error);
+  explanation_ = adviceFor(error, step.advice);
   phase_ = Phase::Failed;
   emit phaseChanged();
 }
@@ -103,32 +117,11 @@ QCoro::Task<void> SplashController::initializeAndNavigate() {
   QPointer<SplashController> self(this);
   setPhase(Phase::Initialising);
 
-  QList<Step> steps = steps_;
-  steps.append(Step{tr("la préparation des formats de date"), []() -> QCoro::Task<void> {
-                      // The French calendar data ship inside the toolkit; touching
-                      // them here makes a broken installation fail now, on this
-                      // screen, rather than later on another one.
-                      const QLocale french(QLocale::French, QLocale::France);
-                      if (french.language() != QLocale::French || french.monthName(1).isEmpty())
-                        throw std::runtime_error("French locale data are missing");
-                      co_return;
-                    }});
-
-  for (const Step& step : steps) {
-    QString failure;
-    bool failed = false;
-    try {
-      co_await step.run();
-    } catch (const std::exception& error) {
-      failed = true;
-      failure = QString::fromUtf8(error.what());
-    } catch (...) {
-      failed = true;
-      failure = tr("erreur inconnue");
-    }
+  if (sequence_) {
+    const std::optional<StartupFailure> failure = co_await sequence_->run();
     if (!self) co_return;
-    if (failed) {
-      fail(step, failure);
+    if (failure) {
+      fail(failure->step, failure->error);
       co_return;
     }
   }

@@ -14,9 +14,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 
 #include "splash_motion.h"
+#include "startup_sequence.h"
 
 class SplashController : public QObject {
   Q_OBJECT
@@ -32,6 +34,8 @@ class SplashController : public QObject {
   // What the user can do about the failure, in French.
   Q_PROPERTY(QString explanation READ explanation NOTIFY phaseChanged)
   Q_PROPERTY(QString dataFolder READ dataFolder WRITE setDataFolder NOTIFY dataFolderChanged)
+  // The application's start-up steps (the shell's `Startup`).
+  Q_PROPERTY(StartupSequence* sequence READ sequence WRITE setSequence NOTIFY sequenceChanged)
   // Shortened by tests; the screen keeps 2800 and 3000 ms.
   Q_PROPERTY(int fadeDelay READ fadeDelay WRITE setFadeDelay NOTIFY delaysChanged)
   Q_PROPERTY(int leaveDelay READ leaveDelay WRITE setLeaveDelay NOTIFY delaysChanged)
@@ -43,13 +47,7 @@ class SplashController : public QObject {
 
   static constexpr int kMotionPeriodMs = 5;
 
-  // One step of the start-up sequence, with what the user is told if it fails:
-  // what was being done ("l'ouverture des données") and what may help.
-  struct Step {
-    QString description;
-    std::function<QCoro::Task<void>()> run;
-    QString advice = {};
-  };
+  using Step = StartupStep;
 
   explicit SplashController(QObject* parent = nullptr);
   ~SplashController() override;
@@ -72,17 +70,14 @@ class SplashController : public QObject {
   void setLeaveDelay(int ms);
   bool moving() const { return motionTimer_.isActive(); }
 
-  // The steps run before the fade. The screen gives the data service and the
-  // theme controller's steps; tests give their own.
-  void setSteps(QList<Step> steps);
-  // The application's steps: init() of the data service (a VessaService),
-  // then loadTheme() of the theme controller (a ThemeController). Also takes
-  // the data folder from the service's engine for the failure message.
-  Q_INVOKABLE void useServices(QObject* dataService, QObject* themeController);
+  // The steps run before the fade come from the sequence; the data folder
+  // shown on failure follows it.
+  StartupSequence* sequence() const { return sequence_; }
+  void setSequence(StartupSequence* sequence);
 
-  // The advice shown for a failure: a box held by another running copy of the
+  // The advice shown for a failure: data held by another running copy of the
   // application is told apart from the step's own advice.
-  static QString adviceFor(const QString& detail, const QString& stepAdvice);
+  static QString adviceFor(std::exception_ptr error, const QString& stepAdvice);
 
   // Puts the logo at (50, 50) with steps (2, 2) and starts the motion timer.
   Q_INVOKABLE void start();
@@ -103,6 +98,7 @@ class SplashController : public QObject {
   void logoVisibleChanged();
   void phaseChanged();
   void dataFolderChanged();
+  void sequenceChanged();
   void delaysChanged();
   void movingChanged();
   // Time to replace the splash screen with the dashboard.
@@ -110,7 +106,7 @@ class SplashController : public QObject {
 
  private:
   void setPhase(Phase phase);
-  void fail(const Step& step, const QString& detail);
+  void fail(const Step& step, std::exception_ptr error);
   void stopMotion();
 
   SplashMotion motion_;
@@ -126,5 +122,6 @@ class SplashController : public QObject {
   QString dataFolder_;
   int fadeDelay_ = 2800;
   int leaveDelay_ = 3000;
-  QList<Step> steps_;
+  QPointer<StartupSequence> sequence_;
+  QMetaObject::Connection folderFollower_;
 };

@@ -1,7 +1,7 @@
-// The splash screen's sequence with the real data service and theme
-// controller: a first start in an empty folder reaches the dashboard with the
-// demo register; a register held by another running copy stops with a clear
-// message and the folder's path.
+// The application's start-up steps run by the splash screen, with the real
+// data service and theme controller: a first start in an empty folder reaches
+// the dashboard with the demo register; a register held by another running
+// copy stops with a clear message and the folder's path.
 
 #include <QtTest>
 
@@ -9,15 +9,20 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "screens/splash/splash_controller.h"
+#include "app_startup.h"
 #include "screens_test_support.h"
+#include "splash_controller.h"
 #include "theme_controller.h"
+#include "vessa/errors.h"
+#include "vessa/file_system.h"
 
 using screens_test::await;
 using screens_test::drainEvents;
 using screens_test::ServiceSession;
 
-class TestSplashStartup : public QObject {
+Q_DECLARE_METATYPE(std::exception_ptr)
+
+class TestAppStartup : public QObject {
   Q_OBJECT
 
  private slots:
@@ -33,7 +38,8 @@ class TestSplashStartup : public QObject {
     controller.setArea(QSizeF(1280, 800));
     controller.setFadeDelay(28);
     controller.setLeaveDelay(30);
-    controller.useServices(session.service.get(), &theme);
+    AppStartup startup(*session.service, theme);
+    controller.setSequence(&startup);
     QSignalSpy finished(&controller, &SplashController::finished);
 
     controller.start();
@@ -59,7 +65,8 @@ class TestSplashStartup : public QObject {
     controller.setArea(QSizeF(800, 600));
     controller.setFadeDelay(1);
     controller.setLeaveDelay(1);
-    controller.useServices(second.service.get(), &theme);
+    AppStartup startup(*second.service, theme);
+    controller.setSequence(&startup);
     QSignalSpy finished(&controller, &SplashController::finished);
 
     controller.start();
@@ -76,21 +83,26 @@ class TestSplashStartup : public QObject {
   }
 
   void adviceTellsALockFromOtherFailures_data() {
-    QTest::addColumn<QString>("detail");
+    QTest::addColumn<std::exception_ptr>("error");
     QTest::addColumn<bool>("lock");
-    QTest::newRow("held by another process")
-        << "VessaError: Box \"pannes\" is already open in another process." << true;
-    QTest::newRow("damaged file") << "Not enough bytes available." << false;
+    QTest::newRow("box held by another process")
+        << std::make_exception_ptr(vessa::BoxLockedError("pannes")) << true;
+    QTest::newRow("lock file held")
+        << std::make_exception_ptr(vessa::LockHeldError("lock", "/d/pannes.lock", 11, "busy")) << true;
+    QTest::newRow("damaged file") << std::make_exception_ptr(vessa::RangeError()) << false;
+    // The English words alone do not make a lock.
+    QTest::newRow("lock text in another error")
+        << std::make_exception_ptr(std::runtime_error("already open in another process")) << false;
   }
 
   void adviceTellsALockFromOtherFailures() {
-    QFETCH(QString, detail);
+    QFETCH(std::exception_ptr, error);
     QFETCH(bool, lock);
     const QString stepAdvice = QStringLiteral("conseil de l'étape");
-    const QString advice = SplashController::adviceFor(detail, stepAdvice);
+    const QString advice = SplashController::adviceFor(error, stepAdvice);
     QCOMPARE(advice == stepAdvice, !lock);
   }
 };
 
-QTEST_GUILESS_MAIN(TestSplashStartup)
-#include "tst_splash_startup.moc"
+QTEST_GUILESS_MAIN(TestAppStartup)
+#include "tst_app_startup.moc"

@@ -1,10 +1,11 @@
 #pragma once
-// The screens the --screenshots option saves, light and dark. Registering a
-// screen is one line in screenshot_screens.cpp:
+// The screens the --screenshots option saves, light and dark. Screens are
+// named by their route (route_table.h). Registering a picture is one line in
+// screenshot_screens.cpp:
 //
-//   {"name", qml("screens/x/MyScreen.qml")},
-//   {"name", qml("screens/x/MyScreen.qml"), {{"property", value}}},
-//   {"name", qml("screens/x/MyScreen.qml"), {}, [](ScreenshotContext &c) -> QCoro::Task<void> { ... }},
+//   {"name", route("equipements")},
+//   {"name", route("equipementDetail"), {{"equipementId", "EQ001"}}},
+//   {"name", route("dashboard"), {}, setupStep, shownStep},
 //
 // and saves <dir>/<name>-light.png and <dir>/<name>-dark.png.
 

@@ -1,4 +1,4 @@
-#include "dashboard_screenshots.h"
+#include "dashboard_steps.h"
 
 #include <QQuickItem>
 #include <QVariant>
@@ -8,9 +8,10 @@
 #include <chrono>
 #include <memory>
 
-#include "app/main_application_widget.h"
-#include "app/screenshot_screens.h"
-#include "screens/splash/splash_controller.h"
+#include "app_startup.h"
+#include "main_application_widget.h"
+#include "screenshot_screens.h"
+#include "splash_controller.h"
 #include "theme_controller.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
@@ -35,20 +36,21 @@ QCoro::Task<void> openAboutDialog(ScreenshotContext& context) {
 
 QCoro::Task<void> failStartupAsSecondCopy(ScreenshotContext& context) {
   auto* controller = context.screen->findChild<SplashController*>();
-  // Through the QObject accessor: the typed one exists only in the shell's
-  // own build of the root class.
-  auto* service = qobject_cast<VessaService*>(context.root->dataServiceObject());
+  VessaService* service = context.root->dataService();
   if (!controller || !service) co_return;
   // A second engine over the same folder, as another running copy would have.
   // It lives until the next run of this step, so the failure stays on screen.
   static std::unique_ptr<vessa::VessaImpl> engine;
   static std::unique_ptr<VessaService> secondCopy;
+  static std::unique_ptr<AppStartup> secondStartup;
+  secondStartup.reset();
   secondCopy.reset();
   engine = std::make_unique<vessa::VessaImpl>();
   const auto& home = service->engine().homeDir();
   secondCopy = std::make_unique<VessaService>(
       *engine, home ? QString::fromStdString(*home) : QString());
-  controller->useServices(secondCopy.get(), context.root->themeController());
+  secondStartup = std::make_unique<AppStartup>(*secondCopy, *context.root->themeController());
+  controller->setSequence(secondStartup.get());
   controller->beginInitialisation();
   for (int i = 0; i < 100 && controller->phase() != SplashController::Phase::Failed; ++i)
     co_await QCoro::sleepFor(20ms);

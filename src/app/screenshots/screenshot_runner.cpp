@@ -1,13 +1,12 @@
 #include "screenshot_runner.h"
 
+#include "app_startup.h"
 #include "main_application_widget.h"
 #include "screenshot_screens.h"
 #include "theme_controller.h"
 #include "theme_palette.h"
-
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
+#include "user_message.h"
 #include "vessa_service.h"
-#endif
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -54,11 +53,12 @@ QCoro::Task<void> ScreenshotRunner::run(QQuickWindow *window)
         // loop, frame signals come from the render thread.
         for (int i = 0; i < 100 && !window->isExposed(); ++i)
             co_await QCoro::sleepFor(50ms);
-#ifdef ORNAVEL_HAVE_DATA_SERVICE
-        // Screens read the register: open it once, as the splash screen would.
-        if (VessaService *service = m_root->dataService(); !service->isReady())
-            co_await service->init();
-#endif
+        // Screens read the register: start as the splash screen would.
+        if (!m_root->dataService()->isReady()) {
+            if (const auto failure = co_await m_root->startup()->run())
+                throw std::runtime_error("start-up failed during " + failure->step.description.toStdString()
+                                         + ": " + ornavel::technicalText(failure->error).toStdString());
+        }
         for (const ScreenshotScreen &screen : screenshotScreens())
             for (bool dark : {false, true})
                 if (!co_await capture(window, screen, dark))

@@ -1,0 +1,102 @@
+#include "route_table.h"
+
+#include <QDebug>
+
+namespace {
+
+QVariantMap areaOf(const Route &route)
+{
+    return {{QStringLiteral("name"), route.name},
+            {QStringLiteral("title"), route.title},
+            {QStringLiteral("icon"), route.icon}};
+}
+
+} // namespace
+
+QUrl Route::url() const
+{
+    return built() ? QUrl(QStringLiteral("qrc:/qt/qml/") + qmlPath) : QUrl();
+}
+
+const QList<Route> &RouteTable::routes()
+{
+    static const QList<Route> table{
+        {QStringLiteral("splash"), QString(), QString(), QStringLiteral("Ornavel/Splash/SplashScreen.qml")},
+        {QStringLiteral("dashboard"), QStringLiteral("Dashboard de Maintenance"), QStringLiteral("dashboard"),
+         QStringLiteral("Ornavel/Dashboard/DashboardScreen.qml")},
+        {QStringLiteral("equipements"), QStringLiteral("Gérer les Équipements"),
+         QStringLiteral("precision_manufacturing"),
+         QStringLiteral("Ornavel/Equipements/EquipementListScreen.qml")},
+        {QStringLiteral("equipementDetail"), QStringLiteral("Détail de l'équipement"),
+         QStringLiteral("precision_manufacturing"),
+         QStringLiteral("Ornavel/Equipements/EquipementDetailScreen.qml"), {QStringLiteral("equipementId")}},
+        {QStringLiteral("equipementForm"), QStringLiteral("Équipement"), QStringLiteral("edit"),
+         QStringLiteral("Ornavel/Equipements/EquipementFormScreen.qml"), {QStringLiteral("equipementId")}},
+        {QStringLiteral("interventions"), QStringLiteral("Gérer les Interventions"), QStringLiteral("build"), QString()},
+        {QStringLiteral("pannes"), QStringLiteral("Gérer les Pannes"), QStringLiteral("error"), QString()},
+        {QStringLiteral("collaborateurs"), QStringLiteral("Gérer les Collaborateurs"),
+         QStringLiteral("people_alt"), QString()},
+        {QStringLiteral("planning"), QStringLiteral("Planning de Maintenance"), QStringLiteral("calendar_today"),
+         QString()},
+        {QStringLiteral("kanban"), QStringLiteral("Kanban"), QStringLiteral("view_kanban"), QString()},
+        {QStringLiteral("shop"), QStringLiteral("Gérer les pièces détachées"), QStringLiteral("inventory_2"),
+         QString()},
+    };
+    return table;
+}
+
+const Route *RouteTable::find(const QString &name)
+{
+    for (const Route &route : routes())
+        if (route.name == name)
+            return &route;
+    return nullptr;
+}
+
+QUrl RouteTable::placeholderUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Ornavel/Components/PlaceholderScreen.qml"));
+}
+
+QUrl RouteTable::url(const QString &name) const
+{
+    const Route *route = find(name);
+    if (!route) {
+        qWarning().noquote() << "RouteTable: no screen is named" << name;
+        return {};
+    }
+    return route->built() ? route->url() : placeholderUrl();
+}
+
+QVariantMap RouteTable::properties(const QString &name, const QVariantMap &given) const
+{
+    QVariantMap result = given;
+    if (const Route *route = find(name); route && !route->built())
+        result.insert(QStringLiteral("title"), route->title);
+    return result;
+}
+
+QString RouteTable::title(const QString &name) const
+{
+    const Route *route = find(name);
+    return route ? route->title : QString();
+}
+
+bool RouteTable::isBuilt(const QString &name) const
+{
+    const Route *route = find(name);
+    return route && route->built();
+}
+
+QVariantList RouteTable::managementAreas() const
+{
+    QVariantList areas;
+    for (const char *name : {"equipements", "interventions", "pannes", "collaborateurs", "planning", "kanban"})
+        areas << areaOf(*find(QLatin1String(name)));
+    return areas;
+}
+
+QVariantMap RouteTable::shopArea() const
+{
+    return areaOf(*find(QStringLiteral("shop")));
+}

@@ -1,0 +1,90 @@
+#include "user_message.h"
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "vessa/errors.h"
+#include "vessa/file_system.h"
+
+namespace ornavel {
+
+namespace {
+
+QString diskMessage(int code) {
+  switch (code) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return QStringLiteral("Le disque est plein.");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("L'accès au dossier des données est refusé.");
+    case EROFS:
+      return QStringLiteral("Le dossier des données est en lecture seule.");
+    default:
+      return QStringLiteral("Le disque n'a pas pu écrire ou lire les données.");
+  }
+}
+
+}  // namespace
+
+QString userMessage(std::exception_ptr error) {
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const vessa::BoxLockedError&) {
+    return QStringLiteral("Les données sont déjà ouvertes par une autre copie de l'application.");
+  } catch (const vessa::LockHeldError&) {
+    return QStringLiteral("Les données sont déjà ouvertes par une autre copie de l'application.");
+  } catch (const vessa::FileSystemError& e) {
+    return diskMessage(e.errorCode());
+  } catch (const vessa::RangeError&) {
+    return QStringLiteral("Un fichier de données est endommagé.");
+  } catch (const vessa::FormatError&) {
+    return QStringLiteral("Un fichier de données est endommagé.");
+  } catch (const vessa::TypeError&) {
+    return QStringLiteral("Un fichier de données est endommagé.");
+  } catch (const vessa::VessaError&) {
+    return QStringLiteral("Le stockage des données a refusé l'opération.");
+  } catch (...) {
+    return QStringLiteral("Une erreur inattendue s'est produite.");
+  }
+}
+
+QString failureMessage(const QString& whatFailed, std::exception_ptr error) {
+  QString reason = userMessage(error);
+  if (reason.isEmpty()) return whatFailed;
+  // "La suppression n'a pas été enregistrée." + "Le disque est plein."
+  // -> "La suppression n'a pas été enregistrée : le disque est plein."
+  QString head = whatFailed;
+  if (head.endsWith(QLatin1Char('.'))) head.chop(1);
+  reason[0] = reason[0].toLower();
+  return head + QStringLiteral(" : ") + reason;
+}
+
+QString technicalText(std::exception_ptr error) {
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("unknown error");
+  }
+}
+
+bool isHeldByAnotherCopy(std::exception_ptr error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const vessa::BoxLockedError&) {
+    return true;
+  } catch (const vessa::LockHeldError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace ornavel

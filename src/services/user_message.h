@@ -1,0 +1,26 @@
+#pragma once
+// What the user reads when an operation on the data fails. The engine raises
+// typed errors; this is the one place that turns them into French, so that no
+// screen ever looks at an error's English text.
+
+#include <QString>
+
+#include <exception>
+
+namespace ornavel {
+
+// Why it failed, as a short French sentence ("Le disque est plein.").
+QString userMessage(std::exception_ptr error);
+
+// "<what failed> <why>": "La modification n'a pas été enregistrée : le disque
+// est plein." The first part is the caller's, the second userMessage()'s.
+QString failureMessage(const QString& whatFailed, std::exception_ptr error);
+
+// The error's own text, for the debug console: English, with file names and
+// system error texts.
+QString technicalText(std::exception_ptr error);
+
+// The data are held by another running copy of the application.
+bool isHeldByAnotherCopy(std::exception_ptr error);
+
+}  // namespace ornavel
