@@ -19,6 +19,8 @@ PACKAGES=(
   qt6-svg-dev qml6-module-qtquick-pdf qt6-pdf-dev
   qt6-lottie-dev qml6-module-qt-labs-lottieqt
   qt6-qpa-plugins libqt6sql6-sqlite
+  # the icon font of the shared components, and its codepoint map
+  fonts-material-design-icons-iconfont
   # coroutines over Qt's event loop
   qcoro-qt6-dev
   # the flat hash set of the storage engine's key index

@@ -1,53 +1,70 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import Ornavel
 
 // A button with the shape and colours of the current scheme: a full pill,
-// text as typed (no capitals). kind: "filled" (main action), "tonal",
-// "outlined" or "text" (secondary actions, dialog buttons).
+// text as typed (no capitals), an optional icon before the text.
+// kind: "filled" (main action), "tonal", "outlined" or "text" (secondary
+// actions, dialog buttons). `tint` is the filled container, or the text of
+// the other kinds (Theme.destructiveText for a delete).
 Button {
     id: control
 
     property string kind: "filled"
+    property string iconName
+    property color tint: Theme.primary
 
     readonly property bool hasContainer: kind === "filled" || kind === "tonal"
-    readonly property color containerColor: kind === "filled" ? Theme.primary
+    readonly property color containerColor: kind === "filled" ? control.tint
                                            : kind === "tonal" ? Theme.secondaryContainer
                                            : "transparent"
     readonly property color contentColor: !enabled ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
                                          : kind === "filled" ? Theme.onPrimary
                                          : kind === "tonal" ? Theme.onSecondaryContainer
-                                         : Theme.primary
+                                         : control.tint
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
 
-    topInset: 4
-    bottomInset: 4
+    topInset: Theme.spacingXs
+    bottomInset: Theme.spacingXs
     padding: 0
-    topPadding: 4
-    bottomPadding: 4
-    leftPadding: kind === "text" ? 12 : 24
-    rightPadding: kind === "text" ? 12 : 24
-    spacing: 8
+    topPadding: Theme.spacingXs
+    bottomPadding: Theme.spacingXs
+    leftPadding: kind === "text" ? Theme.spacingM : Theme.spacingXl
+    rightPadding: kind === "text" ? Theme.spacingM : Theme.spacingXl
+    spacing: Theme.spacingS
     font.capitalization: Font.MixedCase
     font.weight: Font.Medium
-    font.pixelSize: 14
-    icon.width: 18
-    icon.height: 18
-    icon.color: contentColor
+    font.pixelSize: Theme.fontLabelLarge
 
-    contentItem: IconLabel {
-        spacing: control.spacing
-        mirrored: control.mirrored
-        display: control.display
-        icon: control.icon
-        text: control.text
-        font: control.font
-        color: control.contentColor
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: control.spacing
+
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: control.iconName !== ""
+                name: control.iconName
+                size: Math.round(control.font.pixelSize * 1.3)
+                color: control.contentColor
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: control.text
+                font: control.font
+                color: control.contentColor
+                elide: Text.ElideRight
+            }
+        }
     }
 
     background: Rectangle {
@@ -68,5 +85,19 @@ Button {
             opacity: !control.enabled ? 0 : control.down ? 0.12
                    : (control.hovered || control.visualFocus) ? 0.08 : 0
         }
+        // Keyboard focus ring.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: height / 2
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.primary
+            visible: control.visualFocus
+        }
     }
+
+    // Buttons take Enter as well as Space.
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -6,7 +7,7 @@ import Ornavel
 
 // A card in the theme's settings: elevation 2, corner radius 12, the theme's
 // card colour. With `interactive`, it reacts to hover and press and emits
-// clicked().
+// clicked(); a card that takes keyboard focus shows a ring.
 Pane {
     id: card
 
@@ -15,7 +16,7 @@ Pane {
 
     signal clicked()
 
-    padding: 16
+    padding: Theme.spacingL
     hoverEnabled: interactive && Qt.styleHints.useHoverEffects
     Material.elevation: Theme.cardElevation
 
@@ -34,8 +35,16 @@ Pane {
             anchors.fill: parent
             radius: parent.radius
             color: Theme.onSurface
-            opacity: !card.interactive ? 0 : card.pressed ? 0.12 : card.hovered ? 0.08 : 0
+            opacity: !card.interactive ? 0 : card.pressed ? 0.12 : (card.hovered || card.visualFocus) ? 0.08 : 0
             Behavior on opacity { NumberAnimation { duration: 100 } }
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.primary
+            visible: card.visualFocus
         }
     }
 

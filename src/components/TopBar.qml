@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -5,21 +6,24 @@ import QtQuick.Layouts
 import Ornavel
 
 // The top bar of a screen: back button (when the screen is not the first of
-// the stack), title, and actions placed as children.
+// the stack), title, and actions (IconButtons) placed as children.
 //
 //   TopBar {
 //       title: "Équipements"
-//       ToolButton { ... }
+//       IconButton { iconName: "add"; toolTip: "Ajouter un équipement" }
 //   }
 ToolBar {
     id: bar
 
     property string title
+    property bool centerTitle: false
     // Shown when the enclosing screen can go back; set it to force.
     property bool showBack: bar.stackView !== null && bar.stackView.depth > 1
-    // Without a handler of backClicked, back pops the enclosing stack.
+    // Back pops the enclosing stack unless this is turned off (then only
+    // backClicked() is emitted).
     property bool popOnBack: true
     default property alias actions: actionRow.data
+    readonly property Item actionsContainer: actionRow
     readonly property StackView stackView: bar.findStackView()
 
     signal backClicked()
@@ -44,42 +48,47 @@ ToolBar {
             bar.stackView.pop();
     }
 
+    // The space the title may use: after the back button, before the actions;
+    // a centred title keeps the same distance from both sides.
+    readonly property real leftUsed: backButton.visible ? backButton.x + backButton.width + Theme.spacingS
+                                                        : Theme.spacingL
+    readonly property real rightUsed: actionRow.width > 0 ? bar.width - actionRow.x + Theme.spacingS
+                                                          : Theme.spacingL
+
+    IconButton {
+        id: backButton
+        objectName: "backButton"
+        anchors.left: parent.left
+        anchors.leftMargin: Theme.spacingXs
+        anchors.verticalCenter: parent.verticalCenter
+        visible: bar.showBack
+        iconName: "arrow_back"
+        toolTip: qsTr("Retour")
+        iconColor: Theme.topBarForeground
+        onClicked: bar.backClicked()
+    }
+
+    Label {
+        id: titleLabel
+        objectName: "topBarTitle"
+        readonly property real side: Math.max(bar.leftUsed, bar.rightUsed)
+        x: bar.centerTitle ? side : bar.leftUsed
+        width: bar.centerTitle ? Math.max(0, bar.width - 2 * side)
+                               : Math.max(0, bar.width - bar.leftUsed - bar.rightUsed)
+        anchors.verticalCenter: parent.verticalCenter
+        text: bar.title
+        color: Theme.topBarForeground
+        font.pixelSize: Theme.fontTitleLarge
+        horizontalAlignment: bar.centerTitle ? Text.AlignHCenter : Text.AlignLeft
+        elide: Text.ElideRight
+        Accessible.role: Accessible.TitleBar
+    }
+
     RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: bar.showBack ? 4 : 16
-        anchors.rightMargin: 8
-        spacing: 4
-
-        ToolButton {
-            objectName: "backButton"
-            visible: bar.showBack
-            Accessible.name: qsTr("Retour")
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Retour")
-            contentItem: Item {
-                implicitWidth: 24
-                implicitHeight: 24
-                AppIcon {
-                    anchors.centerIn: parent
-                    name: "back"
-                    color: Theme.topBarForeground
-                }
-            }
-            onClicked: bar.backClicked()
-        }
-
-        Label {
-            Layout.fillWidth: true
-            text: bar.title
-            color: Theme.topBarForeground
-            font.pixelSize: 22
-            elide: Text.ElideRight
-            verticalAlignment: Text.AlignVCenter
-        }
-
-        RowLayout {
-            id: actionRow
-            spacing: 0
-        }
+        id: actionRow
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.spacingS
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0
     }
 }

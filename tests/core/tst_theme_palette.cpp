@@ -1,18 +1,23 @@
 // The palette QML paints with: it follows the controller, moves every colour
-// over 200 ms and never jumps when the look changes again half-way.
+// over 200 ms and never jumps when the look changes again half-way; its state
+// and accent colours change with the look, its scales do not.
 
 #include "app_theme.h"
 #include "theme_controller.h"
 #include "theme_palette.h"
 
 #include <QElapsedTimer>
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 using ornavel::color::ColorRole;
 using ornavel::color::kColorRoleCount;
 using Mode = ThemeController::Mode;
+using Extra = ThemePalette::Extra;
 
 namespace {
 
@@ -24,6 +29,8 @@ std::vector<QColor> snapshot(const ThemePalette &palette)
     colors.push_back(palette.topBarBackground());
     colors.push_back(palette.topBarForeground());
     colors.push_back(palette.cardColor());
+    for (auto i = std::size_t(Extra::StatusOk); i < std::size_t(Extra::Count); ++i)
+        colors.push_back(palette.extra(Extra(i)));
     return colors;
 }
 
@@ -35,7 +42,24 @@ std::vector<QColor> expected(const ThemeData &theme)
     colors.push_back(theme.topBarBackground);
     colors.push_back(theme.topBarForeground);
     colors.push_back(theme.resolvedCardColor());
+    const bool dark = theme.brightness == ornavel::color::Brightness::Dark;
+    for (auto i = std::size_t(Extra::StatusOk); i < std::size_t(Extra::Count); ++i)
+        colors.push_back(ThemePalette::accentFor(Extra(i), dark));
     return colors;
+}
+
+// Contrast ratio of two opaque colours (WCAG relative luminance).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -54,6 +78,14 @@ private slots:
     void reversalStartsFromCurrentColors();
     void withoutAnimationChangesAtOnce();
     void sameLookDoesNotAnimate();
+    void scales_data();
+    void scales();
+    void accents_data();
+    void accents();
+    void darkAccentsReadOnTheDarkSurfaces_data();
+    void darkAccentsReadOnTheDarkSurfaces();
+    void statusColor_data();
+    void statusColor();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -169,6 +201,128 @@ void TestThemePalette::sameLookDoesNotAnimate()
     m_controller->showMode(Mode::Light); // system was light already
     QVERIFY(!palette.animating());
     QCOMPARE(colors.count(), 0);
+}
+
+void TestThemePalette::scales_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("value");
+    const std::pair<const char *, int> rows[] = {
+        {"fontHeadlineSmall", 24}, {"fontTitleLarge", 22}, {"fontTitleMedium", 16},
+        {"fontBodyLarge", 16},     {"fontBodyMedium", 14}, {"fontBodySmall", 12},
+        {"fontLabelLarge", 14},    {"fontLabelSmall", 11}, {"fontButtonLarge", 18},
+        {"spacingXs", 4},          {"spacingS", 8},        {"spacingM", 12},
+        {"spacingL", 16},          {"spacingXl", 24},      {"spacingXxl", 32},
+        {"radiusS", 4},            {"radiusM", 8},         {"radiusL", 12},
+        {"radiusXl", 28},
+    };
+    for (const auto &[name, value] : rows)
+        QTest::newRow(name) << QString::fromLatin1(name) << value;
+}
+
+// Read by name, as QML reads them: the same in both looks, never notified.
+void TestThemePalette::scales()
+{
+    QFETCH(QString, name);
+    QFETCH(int, value);
+    ThemePalette palette(m_controller.get());
+    const QMetaObject *meta = palette.metaObject();
+    const QMetaProperty property = meta->property(meta->indexOfProperty(qPrintable(name)));
+    QVERIFY2(property.isValid(), qPrintable(name));
+    QVERIFY(property.isConstant());
+    QCOMPARE(property.read(&palette).toInt(), value);
+    palette.setAnimationEnabled(false);
+    m_controller->showMode(Mode::Dark);
+    QCOMPARE(property.read(&palette).toInt(), value);
+}
+
+void TestThemePalette::accents_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("light");
+    QTest::addColumn<QColor>("dark");
+    const auto row = [](const char *name, QRgb light, QRgb dark) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QColor::fromRgba(light) << QColor::fromRgba(dark);
+    };
+    row("statusOk", 0xFF4CAF50, 0xFF66BB6A);
+    row("statusSoon", 0xFFFF9800, 0xFFFFA726);
+    row("statusLate", 0xFFF44336, 0xFFE57373);
+    row("onStatus", 0xFFFFFFFF, 0xFFFFFFFF);
+    row("destructive", 0xFFFF5252, 0xFFFF5252);
+    row("destructiveText", 0xFFF44336, 0xFFE57373);
+    row("urgent", 0xFFFFA000, 0xFFFFA000);
+    row("muted", 0xFF9E9E9E, 0xFF9E9E9E);
+}
+
+void TestThemePalette::accents()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, light);
+    QFETCH(QColor, dark);
+    ThemePalette palette(m_controller.get());
+    QCOMPARE(palette.property(qPrintable(name)).value<QColor>(), light);
+
+    QSignalSpy colors(&palette, &ThemePalette::colorsChanged);
+    m_controller->showMode(Mode::Dark);
+    QVERIFY(palette.animating());
+    palette.finishAnimation();
+    QVERIFY(!colors.isEmpty());
+    QCOMPARE(palette.property(qPrintable(name)).value<QColor>(), dark);
+}
+
+// The dark tones were chosen to read as text and badges on the dark
+// background and cards, where the light tones are too deep.
+void TestThemePalette::darkAccentsReadOnTheDarkSurfaces_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("statusOk") << int(Extra::StatusOk);
+    QTest::newRow("statusSoon") << int(Extra::StatusSoon);
+    QTest::newRow("statusLate") << int(Extra::StatusLate);
+    QTest::newRow("destructive") << int(Extra::Destructive);
+    QTest::newRow("destructiveText") << int(Extra::DestructiveText);
+    QTest::newRow("urgent") << int(Extra::Urgent);
+    QTest::newRow("muted") << int(Extra::Muted);
+}
+
+void TestThemePalette::darkAccentsReadOnTheDarkSurfaces()
+{
+    QFETCH(int, which);
+    const ThemeData &dark = AppTheme::darkTheme();
+    const QColor accent = ThemePalette::accentFor(Extra(which), true);
+    for (const QColor &surface : {dark.role(ColorRole::background), dark.resolvedCardColor()}) {
+        const double ratio = contrast(accent, surface);
+        QVERIFY2(ratio >= 4.0, qPrintable(QStringLiteral("%1 on %2: %3")
+                                              .arg(accent.name(), surface.name())
+                                              .arg(ratio)));
+    }
+}
+
+void TestThemePalette::statusColor_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("same");
+    QTest::newRow("up to date") << 0 << QStringLiteral("statusOk");
+    QTest::newRow("soon") << 1 << QStringLiteral("statusSoon");
+    QTest::newRow("late") << 2 << QStringLiteral("statusLate");
+    QTest::newRow("unknown, above") << 3 << QStringLiteral("muted");
+    QTest::newRow("unknown, negative") << -1 << QStringLiteral("muted");
+}
+
+void TestThemePalette::statusColor()
+{
+    QFETCH(int, status);
+    QFETCH(QString, same);
+    ThemePalette palette(m_controller.get());
+    palette.setAnimationEnabled(false);
+    for (const Mode mode : {Mode::Light, Mode::Dark}) {
+        m_controller->showMode(mode);
+        QColor returned;
+        QVERIFY(QMetaObject::invokeMethod(&palette, "statusColor", Q_RETURN_ARG(QColor, returned),
+                                          Q_ARG(int, status)));
+        QCOMPARE(returned, palette.property(qPrintable(same)).value<QColor>());
+        if (status >= 0 && status <= 2)
+            QCOMPARE(palette.statusColors().at(status), returned);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestThemePalette)

@@ -38,6 +38,34 @@ qreal ThemePalette::cardRadius() const
     return AppTheme::forDark(m_dark).cardRadius;
 }
 
+QColor ThemePalette::accentFor(Extra which, bool dark)
+{
+    // Light: the Material 500 tones the register is known by. Dark: the
+    // deepest lighter tone that still reads on both the dark background and
+    // the dark cards (the white badge icons want it as deep as possible).
+    switch (which) {
+    case Extra::StatusOk: return QColor::fromRgba(dark ? 0xFF66BB6A : 0xFF4CAF50);   // green 400 / 500
+    case Extra::StatusSoon: return QColor::fromRgba(dark ? 0xFFFFA726 : 0xFFFF9800); // orange 400 / 500
+    case Extra::StatusLate: return QColor::fromRgba(dark ? 0xFFE57373 : 0xFFF44336); // red 300 / 500
+    case Extra::OnStatus: return QColor::fromRgba(0xFFFFFFFF);
+    case Extra::Destructive: return QColor::fromRgba(0xFFFF5252);                       // red A200
+    case Extra::DestructiveText: return QColor::fromRgba(dark ? 0xFFE57373 : 0xFFF44336); // red 300 / 500
+    case Extra::Urgent: return QColor::fromRgba(0xFFFFA000);                            // amber 700
+    case Extra::Muted: return QColor::fromRgba(0xFF9E9E9E);                             // grey 500
+    default: return {};
+    }
+}
+
+QColor ThemePalette::statusColor(int status) const
+{
+    switch (status) {
+    case 0: return statusOk();
+    case 1: return statusSoon();
+    case 2: return statusLate();
+    default: return muted();
+    }
+}
+
 ThemePalette::Colors ThemePalette::colorsOf(const ThemeData &theme)
 {
     Colors colors{};
@@ -46,6 +74,9 @@ ThemePalette::Colors ThemePalette::colorsOf(const ThemeData &theme)
     colors[kColorRoleCount + std::size_t(Extra::TopBarBackground)] = theme.topBarBackground;
     colors[kColorRoleCount + std::size_t(Extra::TopBarForeground)] = theme.topBarForeground;
     colors[kColorRoleCount + std::size_t(Extra::Card)] = theme.resolvedCardColor();
+    const bool dark = theme.brightness == ornavel::color::Brightness::Dark;
+    for (auto i = std::size_t(Extra::StatusOk); i < std::size_t(Extra::Count); ++i)
+        colors[kColorRoleCount + i] = accentFor(Extra(i), dark);
     return colors;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The colours the screens paint with, as one QML singleton (`Theme`): every
-// role of the current colour scheme plus the top bar and card settings. It
-// follows the theme controller; when the look changes, every colour moves
-// from the old value to the new one over 200 ms.
+// role of the current colour scheme, the top bar and card settings, the
+// maintenance-state and accent colours, and the type, spacing and radius
+// scales. It follows the theme controller; when the look changes, every
+// colour moves from the old value to the new one over 200 ms.
 
 #include "color_scheme.h"
 
@@ -57,11 +58,86 @@ class ThemePalette : public QObject
     Q_PROPERTY(QColor inverseOnSurface READ inverseOnSurface NOTIFY colorsChanged)
     Q_PROPERTY(QColor inversePrimary READ inversePrimary NOTIFY colorsChanged)
 
+    // Maintenance states and named accents, animated with the scheme.
+    Q_PROPERTY(QColor statusOk READ statusOk NOTIFY colorsChanged)
+    Q_PROPERTY(QColor statusSoon READ statusSoon NOTIFY colorsChanged)
+    Q_PROPERTY(QColor statusLate READ statusLate NOTIFY colorsChanged)
+    Q_PROPERTY(QColor onStatus READ onStatus NOTIFY colorsChanged)
+    // The three state colours indexed by state, for bindings that must follow
+    // the look (a call of statusColor() in a binding is not re-evaluated).
+    Q_PROPERTY(QList<QColor> statusColors READ statusColors NOTIFY colorsChanged)
+    Q_PROPERTY(QColor destructive READ destructive NOTIFY colorsChanged)
+    Q_PROPERTY(QColor destructiveText READ destructiveText NOTIFY colorsChanged)
+    Q_PROPERTY(QColor urgent READ urgent NOTIFY colorsChanged)
+    Q_PROPERTY(QColor muted READ muted NOTIFY colorsChanged)
+
+    // Type scale, pixel sizes.
+    Q_PROPERTY(int fontHeadlineSmall READ fontHeadlineSmall CONSTANT)
+    Q_PROPERTY(int fontTitleLarge READ fontTitleLarge CONSTANT)
+    Q_PROPERTY(int fontTitleMedium READ fontTitleMedium CONSTANT)
+    Q_PROPERTY(int fontBodyLarge READ fontBodyLarge CONSTANT)
+    Q_PROPERTY(int fontBodyMedium READ fontBodyMedium CONSTANT)
+    Q_PROPERTY(int fontBodySmall READ fontBodySmall CONSTANT)
+    Q_PROPERTY(int fontLabelLarge READ fontLabelLarge CONSTANT)
+    Q_PROPERTY(int fontLabelSmall READ fontLabelSmall CONSTANT)
+    Q_PROPERTY(int fontButtonLarge READ fontButtonLarge CONSTANT)
+
+    // Spacings and corner radii, pixels.
+    Q_PROPERTY(int spacingXs READ spacingXs CONSTANT)
+    Q_PROPERTY(int spacingS READ spacingS CONSTANT)
+    Q_PROPERTY(int spacingM READ spacingM CONSTANT)
+    Q_PROPERTY(int spacingL READ spacingL CONSTANT)
+    Q_PROPERTY(int spacingXl READ spacingXl CONSTANT)
+    Q_PROPERTY(int spacingXxl READ spacingXxl CONSTANT)
+    Q_PROPERTY(int radiusS READ radiusS CONSTANT)
+    Q_PROPERTY(int radiusM READ radiusM CONSTANT)
+    Q_PROPERTY(int radiusL READ radiusL CONSTANT)
+    Q_PROPERTY(int radiusXl READ radiusXl CONSTANT)
+
 public:
     // Colours beyond the scheme's roles, animated with them.
-    enum class Extra : std::size_t { TopBarBackground, TopBarForeground, Card, Count };
+    enum class Extra : std::size_t {
+        TopBarBackground,
+        TopBarForeground,
+        Card,
+        StatusOk,
+        StatusSoon,
+        StatusLate,
+        OnStatus,
+        Destructive,
+        DestructiveText,
+        Urgent,
+        Muted,
+        Count
+    };
     static constexpr std::size_t kColorCount = ornavel::color::kColorRoleCount + std::size_t(Extra::Count);
     static constexpr int kAnimationMs = 200;
+
+    static constexpr int kFontHeadlineSmall = 24;
+    static constexpr int kFontTitleLarge = 22;
+    static constexpr int kFontTitleMedium = 16;
+    static constexpr int kFontBodyLarge = 16;
+    static constexpr int kFontBodyMedium = 14;
+    static constexpr int kFontBodySmall = 12;
+    static constexpr int kFontLabelLarge = 14;
+    static constexpr int kFontLabelSmall = 11;
+    static constexpr int kFontButtonLarge = 18;
+
+    static constexpr int kSpacingXs = 4;
+    static constexpr int kSpacingS = 8;
+    static constexpr int kSpacingM = 12;
+    static constexpr int kSpacingL = 16;
+    static constexpr int kSpacingXl = 24;
+    static constexpr int kSpacingXxl = 32;
+
+    static constexpr int kRadiusS = 4;
+    static constexpr int kRadiusM = 8;
+    static constexpr int kRadiusL = 12;
+    static constexpr int kRadiusXl = 28;
+
+    // A state or accent colour of one look (the value the animation ends on);
+    // only for the extras from StatusOk on.
+    static QColor accentFor(Extra which, bool dark);
 
     explicit ThemePalette(ThemeController *controller, QObject *parent = nullptr);
 
@@ -77,6 +153,38 @@ public:
     QColor topBarBackground() const { return extra(Extra::TopBarBackground); }
     QColor topBarForeground() const { return extra(Extra::TopBarForeground); }
     QColor cardColor() const { return extra(Extra::Card); }
+    QColor statusOk() const { return extra(Extra::StatusOk); }
+    QColor statusSoon() const { return extra(Extra::StatusSoon); }
+    QColor statusLate() const { return extra(Extra::StatusLate); }
+    QColor onStatus() const { return extra(Extra::OnStatus); }
+    QList<QColor> statusColors() const { return {statusOk(), statusSoon(), statusLate()}; }
+    QColor destructive() const { return extra(Extra::Destructive); }
+    QColor destructiveText() const { return extra(Extra::DestructiveText); }
+    QColor urgent() const { return extra(Extra::Urgent); }
+    QColor muted() const { return extra(Extra::Muted); }
+    // 0 up to date, 1 soon, 2 late; anything else gives the muted grey.
+    Q_INVOKABLE QColor statusColor(int status) const;
+
+    int fontHeadlineSmall() const { return kFontHeadlineSmall; }
+    int fontTitleLarge() const { return kFontTitleLarge; }
+    int fontTitleMedium() const { return kFontTitleMedium; }
+    int fontBodyLarge() const { return kFontBodyLarge; }
+    int fontBodyMedium() const { return kFontBodyMedium; }
+    int fontBodySmall() const { return kFontBodySmall; }
+    int fontLabelLarge() const { return kFontLabelLarge; }
+    int fontLabelSmall() const { return kFontLabelSmall; }
+    int fontButtonLarge() const { return kFontButtonLarge; }
+    int spacingXs() const { return kSpacingXs; }
+    int spacingS() const { return kSpacingS; }
+    int spacingM() const { return kSpacingM; }
+    int spacingL() const { return kSpacingL; }
+    int spacingXl() const { return kSpacingXl; }
+    int spacingXxl() const { return kSpacingXxl; }
+    int radiusS() const { return kRadiusS; }
+    int radiusM() const { return kRadiusM; }
+    int radiusL() const { return kRadiusL; }
+    int radiusXl() const { return kRadiusXl; }
+
     QColor primary() const { return color(ornavel::color::ColorRole::primary); }
     QColor onPrimary() const { return color(ornavel::color::ColorRole::onPrimary); }
     QColor primaryContainer() const { return color(ornavel::color::ColorRole::primaryContainer); }

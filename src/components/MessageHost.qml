@@ -1,0 +1,41 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Ornavel
+
+// The bar at the bottom of the window that shows the transient messages of
+// `Messages`, one at a time. One instance lives in the main window.
+Popup {
+    id: host
+
+    parent: Overlay.overlay
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? parent.height - height - Theme.spacingXl : 0
+    width: parent ? Math.min(560, parent.width - 2 * Theme.spacingL) : 344
+    modal: false
+    focus: false
+    closePolicy: Popup.NoAutoClose
+    padding: 0
+    visible: Messages.showing
+
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
+    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
+
+    background: Rectangle {
+        radius: Theme.radiusS
+        color: Theme.inverseSurface
+    }
+    contentItem: Label {
+        objectName: "messageText"
+        text: Messages.current
+        color: Theme.inverseOnSurface
+        font.pixelSize: Theme.fontBodyMedium
+        wrapMode: Text.Wrap
+        leftPadding: Theme.spacingL
+        rightPadding: Theme.spacingL
+        topPadding: Theme.spacingM
+        bottomPadding: Theme.spacingM
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+}

@@ -1,0 +1,36 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Ornavel
+
+// Every screen: a page with its top bar (title, back, actions) on the theme's
+// background. The children are the body.
+//
+//   ScreenPage {
+//       title: "Liste des Équipements"
+//       actions: [ IconButton { iconName: "add"; toolTip: "Ajouter" } ]
+//       ListView { anchors.fill: parent; … }
+//   }
+Page {
+    id: page
+
+    property list<Item> actions
+    property alias showBack: bar.showBack
+    property alias centerTitle: bar.centerTitle
+    property alias popOnBack: bar.popOnBack
+    property alias topBar: bar
+
+    background: Rectangle { color: Theme.background }
+
+    header: TopBar {
+        id: bar
+        title: page.title
+    }
+
+    function placeActions() {
+        for (let i = 0; i < page.actions.length; ++i)
+            page.actions[i].parent = bar.actionsContainer;
+    }
+    onActionsChanged: page.placeActions()
+    Component.onCompleted: page.placeActions()
+}

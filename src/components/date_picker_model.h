@@ -1,0 +1,107 @@
+#pragma once
+// What the date picker shows and allows: the chosen day, the month on screen,
+// the allowed range and the French texts. Days cross into QML as
+// "yyyy-MM-dd" texts or as year, month (1 to 12) and day numbers, never as JS
+// dates (a JS date is midnight UTC, the day before west of Greenwich).
+//
+// The chosen day always lies in [firstDay, lastDay]; the month on screen
+// always holds at least one allowed day.
+
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class DatePickerModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString firstDay READ firstDay WRITE setFirstDay NOTIFY limitsChanged)
+  Q_PROPERTY(QString lastDay READ lastDay WRITE setLastDay NOTIFY limitsChanged)
+  Q_PROPERTY(QString selectedDay READ selectedDay NOTIFY selectedChanged)
+  Q_PROPERTY(int selectedYear READ selectedYear NOTIFY selectedChanged)
+  Q_PROPERTY(int selectedMonth READ selectedMonth NOTIFY selectedChanged)
+  Q_PROPERTY(int selectedDate READ selectedDate NOTIFY selectedChanged)
+  // "jeudi 5 mars 2026"
+  Q_PROPERTY(QString headerText READ headerText NOTIFY selectedChanged)
+  Q_PROPERTY(int visibleYear READ visibleYear NOTIFY visibleChanged)
+  Q_PROPERTY(int visibleMonth READ visibleMonth NOTIFY visibleChanged)
+  // "Mars 2026"
+  Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY visibleChanged)
+  Q_PROPERTY(bool canGoPrevious READ canGoPrevious NOTIFY visibleChanged)
+  Q_PROPERTY(bool canGoNext READ canGoNext NOTIFY visibleChanged)
+  Q_PROPERTY(QList<int> years READ years NOTIFY limitsChanged)
+  Q_PROPERTY(int todayYear READ todayYear CONSTANT)
+  Q_PROPERTY(int todayMonth READ todayMonth CONSTANT)
+  Q_PROPERTY(int todayDate READ todayDate CONSTANT)
+
+ public:
+  static constexpr const char* kDefaultFirstDay = "2000-01-01";
+  static constexpr const char* kDefaultLastDay = "2101-01-01";
+
+  explicit DatePickerModel(QObject* parent = nullptr);
+
+  // Shows the picker on isoDay, moved into the allowed range; an empty or
+  // invalid text opens on today (also moved into range).
+  Q_INVOKABLE void openAt(const QString& isoDay);
+  // Chooses a day of the grid; false (and nothing changes) outside the range
+  // or for a day that does not exist.
+  Q_INVOKABLE bool select(int year, int month, int day);
+  // Moves the chosen day by a number of days, stopping at the limits, and
+  // shows its month (arrow keys).
+  Q_INVOKABLE void moveSelection(int days);
+  Q_INVOKABLE bool isSelectable(int year, int month, int day) const;
+  Q_INVOKABLE void previousMonth();
+  Q_INVOKABLE void nextMonth();
+  // Shows the same month of another year, or the nearest month of that year
+  // still in range; a year outside the range is ignored.
+  Q_INVOKABLE void showYear(int year);
+
+  QString firstDay() const { return iso(m_first); }
+  QString lastDay() const { return iso(m_last); }
+  void setFirstDay(const QString& isoDay);
+  void setLastDay(const QString& isoDay);
+
+  QDate selected() const { return m_selected; }
+  QString selectedDay() const { return iso(m_selected); }
+  int selectedYear() const { return m_selected.year(); }
+  int selectedMonth() const { return m_selected.month(); }
+  int selectedDate() const { return m_selected.day(); }
+  QString headerText() const;
+
+  int visibleYear() const { return m_visible.year(); }
+  int visibleMonth() const { return m_visible.month(); }
+  QString monthTitle() const;
+  bool canGoPrevious() const;
+  bool canGoNext() const;
+  QList<int> years() const;
+
+  int todayYear() const { return m_today.year(); }
+  int todayMonth() const { return m_today.month(); }
+  int todayDate() const { return m_today.day(); }
+
+  // Tests fix "today".
+  void setToday(QDate today) { m_today = today; }
+
+  static QString iso(QDate date) { return date.toString(Qt::ISODate); }
+  static QDate fromIso(const QString& text) { return QDate::fromString(text, Qt::ISODate); }
+
+ signals:
+  void limitsChanged();
+  void selectedChanged();
+  void visibleChanged();
+
+ private:
+  QDate clamp(QDate day) const;
+  void setSelected(QDate day);
+  void setVisible(QDate firstOfMonth);
+  void applyLimits();
+
+  QLocale m_locale{QLocale::French, QLocale::France};
+  QDate m_first;
+  QDate m_last;
+  QDate m_today;
+  QDate m_selected;
+  QDate m_visible;  // first day of the month on screen
+};
