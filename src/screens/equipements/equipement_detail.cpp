@@ -2,8 +2,7 @@
 
 #include <QDebug>
 
-#include <exception>
-
+#include "detached_write.h"
 #include "french_format.h"
 #include "maintenance_calendar.h"
 
@@ -23,6 +22,12 @@ EquipementDetail::EquipementDetail(QObject* parent)
       historyRows_(new EquipementHistoryRows(interventions_, pannes_, this)) {}
 
 EquipementDetail::~EquipementDetail() = default;
+
+void EquipementDetail::setMessages(MessageQueue* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
 
 void EquipementDetail::setService(VessaService* service) {
   if (service == service_) return;
@@ -91,19 +96,6 @@ void EquipementDetail::refresh() {
 
 void EquipementDetail::deleteEquipement() {
   if (!service_ || equipementId_.isEmpty()) return;
-  startWrite(service_->deleteEquipement(equipementId_),
-             QStringLiteral("La suppression n'a pas été enregistrée."));
-}
-
-void EquipementDetail::startWrite(QCoro::Task<void> write, const QString& failureText) {
-  // Runs on after this call returns; the screen may be gone by then.
-  [](QCoro::Task<void> write, QPointer<EquipementDetail> self,
-     QString text) -> QCoro::Task<void> {
-    try {
-      co_await std::move(write);
-    } catch (const std::exception& error) {
-      qWarning() << "Equipment write failed:" << error.what();
-      if (self) emit self->writeFailed(text);
-    }
-  }(std::move(write), this, failureText);
+  ornavel::runDetached(service_->deleteEquipement(equipementId_), messages_,
+                       QStringLiteral("La suppression n'a pas été enregistrée."));
 }

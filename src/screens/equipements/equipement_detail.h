@@ -13,12 +13,15 @@
 
 #include "equipement.h"
 #include "equipement_history.h"
+#include "message_queue.h"
 #include "vessa_service.h"
 
 class EquipementDetail : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
+  // Where a failed write is told to the user (the `Messages` singleton).
+  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
   Q_PROPERTY(QString equipementId READ equipementId WRITE setEquipementId NOTIFY
                  equipementIdChanged)
   Q_PROPERTY(bool found READ found NOTIFY detailChanged)
@@ -39,6 +42,8 @@ class EquipementDetail : public QObject {
 
   VessaService* service() const { return service_; }
   void setService(VessaService* service);
+  MessageQueue* messages() const { return messages_; }
+  void setMessages(MessageQueue* messages);
   QString equipementId() const { return equipementId_; }
   void setEquipementId(const QString& id);
 
@@ -65,14 +70,14 @@ class EquipementDetail : public QObject {
 
  signals:
   void serviceChanged();
+  void messagesChanged();
   void equipementIdChanged();
   void detailChanged();
-  void writeFailed(const QString& text);
 
  private:
-  void startWrite(QCoro::Task<void> write, const QString& failureText);
 
   QPointer<VessaService> service_;
+  QPointer<MessageQueue> messages_;
   QMetaObject::Connection serviceConnection_;
   QString equipementId_;
   std::shared_ptr<Equipement> equipement_;

@@ -3,14 +3,19 @@
 #include <QDebug>
 #include <QUuid>
 
-#include <exception>
-
 #include "clock.h"
+#include "detached_write.h"
 #include "french_format.h"
 
 EquipementForm::EquipementForm(QObject* parent) : QObject(parent), date_(Clock::now()) {}
 
 EquipementForm::~EquipementForm() = default;
+
+void EquipementForm::setMessages(MessageQueue* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
 
 void EquipementForm::setService(VessaService* service) {
   if (service == service_) return;
@@ -98,20 +103,8 @@ bool EquipementForm::submit() {
   const QString id =
       editMode() ? equipementId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
   auto equipement = std::make_shared<Equipement>(id, nom_, type_, date_);
-  startWrite(service_->addOrUpdateEquipement(std::move(equipement)),
-             QStringLiteral("La modification n'a pas été enregistrée."));
+  ornavel::runDetached(service_->addOrUpdateEquipement(std::move(equipement)), messages_,
+                       QStringLiteral("La modification n'a pas été enregistrée."));
   emit saved();
   return true;
-}
-
-void EquipementForm::startWrite(QCoro::Task<void> write, const QString& failureText) {
-  // Runs on after the form has closed.
-  [](QCoro::Task<void> write, QPointer<EquipementForm> self, QString text) -> QCoro::Task<void> {
-    try {
-      co_await std::move(write);
-    } catch (const std::exception& error) {
-      qWarning() << "Equipment write failed:" << error.what();
-      if (self) emit self->writeFailed(text);
-    }
-  }(std::move(write), this, failureText);
 }

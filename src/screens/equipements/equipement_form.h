@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "message_queue.h"
 #include "vessa_service.h"
 
 class EquipementForm : public QObject, public QQmlParserStatus {
@@ -18,6 +19,8 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
+  // Where a failed write is told to the user (the `Messages` singleton).
+  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
   // Empty: creation. Set once, when the form starts.
   Q_PROPERTY(QString equipementId READ equipementId WRITE setEquipementId NOTIFY
                  equipementIdChanged)
@@ -38,6 +41,8 @@ class EquipementForm : public QObject, public QQmlParserStatus {
 
   VessaService* service() const { return service_; }
   void setService(VessaService* service);
+  MessageQueue* messages() const { return messages_; }
+  void setMessages(MessageQueue* messages);
   QString equipementId() const { return equipementId_; }
   void setEquipementId(const QString& id);
 
@@ -65,19 +70,19 @@ class EquipementForm : public QObject, public QQmlParserStatus {
 
  signals:
   void serviceChanged();
+  void messagesChanged();
   void equipementIdChanged();
   void nomChanged();
   void typeChanged();
   void dateChanged();
   void errorsChanged();
   void saved();
-  void writeFailed(const QString& text);
 
  private:
   void loadRecord();
-  void startWrite(QCoro::Task<void> write, const QString& failureText);
 
   QPointer<VessaService> service_;
+  QPointer<MessageQueue> messages_;
   QString equipementId_;
   bool constructing_ = false;  // QML is still setting the initial properties
   bool loaded_ = false;

@@ -11,6 +11,7 @@
 #include "equipement_detail.h"
 #include "equipements_test_support.h"
 #include "french_format.h"
+#include "message_queue.h"
 
 using namespace equipements_test;
 
@@ -297,7 +298,8 @@ class TestEquipementDetail : public QObject {
     EquipementDetail detail;
     detail.setService(&s);
     detail.setEquipementId("EQ001");
-    QSignalSpy failures(&detail, &EquipementDetail::writeFailed);
+    MessageQueue messages;
+    detail.setMessages(&messages);
     QSignalSpy notified(&s, &VessaService::changed);
     detail.deleteEquipement();
     QTRY_COMPARE(notified.count(), 1);
@@ -307,7 +309,7 @@ class TestEquipementDetail : public QObject {
     QVERIFY(s.getPannesForEquipement("EQ001").empty());
     QCOMPARE(s.interventionsBox()->length(), size_t(1));
     drainEvents();
-    QCOMPARE(failures.count(), 0);
+    QVERIFY(!messages.showing());
   }
 
   void failedDeleteTellsTheUserAndKeepsTheRecord() {
@@ -317,12 +319,13 @@ class TestEquipementDetail : public QObject {
     EquipementDetail detail;
     detail.setService(reg.service.get());
     detail.setEquipementId("EQ001");
-    QSignalSpy failures(&detail, &EquipementDetail::writeFailed);
+    MessageQueue messages;
+    detail.setMessages(&messages);
     fs->failNth(vessa::FaultFileSystem::Operation::Write, 1, vessa::FaultFileSystem::Mode::Persistent);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
     detail.deleteEquipement();
-    QTRY_COMPARE(failures.count(), 1);
-    QCOMPARE(failures.at(0).at(0).toString(),
-             QStringLiteral("La suppression n'a pas été enregistrée."));
+    QTRY_VERIFY(messages.showing());
+    QCOMPARE(messages.current(), QStringLiteral("La suppression n'a pas été enregistrée."));
     drainEvents();
     QVERIFY(detail.found());
     QCOMPARE(detail.interventions()->rowCount(), 1);
@@ -336,14 +339,17 @@ class TestEquipementDetail : public QObject {
     reg.start();
     QSignalSpy notified(reg.service.get(), &VessaService::changed);
     fs->failNth(vessa::FaultFileSystem::Operation::Write, 1, vessa::FaultFileSystem::Mode::Persistent);
+    auto messages = std::make_unique<MessageQueue>();
     {
       EquipementDetail detail;
+      detail.setMessages(messages.get());
       detail.setService(reg.service.get());
       detail.setEquipementId("EQ001");
       detail.deleteEquipement();
       QCOMPARE(notified.count(), 0);  // still writing
     }
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Equipment write failed"));
+    messages.reset();  // the window's engine is gone too
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
     QTRY_COMPARE(notified.count(), 1);
     QVERIFY(reg.service->getEquipementById("EQ001"));
   }

@@ -10,6 +10,7 @@
 
 #include "equipement_form.h"
 #include "equipements_test_support.h"
+#include "message_queue.h"
 
 using namespace equipements_test;
 
@@ -272,14 +273,15 @@ class TestEquipementForm : public QObject {
     form.setService(reg.service.get());
     form.setEquipementId("EQ003");
     form.setNom("Four neuf");
-    QSignalSpy failures(&form, &EquipementForm::writeFailed);
+    MessageQueue messages;
+    form.setMessages(&messages);
     QSignalSpy saved(&form, &EquipementForm::saved);
     fs->failNth(vessa::FaultFileSystem::Operation::Write, 1, vessa::FaultFileSystem::Mode::Persistent);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
     QVERIFY(form.submit());
     QCOMPARE(saved.count(), 1);  // the form closes without waiting
-    QTRY_COMPARE(failures.count(), 1);
-    QCOMPARE(failures.at(0).at(0).toString(),
-             QStringLiteral("La modification n'a pas été enregistrée."));
+    QTRY_VERIFY(messages.showing());
+    QCOMPARE(messages.current(), QStringLiteral("La modification n'a pas été enregistrée."));
     drainEvents();
     QCOMPARE(reg.service->getEquipementById("EQ003")->nom, QStringLiteral("Four industriel"));
   }
