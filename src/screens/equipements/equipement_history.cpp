@@ -90,7 +90,7 @@ int EquipementHistoryRows::interventionRows() const {
 int EquipementHistoryRows::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
   const int panneRows = pannes_ ? std::max(1, pannes_->count()) : 1;
-  return 1 + interventionRows() + 1 + panneRows;
+  return 1 + 1 + interventionRows() + 1 + panneRows;
 }
 
 QVariant EquipementHistoryRows::data(const QModelIndex& index, int role) const {
@@ -102,7 +102,8 @@ QVariant EquipementHistoryRows::data(const QModelIndex& index, int role) const {
     if (role == TextRole || role == DateTextRole || role == CostTextRole) return QString();
     return {};
   };
-  int row = index.row();
+  if (index.row() == 0) return role == RowKindRole ? QVariant(QStringLiteral("info")) : blank();
+  int row = index.row() - 1;
   const bool interventionSection = row <= interventionRows();
   if (!interventionSection) row -= interventionRows() + 1;
 

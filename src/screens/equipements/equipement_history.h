@@ -74,18 +74,20 @@ class PanneHistoryModel : public QAbstractListModel {
   std::vector<std::shared_ptr<Panne>> records_;
 };
 
-// Both histories as one list, so that the page scrolls as one view that
+// The whole detail page as one list, so that it scrolls as one view that
 // creates delegates only for what is on screen, however long a history is:
-//   heading "Historique des interventions", the intervention rows or one
-//   empty row, heading "Historique des pannes", the breakdown rows or one
-//   empty row.
+//   the information card's row, heading "Historique des interventions", the
+//   intervention rows or one empty row, heading "Historique des pannes", the
+//   breakdown rows or one empty row.
+// (The card is a row rather than the view's header: Qt 6.4 does not create a
+// ListView header or footer declared in a file with ComponentBehavior: Bound.)
 class EquipementHistoryRows : public QAbstractListModel {
   Q_OBJECT
   QML_ANONYMOUS
 
  public:
   enum Role {
-    RowKindRole = Qt::UserRole + 1,  // "heading", "empty", "intervention", "panne"
+    RowKindRole = Qt::UserRole + 1,  // "info", "heading", "empty", "intervention", "panne"
     TextRole,      // heading, empty text, intervention type or breakdown cause
     DateTextRole,  // rows of records only
     UrgentRole,    // interventions only

@@ -184,7 +184,8 @@ class TestEquipementDetail : public QObject {
     QCOMPARE(row.data(InterventionHistoryModel::CostTextRole).toString(), costText);
   }
 
-  // The page's rows: each history under its heading, or its empty text.
+  // The page's rows: the card, then each history under its heading, or its
+  // empty text.
   void pageRowsPutEachHistoryUnderItsHeading_data() {
     QTest::addColumn<int>("interventions");
     QTest::addColumn<int>("pannes");
@@ -195,17 +196,17 @@ class TestEquipementDetail : public QObject {
     const QString ni = QStringLiteral("Aucune intervention enregistrée.");
     const QString np = QStringLiteral("Aucune panne enregistrée.");
     QTest::newRow("no history") << 0 << 0
-                                << QStringList{"heading", "empty", "heading", "empty"}
-                                << QStringList{hi, ni, hp, np};
+                                << QStringList{"info", "heading", "empty", "heading", "empty"}
+                                << QStringList{"", hi, ni, hp, np};
     QTest::newRow("two interventions")
-        << 2 << 0 << QStringList{"heading", "intervention", "intervention", "heading", "empty"}
-        << QStringList{hi, "Corrective", "Corrective", hp, np};
+        << 2 << 0 << QStringList{"info", "heading", "intervention", "intervention", "heading", "empty"}
+        << QStringList{"", hi, "Corrective", "Corrective", hp, np};
     QTest::newRow("one breakdown") << 0 << 1
-                                   << QStringList{"heading", "empty", "heading", "panne"}
-                                   << QStringList{hi, ni, hp, "Fuite"};
+                                   << QStringList{"info", "heading", "empty", "heading", "panne"}
+                                   << QStringList{"", hi, ni, hp, "Fuite"};
     QTest::newRow("both") << 1 << 2
-                          << QStringList{"heading", "intervention", "heading", "panne", "panne"}
-                          << QStringList{hi, "Corrective", hp, "Fuite", "Fuite"};
+                          << QStringList{"info", "heading", "intervention", "heading", "panne", "panne"}
+                          << QStringList{"", hi, "Corrective", hp, "Fuite", "Fuite"};
   }
 
   void pageRowsPutEachHistoryUnderItsHeading() {
