@@ -15,17 +15,10 @@ Page {
     header: TopBar {
         title: gallery.title
         showBack: true
-        ToolButton {
-            Accessible.name: Theme.dark ? "Thème clair" : "Thème sombre"
-            contentItem: Item {
-                implicitWidth: 24
-                implicitHeight: 24
-                AppIcon {
-                    anchors.centerIn: parent
-                    name: Theme.dark ? "lightMode" : "darkMode"
-                    color: Theme.topBarForeground
-                }
-            }
+        IconButton {
+            iconName: Theme.dark ? "light_mode" : "dark_mode"
+            toolTip: Theme.dark ? "Thème clair" : "Thème sombre"
+            iconColor: Theme.topBarForeground
         }
     }
 
@@ -44,7 +37,7 @@ Page {
             anchors.margins: 8
             text: swatch.role
             color: swatch.ink
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontBodySmall
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
@@ -64,7 +57,7 @@ Page {
 
             Label {
                 text: "Rôles de couleur"
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitleLarge
                 color: Theme.onBackground
             }
             GridLayout {
@@ -88,7 +81,7 @@ Page {
 
             Label {
                 text: "Cartes"
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitleLarge
                 color: Theme.onBackground
             }
             RowLayout {
@@ -97,7 +90,7 @@ Page {
                 Repeater {
                     model: [
                         { icon: "edit", title: "Équipements", text: "3 enregistrés" },
-                        { icon: "calendar", title: "Planning", text: "Aucun rendez-vous" },
+                        { icon: "calendar_today", title: "Planning", text: "Aucun rendez-vous" },
                         { icon: "print", title: "Magasin", text: "10 articles" }
                     ]
                     delegate: AppCard {
@@ -126,7 +119,7 @@ Page {
                                 Label {
                                     Layout.fillWidth: true
                                     text: card.modelData.title
-                                    font.pixelSize: 16
+                                    font.pixelSize: Theme.fontTitleMedium
                                     color: Theme.onSurface
                                 }
                                 Label {
@@ -142,15 +135,16 @@ Page {
 
             Label {
                 text: "Icônes et contrôles"
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontTitleLarge
                 color: Theme.onBackground
             }
             Flow {
                 Layout.fillWidth: true
                 spacing: 16
                 Repeater {
-                    model: ["add", "back", "calendar", "check", "chevronRight", "close", "darkMode",
-                            "delete", "edit", "info", "lightMode", "menu", "more", "print", "search"]
+                    model: ["add", "arrow_back", "calendar_today", "check", "chevron_right", "close", "dark_mode",
+                            "delete", "delete_forever", "edit", "info", "light_mode", "precision_manufacturing",
+                            "warning_amber", "error_outline", "flash_on", "build", "rocket_launch", "print", "search"]
                     delegate: AppIcon {
                         required property string modelData
                         name: modelData

@@ -37,6 +37,9 @@ ApplicationWindow {
         initialItem: window.firstScreen.toString()
     }
 
+    // The transient messages of every screen, at the bottom of the window.
+    MessageHost {}
+
     // Replaces the whole stack with one screen, without transition; returns
     // the screen. Used to visit the screens one by one (screenshots, tests).
     function showOnly(url, properties) {

@@ -32,6 +32,11 @@ QObject *borrowed(QObject *service)
 } // namespace
 
 MainApplicationWidget::MainApplicationWidget(const AppOptions &options, QObject *parent)
+    : MainApplicationWidget(options, vessa::Vessa(), parent)
+{
+}
+
+MainApplicationWidget::MainApplicationWidget(const AppOptions &options, vessa::VessaImpl &engine, QObject *parent)
     : QObject(parent), m_options(options)
 {
     // The root's state: both services are created here, before the first
@@ -42,7 +47,7 @@ MainApplicationWidget::MainApplicationWidget(const AppOptions &options, QObject 
     m_themePalette = std::make_unique<ThemePalette>(m_themeController.get());
     // The data service: not initialised here; the start-up steps do it.
     // An empty data folder means the user's documents folder.
-    m_dataService = std::make_unique<VessaService>(vessa::Vessa(), options.dataDir);
+    m_dataService = std::make_unique<VessaService>(engine, options.dataDir);
     m_startup = std::make_unique<AppStartup>(*m_dataService, *m_themeController);
     m_routes = std::make_unique<RouteTable>();
 }

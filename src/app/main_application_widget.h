@@ -25,6 +25,9 @@ class RouteTable;
 class ThemeController;
 class ThemePalette;
 class VessaService;
+namespace vessa {
+class VessaImpl;
+}
 
 class MainApplicationWidget : public QObject
 {
@@ -40,6 +43,9 @@ public:
         "MainApplicationWidget dispose appelé. Fermeture de l'application...";
 
     explicit MainApplicationWidget(const AppOptions &options, QObject *parent = nullptr);
+    // The same over an engine of the caller's (tests give one whose file
+    // system fails on demand); the engine outlives the root.
+    MainApplicationWidget(const AppOptions &options, vessa::VessaImpl &engine, QObject *parent = nullptr);
     ~MainApplicationWidget() override;
 
     // Writes the start line and starts observing the application's lifecycle.

@@ -10,6 +10,7 @@
 #include "wait_for_task.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -18,6 +19,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// Warnings from the application's QML files (a binding that throws, a name
+// that does not resolve) while a screen opens: each one is a broken screen.
+QStringList g_qmlWarnings;
+QtMessageHandler g_previous = nullptr;
+
+void collectQmlWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("qrc:/qt/qml/Ornavel/")))
+        g_qmlWarnings << message;
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+} // namespace
+
 class TestRoutes : public QObject
 {
     Q_OBJECT
@@ -25,6 +43,8 @@ class TestRoutes : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void everyQmlFileCompiles_data();
+    void everyQmlFileCompiles();
     void everyBuiltScreenLoads_data();
     void everyBuiltScreenLoads();
     void screensNotBuiltOpenThePlaceholder();
@@ -40,6 +60,7 @@ private:
 
 void TestRoutes::initTestCase()
 {
+    g_previous = qInstallMessageHandler(collectQmlWarnings);
     AppOptions options;
     options.dataDir = m_dir.filePath(QStringLiteral("data"));
     options.settingsFile = m_dir.filePath(QStringLiteral("settings.ini"));
@@ -70,6 +91,28 @@ QQuickItem *TestRoutes::show(const QUrl &url, const QVariantMap &properties)
     return qvariant_cast<QQuickItem *>(shown);
 }
 
+void TestRoutes::everyQmlFileCompiles_data()
+{
+    // Every file of every module of the application, the pieces screens are
+    // made of included: a broken one fails here by name.
+    QTest::addColumn<QUrl>("url");
+    QDirIterator files(QStringLiteral(":/qt/qml/Ornavel"), {QStringLiteral("*.qml")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QTest::newRow(qPrintable(path.mid(QStringLiteral(":/qt/qml/").size())))
+            << QUrl(QStringLiteral("qrc") + path);
+    }
+}
+
+void TestRoutes::everyQmlFileCompiles()
+{
+    QFETCH(QUrl, url);
+    QQmlComponent component(m_root->engine(), url);
+    QTRY_VERIFY(!component.isLoading());
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+}
+
 void TestRoutes::everyBuiltScreenLoads_data()
 {
     QTest::addColumn<QString>("name");
@@ -94,9 +137,12 @@ void TestRoutes::everyBuiltScreenLoads()
         properties.insert(parameter, QStringLiteral("EQ001"));
     if (name == QLatin1String("splash"))
         properties.insert(QStringLiteral("runStartup"), false);
+    g_qmlWarnings.clear();
     QQuickItem *screen = show(route->url(), properties);
     QVERIFY2(screen, qPrintable(route->url().toString()));
     QVERIFY(!screen->property("title").isNull());
+    QTest::qWait(50); // deferred bindings and the first frame
+    QVERIFY2(g_qmlWarnings.isEmpty(), qPrintable(g_qmlWarnings.join(QLatin1Char('\n'))));
 }
 
 void TestRoutes::screensNotBuiltOpenThePlaceholder()

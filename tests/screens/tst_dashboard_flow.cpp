@@ -22,64 +22,19 @@
 #include "maker_link.h"
 #include "screens_test_support.h"
 #include "theme_controller.h"
+#include "window_test_support.h"
 
 using screens_test::await;
 
 namespace {
 
-QQuickItem* stackOf(MainApplicationWidget& root) {
-  return root.window()->findChild<QQuickItem*>(QStringLiteral("screenStack"));
-}
-
-QQuickItem* currentScreen(MainApplicationWidget& root) {
-  return qvariant_cast<QQuickItem*>(stackOf(root)->property("currentItem"));
-}
-
-QString currentName(MainApplicationWidget& root) {
-  QQuickItem* screen = currentScreen(root);
-  return screen ? screen->objectName() : QString();
-}
-
-int depth(MainApplicationWidget& root) { return stackOf(root)->property("depth").toInt(); }
-
-// Items made by repeaters are visual children only: walk the item tree.
-void collectItems(QQuickItem* item, const QString& name, QList<QQuickItem*>* found) {
-  if (item->objectName() == name) found->append(item);
-  for (QQuickItem* child : item->childItems()) collectItems(child, name, found);
-}
-
-QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
-  QList<QQuickItem*> found;
-  if (root) collectItems(root, name, &found);
-  return found;
-}
-
-QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
-  const QList<QQuickItem*> found = itemsNamed(root, name);
-  return found.isEmpty() ? nullptr : found.first();
-}
+using namespace window_test;
 
 QStringList statValues(QQuickItem* dashboard) {
   QStringList values;
   for (QQuickItem* item : itemsNamed(dashboard, QStringLiteral("statValue")))
     values << item->property("text").toString();
   return values;
-}
-
-// A value QML handed back: plain, or wrapped in a script value.
-QVariant plain(const QVariant& value) {
-  return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant()
-                                                              : value;
-}
-
-// Popups live in the window's overlay, not under the screen.
-QQuickItem* findInWindow(MainApplicationWidget& root, const QString& name) {
-  return itemNamed(root.window()->contentItem(), name);
-}
-
-void clickItem(QQuickWindow* window, QQuickItem* item) {
-  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
 }  // namespace
@@ -123,10 +78,7 @@ class TestDashboardFlow : public QObject {
     return link && link->isVisible();
   }
 
-  bool snackbarShows(const QString& text) {
-    QQuickItem* label = findInWindow(*root_, QStringLiteral("messageText"));
-    return label && label->isVisible() && label->property("text").toString() == text;
-  }
+  bool snackbarShows(const QString& text) { return shownMessage(*root_) == text; }
 
  private slots:
   void initTestCase() {

@@ -95,7 +95,7 @@ Popup {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: makerLink.makerName
                     font.family: "Inter"
-                    font.pixelSize: 24
+                    font.pixelSize: Theme.fontHeadlineSmall
                     font.weight: Font.Normal
                     // Black on the light dialog; on the dark one black would
                     // vanish, so the name takes the theme's text colour.
@@ -106,7 +106,7 @@ Popup {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: makerLink.linkText
                     color: "#2196F3"
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.fontTitleMedium
                     font.underline: true
 
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -126,7 +126,7 @@ Popup {
             leftPadding: 16
             contentItem: Row {
                 spacing: 8
-                DashboardIcon {
+                AppIcon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "exit_to_app"
                     size: 18

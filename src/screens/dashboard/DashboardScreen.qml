@@ -11,12 +11,12 @@ import Ornavel.About
 // The home screen: counters, maintenance states, the chart by type and the
 // way to every other area. It stays at the bottom of the stack and rebuilds
 // its figures on every notification of the data service.
-Page {
+ScreenPage {
     id: screen
 
     objectName: "dashboardScreen"
     title: qsTr("Dashboard de Maintenance")
-    background: Rectangle { color: Theme.background }
+    centerTitle: true
 
     // The register the figures come from; null shows an empty register.
     property QtObject dataService: VessaService
@@ -47,88 +47,44 @@ Page {
     Component {
         id: aboutComponent
         AboutDialog {
-            onMessageRequested: text => snackbar.show(text)
+            onMessageRequested: text => Messages.show(text)
         }
     }
 
-    Snackbar {
-        id: snackbar
-    }
-
-    header: ToolBar {
-        implicitHeight: 64
-        Material.elevation: 0
-        Material.background: Theme.topBarBackground
-        Material.foreground: Theme.topBarForeground
-        background: Rectangle { color: Theme.topBarBackground }
-
-        Label {
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 2 * actions.width - 32)
-            text: screen.title
-            color: Theme.topBarForeground
-            font.pixelSize: 22
-            elide: Text.ElideRight
+    actions: [
+        IconButton {
+            objectName: "aboutButton"
+            iconName: "info"
+            toolTip: qsTr("À propos")
+            iconColor: Theme.topBarForeground
+            onClicked: screen._showAproposDialog()
+        },
+        IconButton {
+            objectName: "themeButton"
+            // A moon while the light theme is chosen, a sun otherwise.
+            readonly property bool lightChosen: ThemeController.mode === ThemeController.Light
+            iconName: lightChosen ? "dark_mode" : "light_mode"
+            toolTip: lightChosen ? qsTr("Thème sombre") : qsTr("Thème clair")
+            iconColor: Theme.topBarForeground
+            onClicked: ThemeController.requestToggle()
         }
-
-        Row {
-            id: actions
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-
-            ToolButton {
-                objectName: "aboutButton"
-                Accessible.name: qsTr("À propos")
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("À propos")
-                contentItem: Item {
-                    implicitWidth: 24
-                    implicitHeight: 24
-                    AppIcon {
-                        anchors.centerIn: parent
-                        name: "info"
-                        color: Theme.topBarForeground
-                    }
-                }
-                onClicked: screen._showAproposDialog()
-            }
-            ToolButton {
-                objectName: "themeButton"
-                // A moon while the light theme is chosen, a sun otherwise.
-                readonly property bool lightChosen: ThemeController.mode === ThemeController.Light
-                Accessible.name: lightChosen ? qsTr("Thème sombre") : qsTr("Thème clair")
-                ToolTip.visible: hovered
-                ToolTip.text: Accessible.name
-                contentItem: Item {
-                    implicitWidth: 24
-                    implicitHeight: 24
-                    AppIcon {
-                        anchors.centerIn: parent
-                        name: parent.parent.lightChosen ? "darkMode" : "lightMode"
-                        color: Theme.topBarForeground
-                    }
-                }
-                onClicked: ThemeController.requestToggle()
-            }
-        }
-    }
+    ]
 
     Flickable {
         id: flick
         objectName: "dashboardBody"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: body.implicitHeight + 32
+        contentHeight: body.implicitHeight + 2 * Theme.spacingL
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
             id: body
-            x: 16
-            y: 16
-            width: flick.width - 32
+            x: Theme.spacingL
+            y: Theme.spacingL
+            width: flick.width - 2 * Theme.spacingL
             spacing: 0
 
             SectionHeading { text: qsTr("Vue d'ensemble") }
@@ -138,7 +94,7 @@ Page {
                 id: grid
                 objectName: "counterGrid"
                 Layout.fillWidth: true
-                Layout.topMargin: 12
+                Layout.topMargin: Theme.spacingM
                 readonly property int columns: Math.max(1, Math.ceil((width + 16) / (200 + 16)))
                 readonly property real cellWidth: (width - 16 * (columns - 1)) / columns
                 readonly property real cellHeight: cellWidth / 1.2
@@ -164,30 +120,30 @@ Page {
             }
 
             SectionHeading {
-                Layout.topMargin: 24
+                Layout.topMargin: Theme.spacingXl
                 text: qsTr("État des Maintenances")
             }
             MaintenanceStatusCard {
                 objectName: "maintenanceCard"
                 Layout.fillWidth: true
-                Layout.topMargin: 12
+                Layout.topMargin: Theme.spacingM
                 lateCount: stats.lateCount
                 soonCount: stats.soonCount
             }
 
             SectionHeading {
-                Layout.topMargin: 24
+                Layout.topMargin: Theme.spacingXl
                 text: qsTr("Répartition par Type")
             }
             TypeChartCard {
                 objectName: "chartCard"
                 Layout.fillWidth: true
-                Layout.topMargin: 12
+                Layout.topMargin: Theme.spacingM
                 shares: stats.typeShares
             }
 
             SectionHeading {
-                Layout.topMargin: 24
+                Layout.topMargin: Theme.spacingXl
                 text: qsTr("Gestion")
             }
             Repeater {
@@ -195,8 +151,9 @@ Page {
                 delegate: NavigationCard {
                     required property var modelData
                     required property int index
+                    objectName: "area-" + modelData.name
                     Layout.fillWidth: true
-                    Layout.topMargin: index === 0 ? 12 : 10
+                    Layout.topMargin: index === 0 ? Theme.spacingM : 10
                     title: modelData.title
                     icon: modelData.icon
                     onClicked: screen.openArea(modelData.name)
@@ -204,12 +161,13 @@ Page {
             }
 
             SectionHeading {
-                Layout.topMargin: 24
+                Layout.topMargin: Theme.spacingXl
                 text: qsTr("Magasin")
             }
             NavigationCard {
+                objectName: "area-" + Routes.shopArea.name
                 Layout.fillWidth: true
-                Layout.topMargin: 12
+                Layout.topMargin: Theme.spacingM
                 Layout.bottomMargin: 10
                 title: Routes.shopArea.title
                 icon: Routes.shopArea.icon

@@ -24,6 +24,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: item.type
         color: Theme.onSurface
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBodyMedium
     }
 }

@@ -46,7 +46,7 @@ AppCard {
                     horizontalAlignment: Text.AlignHCenter
                     text: column.modelData.label
                     color: column.modelData.color
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontBodyMedium
                     font.weight: Font.Medium
                 }
             }

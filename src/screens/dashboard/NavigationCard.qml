@@ -10,9 +10,8 @@ AppCard {
     id: card
 
     required property string title
-    // An icon of DashboardIcon, or of AppIcon when `sharedIcon` is set.
+    // A Material icon name.
     required property string icon
-    property bool sharedIcon: false
 
     interactive: true
     padding: 0
@@ -26,15 +25,8 @@ AppCard {
         Item {
             Layout.preferredWidth: 56
             Layout.fillHeight: true
-            DashboardIcon {
-                anchors.centerIn: parent
-                visible: !card.sharedIcon
-                name: card.icon
-                color: Theme.primary
-            }
             AppIcon {
                 anchors.centerIn: parent
-                visible: card.sharedIcon
                 name: card.icon
                 color: Theme.primary
             }
@@ -43,13 +35,13 @@ AppCard {
             Layout.fillWidth: true
             text: card.title
             color: Theme.onSurface
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontTitleMedium
             font.weight: Font.Medium
             elide: Text.ElideRight
         }
         AppIcon {
-            Layout.rightMargin: 16
-            name: "chevronRight"
+            Layout.rightMargin: Theme.spacingL
+            name: "chevron_right"
             size: 16
             color: Theme.onSurfaceVariant
         }

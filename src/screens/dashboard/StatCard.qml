@@ -38,7 +38,7 @@ AppCard {
             anchors.rightMargin: 8
             spacing: 16
 
-            DashboardIcon {
+            AppIcon {
                 name: card.icon
                 size: 32
                 color: card.accent
@@ -53,7 +53,7 @@ AppCard {
                     text: card.title
                     color: Theme.onSurface
                     opacity: 204 / 255
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.fontTitleMedium
                     font.weight: Font.Medium
                     maximumLineCount: 1
                     elide: Text.ElideRight
@@ -63,7 +63,7 @@ AppCard {
                     Layout.fillWidth: true
                     text: card.value
                     color: card.accent
-                    font.pixelSize: 24
+                    font.pixelSize: Theme.fontHeadlineSmall
                     font.bold: true
                     // Shrinks to fit a narrow card, never grows.
                     fontSizeMode: Text.HorizontalFit

@@ -21,7 +21,7 @@ AppCard {
 
     FontMetrics {
         id: legendMetrics
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBodyMedium
     }
 
     // Legend entries flow left to right, 12 pixels apart, and wrap onto
@@ -54,7 +54,7 @@ AppCard {
         visible: card.empty
         text: qsTr("Aucune donnée pour le graphique.")
         color: Theme.onSurfaceVariant
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBodyMedium
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap

@@ -87,7 +87,7 @@ Page {
 
             RowLayout {
                 spacing: 12
-                DashboardIcon {
+                AppIcon {
                     name: "error"
                     size: 28
                     color: Theme.error
@@ -96,7 +96,7 @@ Page {
                     Layout.fillWidth: true
                     text: qsTr("Impossible de démarrer l'application")
                     color: Theme.onSurface
-                    font.pixelSize: 22
+                    font.pixelSize: Theme.fontTitleLarge
                     wrapMode: Text.Wrap
                 }
             }
@@ -105,14 +105,14 @@ Page {
                 Layout.fillWidth: true
                 text: controller.errorMessage + " " + controller.explanation
                 color: Theme.onSurface
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBodyMedium
                 wrapMode: Text.Wrap
             }
             Label {
                 Layout.fillWidth: true
                 text: qsTr("Les fichiers de données se trouvent dans le dossier :")
                 color: Theme.onSurface
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBodyMedium
                 wrapMode: Text.Wrap
             }
             TextEdit {
@@ -123,14 +123,14 @@ Page {
                 selectByMouse: true
                 color: Theme.onSurface
                 font.family: "monospace"
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontBodySmall
                 wrapMode: TextEdit.WrapAnywhere
             }
             Label {
                 Layout.fillWidth: true
                 text: qsTr("Détail : %1").arg(controller.errorDetail)
                 color: Theme.onSurfaceVariant
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontBodySmall
                 wrapMode: Text.Wrap
             }
             AppButton {

@@ -1,0 +1,247 @@
+// The equipment screens in the real window, the way a user goes through
+// them: dashboard -> list -> add (typed, Enter saves) -> detail -> edit ->
+// delete with its history (cancel first, then confirm) -> back to the list,
+// and the dashboard's counters drop by the equipment and its history. Then a
+// write that the disk refuses: the user is told, and the list shows what the
+// file holds.
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "intervention.h"
+#include "main_application_widget.h"
+#include "panne.h"
+#include "route_table.h"
+#include "screens_test_support.h"
+#include "vessa/fault_file_system.h"
+#include "vessa/vessa_impl.h"
+#include "vessa_service.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+using screens_test::await;
+
+namespace {
+
+QStringList statValues(QQuickItem* dashboard) {
+  QStringList values;
+  for (QQuickItem* item : itemsNamed(dashboard, QStringLiteral("statValue")))
+    values << item->property("text").toString();
+  return values;
+}
+
+// One window over its own engine, whose file system fails on demand.
+struct Session {
+  explicit Session(const QString& folder)
+      : faults(std::make_shared<vessa::FaultFileSystem>()),
+        engine(std::make_unique<vessa::VessaImpl>(faults)) {
+    AppOptions options;
+    options.dataDir = folder + QStringLiteral("/data");
+    options.settingsFile = folder + QStringLiteral("/settings.ini");
+    options.firstScreen = RouteTable::find(QStringLiteral("dashboard"))->url();
+    root = std::make_unique<MainApplicationWidget>(options, *engine);
+  }
+  ~Session() {
+    if (!root) return;
+    root->dispose();
+    root->waitUntilClosed(10000);
+    root.reset();
+  }
+
+  std::shared_ptr<vessa::FaultFileSystem> faults;
+  std::unique_ptr<vessa::VessaImpl> engine;
+  std::unique_ptr<MainApplicationWidget> root;
+};
+
+}  // namespace
+
+class TestEquipementFlow : public QObject {
+  Q_OBJECT
+
+ private:
+  MainApplicationWidget& root() { return *session_->root; }
+  QQuickWindow* window() { return session_->root->window(); }
+  QQuickItem* screen() { return currentScreen(root()); }
+
+  void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }
+
+  // Clicks an item of the current screen (or of the window's overlay).
+  bool click(const char* name) {
+    waitIdle();
+    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
+    if (!item || !item->isVisible()) return false;
+    clickItem(window(), item);
+    return true;
+  }
+
+  // Types into a field as a user does: click it, select all, type.
+  void typeInto(const char* field, const QString& text) {
+    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(field));
+    QVERIFY2(item, field);
+    auto* input = item->property("input").value<QQuickItem*>();
+    QVERIFY(input);
+    clickItem(window(), input);
+    QTRY_VERIFY(input->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window(), text);
+  }
+
+  QQuickItem* cardTitled(const QString& title) {
+    for (QQuickItem* card : itemsNamed(screen(), QStringLiteral("equipementCard")))
+      if (card->property("title").toString() == title) return card;
+    return nullptr;
+  }
+
+  int cardCount() { return itemsNamed(screen(), QStringLiteral("equipementCard")).size(); }
+
+  QString shownName() {
+    QQuickItem* name = itemNamed(screen(), QStringLiteral("nameText"));
+    return name ? name->property("text").toString() : QString();
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    session_ = std::make_unique<Session>(dir_.path() + QStringLiteral("/") +
+                                         QString::fromLatin1(QTest::currentTestFunction()));
+    // The register opens before the window, as after the splash screen.
+    await(root().dataService()->init());
+    root().start();
+    root().build();
+    QVERIFY(window());
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
+  }
+
+  void cleanup() { session_.reset(); }
+
+  void addEditAndDeleteThroughTheScreens() {
+    QQuickItem* dashboard = screen();
+    // Demo register: 3 equipment, 2 interventions, 2 breakdowns.
+    QTRY_COMPARE(statValues(dashboard).mid(0, 3), (QStringList{"3", "2", "2"}));
+
+    QVERIFY(click("area-equipements"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("equipementListScreen"));
+    QTRY_COMPARE(cardCount(), 3);
+
+    // Add: type the name and the type; Enter in the type field saves.
+    QVERIFY(click("addButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("equipementFormScreen"));
+    waitIdle();
+    typeInto("nomField", QStringLiteral("  Compresseur  "));
+    typeInto("typeField", QStringLiteral("Machine"));
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_COMPARE(currentName(root()), QStringLiteral("equipementListScreen"));
+    // Stored as typed, blanks kept.
+    QTRY_VERIFY(cardTitled(QStringLiteral("  Compresseur  ")));
+    QCOMPARE(cardCount(), 4);
+
+    // Its detail, with a history added meanwhile.
+    QString id;
+    for (const auto& e : root().dataService()->equipementsBox()->values())
+      if (e->nom == QStringLiteral("  Compresseur  ")) id = e->id;
+    QCOMPARE(id.size(), 36);
+    VessaService* service = root().dataService();
+    const QDateTime day(QDate(2025, 3, 5), QTime(8, 0));
+    await(service->addOrUpdateIntervention(std::make_shared<Intervention>(
+        "INT-A", id, day, day.addDays(1), QStringLiteral("Préventive"), 10.5, 2, false)));
+    await(service->addOrUpdateIntervention(std::make_shared<Intervention>(
+        "INT-B", id, day, day.addDays(1), QStringLiteral("Corrective"), 20.0, 3, true)));
+    await(service->addOrUpdatePanne(
+        std::make_shared<Panne>("PAN-A", id, day, std::nullopt, QStringLiteral("Fuite"))));
+
+    waitIdle();
+    clickItem(window(), cardTitled(QStringLiteral("  Compresseur  ")));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("equipementDetailScreen"));
+    QTRY_COMPARE(shownName(), QStringLiteral("  Compresseur  "));
+    QTRY_COMPARE(itemsNamed(screen(), QStringLiteral("historyCard")).size(), 3);
+
+    // Edit: the form shows the record; the detail shows the new name.
+    QVERIFY(click("editButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("equipementFormScreen"));
+    waitIdle();
+    QCOMPARE(itemNamed(screen(), QStringLiteral("typeField"))->property("text").toString(),
+             QStringLiteral("Machine"));
+    typeInto("nomField", QStringLiteral("Compresseur d'air"));
+    QVERIFY(click("saveButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("equipementDetailScreen"));
+    QTRY_COMPARE(shownName(), QStringLiteral("Compresseur d'air"));
+    QCOMPARE(service->getEquipementById(id)->type, QStringLiteral("Machine"));
+
+    // Delete, cancelled first: nothing changes.
+    QVERIFY(click("deleteButton"));
+    QTRY_VERIFY(findInWindow(root(), QStringLiteral("cancelButton")) &&
+                findInWindow(root(), QStringLiteral("cancelButton"))->isVisible());
+    QVERIFY(click("cancelButton"));
+    QTRY_VERIFY(!findInWindow(root(), QStringLiteral("cancelButton")) ||
+                !findInWindow(root(), QStringLiteral("cancelButton"))->isVisible());
+    QCOMPARE(currentName(root()), QStringLiteral("equipementDetailScreen"));
+    QVERIFY(service->getEquipementById(id));
+
+    // Then confirmed: the equipment and its history go, the list shows it gone.
+    QVERIFY(click("deleteButton"));
+    QTRY_VERIFY(findInWindow(root(), QStringLiteral("confirmButton")) &&
+                findInWindow(root(), QStringLiteral("confirmButton"))->isVisible());
+    QVERIFY(click("confirmButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("equipementListScreen"));
+    QTRY_VERIFY(!service->getEquipementById(id));
+    QTRY_COMPARE(cardCount(), 3);
+    QVERIFY(!cardTitled(QStringLiteral("Compresseur d'air")));
+    QVERIFY(service->getInterventionsForEquipement(id).empty());
+    QVERIFY(service->getPannesForEquipement(id).empty());
+
+    // Back on the dashboard: one equipment, two interventions and one
+    // breakdown fewer than just before the delete.
+    waitIdle();
+    auto* topBar = screen()->property("header").value<QQuickItem*>();
+    QVERIFY(QMetaObject::invokeMethod(topBar, "backClicked"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
+    QTRY_COMPARE(statValues(screen()).mid(0, 3), (QStringList{"3", "2", "2"}));
+  }
+
+  void refusedWriteIsToldAndNothingIsLost() {
+    QVERIFY(click("area-equipements"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("equipementListScreen"));
+    QTRY_COMPARE(cardCount(), 3);
+
+    // Every sync fails from now on, as on a full or broken disk.
+    session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
+                              vessa::FaultFileSystem::Mode::Persistent);
+    QVERIFY(click("addButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("equipementFormScreen"));
+    waitIdle();
+    typeInto("nomField", QStringLiteral("Perdu"));
+    typeInto("typeField", QStringLiteral("Machine"));
+    QVERIFY(click("saveButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("equipementListScreen"));
+
+    // The user reads that the change was not kept, and the list shows the
+    // three stored records only.
+    QTRY_VERIFY2(shownMessage(root()).startsWith(
+                     QStringLiteral("La modification n'a pas été enregistrée")),
+                 qPrintable(shownMessage(root())));
+    QTRY_COMPARE(cardCount(), 3);
+    QVERIFY(!cardTitled(QStringLiteral("Perdu")));
+    QCOMPARE(root().dataService()->equipementsBox()->length(), size_t(3));
+  }
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<Session> session_;
+};
+
+int main(int argc, char* argv[]) {
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+  QApplication app(argc, argv);
+  TestEquipementFlow test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_equipement_flow.moc"

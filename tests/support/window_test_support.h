@@ -1,0 +1,69 @@
+#pragma once
+// Helpers of the tests that drive the real window: find items by object name
+// (view delegates and popups included), click them, read the stack.
+
+#include <QJSValue>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "main_application_widget.h"
+
+namespace window_test {
+
+inline QQuickItem* stackOf(MainApplicationWidget& root) {
+  return root.window()->findChild<QQuickItem*>(QStringLiteral("screenStack"));
+}
+
+inline QQuickItem* currentScreen(MainApplicationWidget& root) {
+  return qvariant_cast<QQuickItem*>(stackOf(root)->property("currentItem"));
+}
+
+inline QString currentName(MainApplicationWidget& root) {
+  QQuickItem* screen = currentScreen(root);
+  return screen ? screen->objectName() : QString();
+}
+
+inline int depth(MainApplicationWidget& root) { return stackOf(root)->property("depth").toInt(); }
+
+// Items made by repeaters and views are visual children only: walk the item
+// tree.
+inline void collectItems(QQuickItem* item, const QString& name, QList<QQuickItem*>* found) {
+  if (item->objectName() == name) found->append(item);
+  for (QQuickItem* child : item->childItems()) collectItems(child, name, found);
+}
+
+inline QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
+  QList<QQuickItem*> found;
+  if (root) collectItems(root, name, &found);
+  return found;
+}
+
+inline QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
+  const QList<QQuickItem*> found = itemsNamed(root, name);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+// Popups live in the window's overlay, not under the screen.
+inline QQuickItem* findInWindow(MainApplicationWidget& root, const QString& name) {
+  return itemNamed(root.window()->contentItem(), name);
+}
+
+// A value QML handed back: plain, or wrapped in a script value.
+inline QVariant plain(const QVariant& value) {
+  return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant()
+                                                              : value;
+}
+
+inline void clickItem(QQuickWindow* window, QQuickItem* item) {
+  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// The transient message at the bottom of the window, when one shows.
+inline QString shownMessage(MainApplicationWidget& root) {
+  QQuickItem* label = findInWindow(root, QStringLiteral("messageText"));
+  return label && label->isVisible() ? label->property("text").toString() : QString();
+}
+
+}  // namespace window_test
