@@ -326,7 +326,9 @@ class TestEquipementDetail : public QObject {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
     detail.deleteEquipement();
     QTRY_VERIFY(messages.showing());
-    QCOMPARE(messages.current(), QStringLiteral("La suppression n'a pas été enregistrée."));
+    // What was not saved comes first; why may follow.
+    QVERIFY2(messages.current().startsWith(QStringLiteral("La suppression n'a pas été enregistrée")),
+             qPrintable(messages.current()));
     drainEvents();
     QVERIFY(detail.found());
     QCOMPARE(detail.interventions()->rowCount(), 1);

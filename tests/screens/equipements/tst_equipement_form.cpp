@@ -281,7 +281,9 @@ class TestEquipementForm : public QObject {
     QVERIFY(form.submit());
     QCOMPARE(saved.count(), 1);  // the form closes without waiting
     QTRY_VERIFY(messages.showing());
-    QCOMPARE(messages.current(), QStringLiteral("La modification n'a pas été enregistrée."));
+    // What was not saved comes first; why may follow.
+    QVERIFY2(messages.current().startsWith(QStringLiteral("La modification n'a pas été enregistrée")),
+             qPrintable(messages.current()));
     drainEvents();
     QCOMPARE(reg.service->getEquipementById("EQ003")->nom, QStringLiteral("Four industriel"));
   }
