@@ -53,6 +53,9 @@ ScreenPage {
         messages: Messages
     }
 
+    // The state and next date move with the date: read again on each return.
+    StackView.onActivated: detail.refresh()
+
     ConfirmDialog {
         id: confirmDialog
         objectName: "confirmDialog"

@@ -36,6 +36,9 @@ ScreenPage {
         service: screen.dataService
     }
 
+    // The maintenance states move with the date: sort again on each return.
+    StackView.onActivated: equipements.rebuild()
+
     EmptyState {
         objectName: "emptyState"
         visible: equipements.empty
