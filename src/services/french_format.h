@@ -14,4 +14,15 @@ QString wholeEuros(double amount);
 // Euros with two decimals: 1200 -> "1 200,00 €".
 QString euros(double amount);
 
+// The day of a date-time in local time.
+QDate localDay(const QDateTime& dateTime);
+
+// The local day as day/month/year with two-digit day and month: "05/03/2026".
+QString shortDate(const QDateTime& dateTime);
+QString shortDate(const QDate& date);
+
+// The local day with its weekday and month name: "jeudi 5 mars 2026".
+QString longDate(const QDateTime& dateTime);
+QString longDate(const QDate& date);
+
 }  // namespace french_format

@@ -4,6 +4,9 @@
 #include <QJSEngine>
 #include <QPointer>
 
+#include <exception>
+#include <typeinfo>
+
 #include "demo_data.h"
 #include "register_adapters.h"
 
@@ -17,12 +20,24 @@ QPointer<VessaService>& qmlInstance() {
 vessa::Key textKey(const QString& id) { return vessa::Key(id.toStdString()); }
 
 // Copies the matching values out of the box at once, so that later writes do
-// not change a list already handed out.
+// not change a list already handed out. One equipment's history is looked
+// for among tens of thousands of records: the scan reads the key index in
+// place and only takes (and casts) the records that match.
 template <class E>
 std::vector<std::shared_ptr<E>> valuesOf(const vessa::Box<E>& box, const QString& equipementId) {
+  (void)box.length();  // fails on a closed box, like every read
   std::vector<std::shared_ptr<E>> matching;
-  for (const auto& v : box.values())
-    if (v->equipementId == equipementId) matching.push_back(v);
+  for (const auto& node : box.keystore().frames()) {
+    const vessa::Value& value = node.value->value;
+    if (value.kind() != vessa::Value::Kind::Object) continue;
+    const std::shared_ptr<vessa::Object>& object = value.asObject();
+    if (!object) continue;
+    // The exact type needs no dynamic cast; anything else gets the checked one.
+    const E* record = typeid(*object) == typeid(E) ? static_cast<const E*>(object.get())
+                                                   : dynamic_cast<const E*>(object.get());
+    if (record && record->equipementId == equipementId)
+      matching.emplace_back(object, const_cast<E*>(record));
+  }
   return matching;
 }
 
@@ -103,15 +118,45 @@ QCoro::Task<void> VessaService::close() {
 // ---- Equipment and its history ----
 
 QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement> equipement) {
-  co_await _equipementsBox->put(textKey(equipement->id), equipement);
+  std::exception_ptr failure;
+  try {
+    co_await _equipementsBox->put(textKey(equipement->id), equipement);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // A failed write has already put the box back as the file holds it; the
+  // screens must redraw from that state too, and the caller hears the error.
   notifyListeners();
+  if (failure) std::rethrow_exception(failure);
 }
 
+namespace {
+
+// The keys under which the records sit in their box.
+template <class E>
+std::vector<vessa::Key> keysOf(const std::vector<std::shared_ptr<E>>& records) {
+  std::vector<vessa::Key> keys;
+  keys.reserve(records.size());
+  for (const auto& record : records) keys.push_back(record->key().value_or(textKey(record->id)));
+  return keys;
+}
+
+}  // namespace
+
 QCoro::Task<void> VessaService::deleteEquipement(QString id) {
-  for (const auto& intervention : getInterventionsForEquipement(id)) co_await intervention->remove();
-  for (const auto& panne : getPannesForEquipement(id)) co_await panne->remove();
-  co_await _equipementsBox->remove(textKey(id));
+  // One batch per box: a failing batch leaves its box whole, and the boxes
+  // written before it stay as written. The first failure stops the cascade,
+  // so an equipment is never gone while part of its history remains.
+  std::exception_ptr failure;
+  try {
+    co_await _interventionsBox->deleteAll(keysOf(getInterventionsForEquipement(id)));
+    co_await _pannesBox->deleteAll(keysOf(getPannesForEquipement(id)));
+    co_await _equipementsBox->remove(textKey(id));
+  } catch (...) {
+    failure = std::current_exception();
+  }
   notifyListeners();
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::shared_ptr<Equipement> VessaService::getEquipementById(const QString& id) const {

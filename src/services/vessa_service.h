@@ -80,9 +80,11 @@ class VessaService : public QObject {
   const std::shared_ptr<vessa::Box<KanbanTask>>& kanbanTasksBox() const { return _kanbanTasksBox; }
 
   // ---- Equipment and its history. ----
+  // Both notify once, also when the write fails (the box then holds what its
+  // file holds again), and then rethrow the failure.
   QCoro::Task<void> addOrUpdateEquipement(std::shared_ptr<Equipement> equipement);
-  // Deletes the equipment's interventions, then its breakdowns, then the
-  // equipment, and notifies once at the end.
+  // Deletes the equipment's interventions (one batch), then its breakdowns
+  // (one batch), then the equipment; stops at the first failing batch.
   QCoro::Task<void> deleteEquipement(QString id);
   std::shared_ptr<Equipement> getEquipementById(const QString& id) const;
   std::vector<std::shared_ptr<Intervention>> getInterventionsForEquipement(

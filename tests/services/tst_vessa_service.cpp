@@ -1,6 +1,7 @@
 // The data service: its operations and their single notification, the
-// equipment cascade, records keyed by their box, the kanban box's events,
-// start-up failures, a second start, and closing in order.
+// equipment cascade (also when a write fails), records keyed by their box,
+// the kanban box's events, start-up failures, a second start, and closing in
+// order.
 
 #include "../models/tz_paris.h"
 
@@ -17,6 +18,8 @@
 #include "register_adapters.h"
 #include "service_test_support.h"
 #include "vessa/binary_writer_impl.h"
+#include "vessa/fault_file_system.h"
+#include "vessa/file_system.h"
 #include "vessa/frame.h"
 
 using support::await;
@@ -55,10 +58,36 @@ struct EventCount : QObject {
 };
 
 using Operation = std::function<QCoro::Task<void>(VessaService&)>;
+using FaultOp = vessa::FaultFileSystem::Operation;
+
+// What a task ended with: "" on success, "io" for a file failure, else the
+// engine's message.
+QString outcomeOf(QCoro::Task<void>&& task) {
+  try {
+    await(std::move(task));
+    return {};
+  } catch (const vessa::FileSystemError&) {
+    return QStringLiteral("io");
+  } catch (const vessa::VessaError& e) {
+    return QString::fromStdString(e.message());
+  }
+}
+
+// The ids the boxes hold, box by box: "equipements: EQ001 EQ002 | ...".
+QString registerOf(const VessaService& s) {
+  auto ids = [](const auto& box) {
+    QStringList out;
+    for (const auto& r : box->values()) out << r->id;
+    return out.join(' ');
+  };
+  return QStringLiteral("equipements: %1 | interventions: %2 | pannes: %3")
+      .arg(ids(s.equipementsBox()), ids(s.interventionsBox()), ids(s.pannesBox()));
+}
 
 }  // namespace
 
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(vessa::FaultFileSystem::Operation)
 
 class TestVessaService : public QObject {
   Q_OBJECT
@@ -67,6 +96,16 @@ class TestVessaService : public QObject {
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<Session> session_;
   VessaService& service() { return *session_->service; }
+
+  // A started service over the test's folder whose engine writes through fs.
+  std::unique_ptr<Session> faultySession(const std::shared_ptr<vessa::FaultFileSystem>& fs) {
+    auto session = std::make_unique<Session>(dir_->path());
+    session->service.reset();
+    session->engine = std::make_unique<vessa::VessaImpl>(fs);
+    session->service = std::make_unique<VessaService>(*session->engine, dir_->path());
+    session->start();
+    return session;
+  }
 
  private slots:
   void init() {
@@ -197,6 +236,96 @@ class TestVessaService : public QObject {
     QCOMPARE(s.pannesBox()->length(), size_t(2));
     QCOMPARE(interventionEvents.n, 0);
     QCOMPARE(panneEvents.n, 0);
+  }
+
+  // The cascade writes one batch per box. The nth file write or sync from
+  // the start of the cascade fails: the boxes before it are written, the
+  // failing box is whole, the later ones are untouched, the caller gets the
+  // error, the listeners still hear of it, and memory equals the files.
+  void cascadeFailureLeavesEachBoxWhole_data() {
+    QTest::addColumn<FaultOp>("failing");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<QString>("expected");
+    const QString untouched = QStringLiteral(
+        "equipements: EQ001 EQ002 EQ003 | interventions: INT001 INT002 INT003 | "
+        "pannes: PAN001 PAN002 PAN003");
+    const QString interventionsGone = QStringLiteral(
+        "equipements: EQ001 EQ002 EQ003 | interventions: INT002 | "
+        "pannes: PAN001 PAN002 PAN003");
+    const QString historyGone = QStringLiteral(
+        "equipements: EQ001 EQ002 EQ003 | interventions: INT002 | pannes: PAN002");
+    for (FaultOp op : {FaultOp::Write, FaultOp::Sync}) {
+      const char* name = op == FaultOp::Write ? "write" : "sync";
+      QTest::addRow("%s of the interventions", name) << op << 1 << untouched;
+      QTest::addRow("%s of the breakdowns", name) << op << 2 << interventionsGone;
+      QTest::addRow("%s of the equipment", name) << op << 3 << historyGone;
+    }
+  }
+
+  void cascadeFailureLeavesEachBoxWhole() {
+    QFETCH(FaultOp, failing);
+    QFETCH(int, nth);
+    QFETCH(QString, expected);
+    session_.reset();
+    auto fs = std::make_shared<vessa::FaultFileSystem>();
+    auto session = faultySession(fs);
+    VessaService& s = *session->service;
+    // Two records of each history kind, so that a half-written batch would show.
+    await(s.addOrUpdateIntervention(intervention("INT003", "EQ001")));
+    await(s.addOrUpdatePanne(panne("PAN003", "EQ001")));
+    drainEvents();
+
+    QSignalSpy spy(&s, &VessaService::changed);
+    fs->failNth(failing, nth);
+    QCOMPARE(outcomeOf(s.deleteEquipement("EQ001")), QStringLiteral("io"));
+    QCOMPARE(fs->injectedFailures(), 1);
+    drainEvents();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(registerOf(s), expected);
+
+    // The files hold what memory holds.
+    fs->clearFaults();
+    session.reset();
+    Session again(dir_->path());
+    again.start();
+    QCOMPARE(registerOf(*again.service), expected);
+  }
+
+  void failedEquipmentSaveNotifiesAndKeepsTheStoredRecord_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("replace") << "EQ001" << "equipements: EQ001 EQ002 EQ003";
+    QTest::newRow("add") << "EQ004" << "equipements: EQ001 EQ002 EQ003";
+  }
+
+  void failedEquipmentSaveNotifiesAndKeepsTheStoredRecord() {
+    QFETCH(QString, id);
+    QFETCH(QString, expected);
+    session_.reset();
+    auto fs = std::make_shared<vessa::FaultFileSystem>();
+    auto session = faultySession(fs);
+    VessaService& s = *session->service;
+    QSignalSpy spy(&s, &VessaService::changed);
+    fs->failNth(FaultOp::Write, 1);
+    QCOMPARE(outcomeOf(s.addOrUpdateEquipement(
+                 std::make_shared<Equipement>(id, "Perdu", "Machine", local(2020, 3, 3)))),
+             QStringLiteral("io"));
+    drainEvents();
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(registerOf(s).startsWith(expected + " |"));
+    QCOMPARE(s.getEquipementById("EQ001")->nom, QStringLiteral("Presse hydraulique"));
+  }
+
+  // A closed box fails the cascade before anything is written elsewhere.
+  void cascadeOnAClosedBoxFailsAndNotifies() {
+    VessaService& s = service();
+    await(s.interventionsBox()->close());
+    QSignalSpy spy(&s, &VessaService::changed);
+    QCOMPARE(outcomeOf(s.deleteEquipement("EQ001")),
+             QStringLiteral("Box has already been closed."));
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(s.getEquipementById("EQ001"));
+    QCOMPARE(idsOf(s.getPannesForEquipement("EQ001")), QStringList{"PAN001"});
   }
 
   void historyListsAreSnapshots() {

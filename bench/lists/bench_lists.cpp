@@ -1,0 +1,184 @@
+// bench_lists [EQUIPEMENTS] [INTERVENTIONS]
+//
+// Times, over a register of 10,000 equipment records and 50,000 interventions
+// by default (plus 20,000 breakdowns), read from open boxes in a temporary
+// folder as the screens read them:
+//  - building and sorting the equipment list's model, and rebuilding it after
+//    a notification that changed nothing;
+//  - opening the detail of one equipment that has 1,000 interventions and
+//    1,000 breakdowns among the others: every figure and every row of both
+//    histories, formatted.
+// The goal is one frame (16 ms) each; figures are printed, never judged.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "equipement_detail.h"
+#include "equipement_list_model.h"
+#include "vessa/vessa_impl.h"
+#include "vessa_service.h"
+#include "wait_for_task.h"
+
+namespace {
+
+using ornavel::waitForTask;
+
+constexpr double kGoalMs = 16.0;
+constexpr int kHistoryLength = 1000;
+
+struct Timing {
+  double median;
+  double fastest;
+};
+
+Timing time(int runs, const std::function<void()>& work) {
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms.front()};
+}
+
+void print(const char* what, const Timing& t, bool judged = true) {
+  std::printf("%-58s median %8.2f ms   fastest %8.2f ms%s\n", what, t.median, t.fastest,
+              judged ? (t.median <= kGoalMs ? "   (goal met)" : "   (over the goal)") : "");
+}
+
+// Reads every role of every row, as a view showing them all would.
+size_t readAll(const QAbstractItemModel& model) {
+  size_t chars = 0;
+  const auto roles = model.roleNames().keys();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const QModelIndex index = model.index(row, 0);
+    for (int role : roles) chars += size_t(index.data(role).toString().size());
+  }
+  return chars;
+}
+
+const QStringList kTypes{"Machine", "Transport", "Chauffage", "Pompe", "Compresseur", "Levage"};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  const int equipementCount = std::max(2, argc > 1 ? std::atoi(argv[1]) : 10000);
+  const int interventionCount = std::max(kHistoryLength, argc > 2 ? std::atoi(argv[2]) : 50000);
+  constexpr int kRuns = 21;
+
+  QTemporaryDir dir;
+  if (!dir.isValid()) return 1;
+  vessa::VessaImpl engine;
+  VessaService service(engine, dir.path());
+  const QString target = QStringLiteral("B000001");
+  try {
+    waitForTask(service.init());
+
+    // Equipment commissioned on every day of ten years, so that all three
+    // states and many anniversaries occur.
+    std::vector<std::pair<vessa::Key, std::shared_ptr<Equipement>>> equipements;
+    const QDate base(2015, 1, 1);
+    for (int i = 0; i < equipementCount; ++i) {
+      const QString id = QStringLiteral("B%1").arg(i, 6, 10, QChar('0'));
+      equipements.emplace_back(
+          vessa::Key(id.toStdString()),
+          std::make_shared<Equipement>(id, QStringLiteral("Équipement %1").arg(i),
+                                       kTypes[i % kTypes.size()],
+                                       QDateTime(base.addDays(i % 3650), QTime(8, 0))));
+    }
+    waitForTask(service.equipementsBox()->putAll(std::move(equipements)));
+
+    // The first kHistoryLength interventions and breakdowns belong to the
+    // target; the rest are spread over the others and interleaved in key order.
+    std::vector<std::pair<vessa::Key, std::shared_ptr<Intervention>>> interventions;
+    for (int i = 0; i < interventionCount; ++i) {
+      const QString id = QStringLiteral("BI%1").arg((i * 7919) % interventionCount, 6, 10, QChar('0'));
+      const QString on = i < kHistoryLength
+                             ? target
+                             : QStringLiteral("B%1").arg(2 + i % (equipementCount - 2), 6, 10, QChar('0'));
+      const QDateTime start(base.addDays(i % 3000), QTime(9, 0));
+      interventions.emplace_back(
+          vessa::Key(id.toStdString()),
+          std::make_shared<Intervention>(id, on, start, start.addSecs(4 * 3600),
+                                         i % 3 ? QStringLiteral("Préventive")
+                                               : QStringLiteral("Corrective"),
+                                         100.0 + (i % 97) * 12.35, 4, i % 11 == 0));
+    }
+    waitForTask(service.interventionsBox()->putAll(std::move(interventions)));
+
+    std::vector<std::pair<vessa::Key, std::shared_ptr<Panne>>> pannes;
+    const int panneCount = std::max(kHistoryLength, interventionCount * 2 / 5);
+    for (int i = 0; i < panneCount; ++i) {
+      const QString id = QStringLiteral("BP%1").arg((i * 7919) % panneCount, 6, 10, QChar('0'));
+      const QString on = i < kHistoryLength
+                             ? target
+                             : QStringLiteral("B%1").arg(2 + i % (equipementCount - 2), 6, 10, QChar('0'));
+      pannes.emplace_back(vessa::Key(id.toStdString()),
+                          std::make_shared<Panne>(id, on, QDateTime(base.addDays(i % 3000), QTime(7, 0)),
+                                                  std::nullopt, QStringLiteral("Usure")));
+    }
+    waitForTask(service.pannesBox()->putAll(std::move(pannes)));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench_lists: %s\n", error.what());
+    return 1;
+  }
+
+  std::printf("register: %zu equipment, %zu interventions, %zu breakdowns; %d runs each; "
+              "goal %.0f ms\n",
+              service.equipementsBox()->length(), service.interventionsBox()->length(),
+              service.pannesBox()->length(), kRuns, kGoalMs);
+
+  // ---- The list ----
+  int rows = 0;
+  print("list: build and sort the model", time(kRuns, [&] {
+          EquipementListModel model;
+          model.setService(&service);
+          rows = model.rowCount();
+        }));
+  {
+    EquipementListModel model;
+    model.setService(&service);
+    print("list: rebuild after a notification that changed nothing",
+          time(kRuns, [&] { model.rebuild(); }));
+    print("list: format every subtitle (a view shows ~10)", time(kRuns, [&] {
+            volatile size_t n = readAll(model);
+            (void)n;
+          }), false);
+  }
+
+  // ---- The detail ----
+  size_t historyRows = 0;
+  print("detail: open (figures and both histories, every row read)", time(kRuns, [&] {
+          EquipementDetail detail;
+          detail.setService(&service);
+          detail.setEquipementId(target);
+          size_t n = size_t(detail.nom().size() + detail.type().size() +
+                            detail.statusText().size() + detail.nextMaintenanceText().size() +
+                            detail.commissioningText().size() + detail.deleteMessage().size());
+          n += readAll(*detail.interventions()) + readAll(*detail.pannes());
+          historyRows = size_t(detail.interventions()->rowCount() + detail.pannes()->rowCount());
+          volatile size_t sink = n;
+          (void)sink;
+        }));
+  print("  of which: find the record and its two histories", time(kRuns, [&] {
+          EquipementDetail detail;
+          detail.setService(&service);
+          detail.setEquipementId(target);
+        }), false);
+
+  std::printf("list rows: %d; detail history rows: %zu\n", rows, historyRows);
+  waitForTask(service.close());
+  return 0;
+}

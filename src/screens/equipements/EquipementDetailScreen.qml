@@ -1,0 +1,171 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Ornavel
+import Ornavel.Components
+import Ornavel.Equipements
+
+// One piece of equipment: its information card, then the histories of its
+// interventions and breakdowns, all in one scrolling view. From the top bar
+// the user edits it or deletes it with its history.
+ScreenPage {
+    id: screen
+    objectName: "equipementDetailScreen"
+
+    property string equipementId
+    property QtObject dataService: VessaService
+
+    title: detail.found ? detail.nom : ""
+
+    function _edit() {
+        const view = screen.StackView.view;
+        if (view)
+            view.push(Routes.url("equipementForm"),
+                      Routes.properties("equipementForm", { equipementId: screen.equipementId }));
+    }
+
+    function _confirmDelete() {
+        confirmDialog.open();
+    }
+
+    actions: [
+        IconButton {
+            objectName: "editButton"
+            visible: detail.found
+            iconName: "edit"
+            toolTip: qsTr("Modifier l'équipement")
+            onClicked: screen._edit()
+        },
+        IconButton {
+            objectName: "deleteButton"
+            visible: detail.found
+            iconName: "delete_forever"
+            iconColor: Theme.destructive
+            toolTip: qsTr("Supprimer l'équipement")
+            onClicked: screen._confirmDelete()
+        }
+    ]
+
+    EquipementDetail {
+        id: detail
+        service: screen.dataService
+        equipementId: screen.equipementId
+        messages: Messages
+    }
+
+    // The state and next date move with the date: read again on each return.
+    StackView.onActivated: detail.refresh()
+
+    ConfirmDialog {
+        id: confirmDialog
+        objectName: "confirmDialog"
+        title: qsTr("Confirmer la suppression")
+        message: detail.deleteMessage
+        onConfirmed: {
+            detail.deleteEquipement();
+            // Leave only if this screen is still the one on top.
+            const view = screen.StackView.view;
+            if (view && view.currentItem === screen)
+                view.pop();
+        }
+    }
+
+    Label {
+        objectName: "notFoundText"
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 2 * Theme.spacingL)
+        visible: !detail.found
+        text: qsTr("Équipement non trouvé ou supprimé.")
+        color: Theme.onBackground
+        font.pixelSize: Theme.fontBodyLarge
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+    }
+
+    // The card and both histories scroll as one list, so that a long history
+    // creates rows only for what is on screen.
+    ListView {
+        id: page
+        objectName: "detailPage"
+        anchors.fill: parent
+        visible: detail.found
+        model: detail.historyRows
+        reuseItems: true
+        bottomMargin: Theme.spacingL
+        ScrollBar.vertical: ScrollBar {}
+
+        // The card (16 px from the top), a heading (24 px below what precedes
+        // it, with its divider), an empty history's text, or one record.
+        delegate: Item {
+            id: row
+
+            required property string rowKind
+            required property string text
+            required property string dateText
+            required property bool urgent
+            required property string costText
+
+            readonly property bool isRecord: row.rowKind === "intervention" || row.rowKind === "panne"
+
+            width: page.width
+            height: row.rowKind === "info" ? infoCard.implicitHeight + Theme.spacingL
+                  : row.rowKind === "heading" ? heading.height + Theme.spacingXl
+                  : row.rowKind === "empty" ? emptyText.height + 2 * Theme.spacingL
+                  : historyCard.implicitHeight + 2 * Theme.spacingXs
+
+            EquipementInfoCard {
+                id: infoCard
+                objectName: "infoCard"
+                visible: row.rowKind === "info"
+                x: Theme.spacingL
+                y: Theme.spacingL
+                width: row.width - 2 * Theme.spacingL
+                nom: detail.nom
+                type: detail.type
+                status: detail.status
+                statusText: detail.statusText
+                nextMaintenanceText: detail.nextMaintenanceText
+                commissioningText: detail.commissioningText
+            }
+
+            SectionHeading {
+                id: heading
+                objectName: "historyHeading"
+                visible: row.rowKind === "heading"
+                x: Theme.spacingL
+                y: Theme.spacingXl
+                width: row.width - 2 * Theme.spacingL
+                text: row.rowKind === "heading" ? row.text : ""
+                divider: true
+            }
+
+            Label {
+                id: emptyText
+                objectName: "historyEmpty"
+                visible: row.rowKind === "empty"
+                x: Theme.spacingL
+                y: Theme.spacingL
+                width: row.width - 2 * Theme.spacingL
+                text: row.rowKind === "empty" ? row.text : ""
+                color: Theme.onSurfaceVariant
+                font.pixelSize: Theme.fontBodyMedium
+                wrapMode: Text.Wrap
+            }
+
+            HistoryCard {
+                id: historyCard
+                objectName: "historyCard"
+                visible: row.isRecord
+                x: Theme.spacingL
+                y: Theme.spacingXs
+                width: row.width - 2 * Theme.spacingL
+                iconName: row.rowKind === "panne" ? "error" : row.urgent ? "flash_on" : "build"
+                iconColor: row.rowKind === "panne" ? Theme.statusLate
+                         : row.urgent ? Theme.urgent : Theme.muted
+                title: row.isRecord ? row.text : ""
+                subtitle: row.dateText
+                amount: row.costText
+            }
+        }
+    }
+}

@@ -1,0 +1,123 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ornavel
+import Ornavel.Components
+import Ornavel.Equipements
+
+// Adds a piece of equipment (no equipementId) or edits one. Fields are
+// checked when "Enregistrer" is pressed; a valid form saves without waiting
+// and closes.
+ScreenPage {
+    id: screen
+    objectName: "equipementFormScreen"
+
+    property string equipementId
+    property QtObject dataService: VessaService
+    readonly property alias form: form
+
+    title: form.title
+
+    function _submitForm() {
+        form.submit();
+    }
+
+    function _selectDate() {
+        datePicker.openAt(form.dateIso);
+    }
+
+    EquipementForm {
+        id: form
+        service: screen.dataService
+        equipementId: screen.equipementId
+        messages: Messages
+        onSaved: {
+            const view = screen.StackView.view;
+            if (view && view.currentItem === screen)
+                view.pop();
+        }
+    }
+
+    DatePickerDialog {
+        id: datePicker
+        objectName: "datePicker"
+        firstDay: "2000-01-01"
+        lastDay: "2101-01-01"
+        onPicked: isoDay => form.pickDate(isoDay)
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: fields.implicitHeight + 2 * Theme.spacingL
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: fields
+            x: Theme.spacingL
+            y: Theme.spacingL
+            width: scroller.width - 2 * Theme.spacingL
+            spacing: Theme.spacingL
+
+            OutlinedTextField {
+                id: nomField
+                objectName: "nomField"
+                Layout.fillWidth: true
+                label: qsTr("Nom de l'équipement")
+                leadingIcon: "precision_manufacturing"
+                text: form.nom
+                errorText: form.nomError
+                onTextChanged: form.nom = text
+                KeyNavigation.tab: typeField.input
+                KeyNavigation.backtab: saveButton
+            }
+
+            OutlinedTextField {
+                id: typeField
+                objectName: "typeField"
+                Layout.fillWidth: true
+                label: qsTr("Type (ex: Machine, Transport)")
+                leadingIcon: "category"
+                text: form.type
+                errorText: form.typeError
+                onTextChanged: form.type = text
+                // The last text field: Enter saves.
+                onAccepted: screen._submitForm()
+                KeyNavigation.tab: dateField.input
+                KeyNavigation.backtab: nomField.input
+            }
+
+            OutlinedTextField {
+                id: dateField
+                objectName: "dateField"
+                Layout.fillWidth: true
+                label: qsTr("Date de mise en service")
+                leadingIcon: "calendar_today"
+                readOnly: true
+                text: form.dateText
+                onActivated: screen._selectDate()
+                KeyNavigation.tab: saveButton
+                KeyNavigation.backtab: typeField.input
+            }
+
+            AppButton {
+                id: saveButton
+                objectName: "saveButton"
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.spacingXl - Theme.spacingL
+                kind: "filled"
+                tint: Theme.primary
+                text: qsTr("Enregistrer")
+                iconName: "save"
+                font.pixelSize: Theme.fontButtonLarge
+                KeyNavigation.tab: nomField.input
+                KeyNavigation.backtab: dateField.input
+                onClicked: screen._submitForm()
+            }
+        }
+    }
+}

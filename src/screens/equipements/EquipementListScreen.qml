@@ -1,0 +1,88 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Ornavel
+import Ornavel.Components
+import Ornavel.Equipements
+
+// The equipment register: one card per record, up to date first, then soon,
+// then late. The add button opens the form; a card opens the detail.
+ScreenPage {
+    id: screen
+    objectName: "equipementListScreen"
+
+    // The register the list reads; null shows an empty register.
+    property QtObject dataService: VessaService
+
+    title: qsTr("Liste des Équipements")
+
+    function open(route, properties) {
+        const view = screen.StackView.view;
+        if (view)
+            view.push(Routes.url(route), Routes.properties(route, properties));
+    }
+
+    actions: [
+        IconButton {
+            objectName: "addButton"
+            iconName: "add"
+            toolTip: qsTr("Ajouter un équipement")
+            onClicked: screen.open("equipementForm", {})
+        }
+    ]
+
+    EquipementListModel {
+        id: equipements
+        service: screen.dataService
+    }
+
+    // The maintenance states move with the date: sort again on each return.
+    StackView.onActivated: equipements.rebuild()
+
+    EmptyState {
+        objectName: "emptyState"
+        visible: equipements.empty
+        text: qsTr("Aucun équipement. Appuyez sur + pour en ajouter un.")
+    }
+
+    ListView {
+        id: list
+        objectName: "equipementList"
+        anchors.fill: parent
+        visible: !equipements.empty
+        model: equipements
+        reuseItems: true
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: Item {
+            id: row
+
+            required property int index
+            required property string equipementId
+            required property string nom
+            required property int status
+            required property string statusIcon
+            required property string subtitle
+
+            width: ListView.view.width
+            height: card.implicitHeight + 2 * Theme.spacingS
+
+            ListCard {
+                id: card
+                objectName: "equipementCard"
+                x: Theme.spacingL
+                y: Theme.spacingS
+                width: row.width - 2 * Theme.spacingL
+                focus: row.ListView.isCurrentItem
+                badgeColor: Theme.statusColor(row.status)
+                badgeIcon: row.statusIcon
+                title: row.nom
+                subtitle: row.subtitle
+                subtitleLines: 2
+                onClicked: screen.open("equipementDetail", { equipementId: row.equipementId })
+            }
+        }
+    }
+}

@@ -1,0 +1,101 @@
+#include "equipement_detail.h"
+
+#include <QDebug>
+
+#include "detached_write.h"
+#include "french_format.h"
+#include "maintenance_calendar.h"
+
+namespace {
+
+template <class Box>
+bool usable(const Box& box) {
+  return box && box->isOpen();
+}
+
+}  // namespace
+
+EquipementDetail::EquipementDetail(QObject* parent)
+    : QObject(parent),
+      interventions_(new InterventionHistoryModel(this)),
+      pannes_(new PanneHistoryModel(this)),
+      historyRows_(new EquipementHistoryRows(interventions_, pannes_, this)) {}
+
+EquipementDetail::~EquipementDetail() = default;
+
+void EquipementDetail::setMessages(MessageQueue* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
+
+void EquipementDetail::setService(VessaService* service) {
+  if (service == service_) return;
+  disconnect(serviceConnection_);
+  service_ = service;
+  if (service_)
+    serviceConnection_ =
+        connect(service_, &VessaService::changed, this, &EquipementDetail::refresh);
+  emit serviceChanged();
+  refresh();
+}
+
+void EquipementDetail::setEquipementId(const QString& id) {
+  if (id == equipementId_) return;
+  equipementId_ = id;
+  emit equipementIdChanged();
+  refresh();
+}
+
+QString EquipementDetail::nom() const { return equipement_ ? equipement_->nom : QString(); }
+
+QString EquipementDetail::type() const { return equipement_ ? equipement_->type : QString(); }
+
+QString EquipementDetail::statusText() const {
+  return equipement_ ? maintenance_view::statusText(status_) : QString();
+}
+
+QString EquipementDetail::nextMaintenanceText() const {
+  return equipement_ ? french_format::longDate(next_) : QString();
+}
+
+QString EquipementDetail::commissioningText() const {
+  return equipement_ ? french_format::longDate(equipement_->dateMiseEnService) : QString();
+}
+
+QString EquipementDetail::deleteMessage() const {
+  return QStringLiteral("Êtes-vous certain de vouloir supprimer l'équipement \"") + nom() +
+         QStringLiteral(
+             "\" et tout son historique (pannes et interventions) ?\n\nCette action est "
+             "irréversible.");
+}
+
+void EquipementDetail::refresh() {
+  std::shared_ptr<Equipement> equipement;
+  if (service_ && usable(service_->equipementsBox()) && !equipementId_.isEmpty())
+    equipement = service_->getEquipementById(equipementId_);
+  equipement_ = equipement;
+  if (equipement_) {
+    const auto entry = MaintenanceCalendar().of(equipement_->dateMiseEnService);
+    status_ = entry.status;
+    next_ = entry.next;
+  } else {
+    status_ = MaintenanceStatus::aJour;
+    next_ = {};
+  }
+
+  // Histories of a record that is gone are not shown, even if some remain.
+  interventions_->setRecords(equipement_ && usable(service_->interventionsBox())
+                                 ? service_->getInterventionsForEquipement(equipementId_)
+                                 : std::vector<std::shared_ptr<Intervention>>{});
+  pannes_->setRecords(equipement_ && usable(service_->pannesBox())
+                          ? service_->getPannesForEquipement(equipementId_)
+                          : std::vector<std::shared_ptr<Panne>>{});
+  emit detailChanged();
+}
+
+void EquipementDetail::deleteEquipement() {
+  if (!service_ || equipementId_.isEmpty()) return;
+  ornavel::runDetached(service_->deleteEquipement(equipementId_), messages_,
+                       QStringLiteral("La suppression n'a pas été enregistrée."));
+}

@@ -1,0 +1,110 @@
+#include "equipement_form.h"
+
+#include <QDebug>
+#include <QUuid>
+
+#include "clock.h"
+#include "detached_write.h"
+#include "french_format.h"
+
+EquipementForm::EquipementForm(QObject* parent) : QObject(parent), date_(Clock::now()) {}
+
+EquipementForm::~EquipementForm() = default;
+
+void EquipementForm::setMessages(MessageQueue* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
+
+void EquipementForm::setService(VessaService* service) {
+  if (service == service_) return;
+  service_ = service;
+  emit serviceChanged();
+  loadRecord();
+}
+
+void EquipementForm::setEquipementId(const QString& id) {
+  if (id == equipementId_) return;
+  if (loaded_) {
+    qWarning() << "EquipementForm: the record to edit is chosen once; ignoring" << id;
+    return;
+  }
+  equipementId_ = id;
+  emit equipementIdChanged();
+  loadRecord();
+}
+
+void EquipementForm::classBegin() { constructing_ = true; }
+
+void EquipementForm::componentComplete() {
+  constructing_ = false;
+  loadRecord();
+}
+
+void EquipementForm::loadRecord() {
+  // From QML, wait until every initial property is set, whatever their order.
+  if (loaded_ || constructing_ || !service_ || equipementId_.isEmpty()) return;
+  const auto& box = service_->equipementsBox();
+  if (!box || !box->isOpen()) return;
+  loaded_ = true;
+  // A record gone meanwhile: the form saves a new one under the same id.
+  const auto equipement = service_->getEquipementById(equipementId_);
+  if (!equipement) return;
+  setNom(equipement->nom);
+  setType(equipement->type);
+  date_ = equipement->dateMiseEnService;
+  emit dateChanged();
+}
+
+QString EquipementForm::title() const {
+  return editMode() ? QStringLiteral("Modifier l'équipement")
+                    : QStringLiteral("Ajouter un équipement");
+}
+
+void EquipementForm::setNom(const QString& nom) {
+  if (nom == nom_) return;
+  nom_ = nom;
+  emit nomChanged();
+}
+
+void EquipementForm::setType(const QString& type) {
+  if (type == type_) return;
+  type_ = type;
+  emit typeChanged();
+}
+
+QString EquipementForm::dateIso() const {
+  return date_.toLocalTime().date().toString(Qt::ISODate);
+}
+
+QString EquipementForm::dateText() const { return french_format::shortDate(date_); }
+
+void EquipementForm::pickDate(const QString& isoDay) {
+  const QDate day = QDate::fromString(isoDay, Qt::ISODate);
+  if (!day.isValid()) return;
+  const QDateTime picked = day.startOfDay(Qt::LocalTime);
+  if (picked == date_) return;
+  date_ = picked;
+  emit dateChanged();
+}
+
+bool EquipementForm::submit() {
+  nomError_ = nom_.trimmed().isEmpty() ? QStringLiteral("Veuillez entrer un nom.") : QString();
+  typeError_ =
+      type_.trimmed().isEmpty() ? QStringLiteral("Veuillez entrer un type.") : QString();
+  emit errorsChanged();
+  if (!nomError_.isEmpty() || !typeError_.isEmpty()) return false;
+  if (!service_) {
+    qWarning() << "EquipementForm: no data service to save to";
+    return false;
+  }
+
+  const QString id =
+      editMode() ? equipementId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
+  auto equipement = std::make_shared<Equipement>(id, nom_, type_, date_);
+  ornavel::runDetached(service_->addOrUpdateEquipement(std::move(equipement)), messages_,
+                       QStringLiteral("La modification n'a pas été enregistrée."));
+  emit saved();
+  return true;
+}

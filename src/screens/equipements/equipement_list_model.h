@@ -1,0 +1,88 @@
+#pragma once
+// The equipment register as the list screen shows it: every record of the
+// equipment box, up-to-date ones first, then soon, then late (key order kept
+// within a state), each with its state and next maintenance date worked out
+// from the current day.
+//
+// Rebuilds after the service's notifications and the box's own change events,
+// one rebuild per burst. A rebuild that keeps the records' order only signals
+// the rows that changed, and one that adds or removes records signals those
+// rows, so that a view keeps its place; anything else resets the model.
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QMetaObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <vector>
+
+#include "equipement.h"
+#include "vessa_service.h"
+
+namespace vessa {
+class BoxWatcher;
+}
+
+class EquipementListModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+  Q_PROPERTY(bool empty READ empty NOTIFY countChanged)
+
+ public:
+  enum Role {
+    EquipementIdRole = Qt::UserRole + 1,
+    NomRole,
+    TypeRole,
+    StatusRole,      // int: the MaintenanceStatus value
+    StatusIconRole,  // "check", "warning_amber", "error_outline"
+    SubtitleRole,    // "Type: …\nProch. maint: dd/MM/yyyy"
+  };
+  Q_ENUM(Role)
+
+  explicit EquipementListModel(QObject* parent = nullptr);
+  ~EquipementListModel() override;
+
+  VessaService* service() const { return service_; }
+  void setService(VessaService* service);
+
+  int count() const { return int(rows_.size()); }
+  bool empty() const { return rows_.empty(); }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  // Reads and sorts the box again now.
+  Q_INVOKABLE void rebuild();
+
+ signals:
+  void serviceChanged();
+  void countChanged();
+
+ private:
+  struct Row {
+    std::shared_ptr<Equipement> equipement;
+    MaintenanceStatus status = MaintenanceStatus::aJour;
+    QDate next;  // the day of the next maintenance
+  };
+
+  void scheduleRebuild();
+  void watchEquipmentBox();
+  std::vector<Row> readRows() const;
+  void applyRows(std::vector<Row> rows);
+  // Brings the rows into the identities and order of `rows` by removals and
+  // insertions, or else by a reset; contents are left to applyRows.
+  void reorderLike(const std::vector<Row>& rows);
+  static bool sameContent(const Row& a, const Row& b);
+
+  QPointer<VessaService> service_;
+  QMetaObject::Connection serviceConnection_;
+  QPointer<vessa::BoxWatcher> watcher_;
+  QMetaObject::Connection watcherConnection_;
+  bool rebuildPending_ = false;
+  std::vector<Row> rows_;
+};
