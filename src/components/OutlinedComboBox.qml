@@ -72,6 +72,54 @@ FocusScope {
             color: Theme.onSurfaceVariant
         }
         onActivated: index => field.activated(index)
+
+        // A list under the field in the theme's colours (the style's own
+        // opens over the field and needs shader effects for its background).
+        delegate: ItemDelegate {
+            id: entry
+            required property var model
+            required property int index
+            width: ListView.view ? ListView.view.width : combo.width
+            highlighted: combo.highlightedIndex === entry.index
+            contentItem: Label {
+                text: combo.textRole
+                      ? (Array.isArray(combo.model) ? entry.model.modelData[combo.textRole] : entry.model[combo.textRole])
+                      : entry.model.modelData
+                color: entry.index === combo.currentIndex ? Theme.primary : Theme.onSurface
+                font.pixelSize: Theme.fontBodyLarge
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                color: entry.highlighted || entry.hovered ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g,
+                                                                    Theme.onSurface.b, 0.08)
+                                                          : "transparent"
+            }
+        }
+
+        popup: Popup {
+            y: combo.height + Theme.spacingXs
+            width: combo.width
+            implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
+            padding: 0
+            topPadding: Theme.spacingS
+            bottomPadding: Theme.spacingS
+
+            contentItem: ListView {
+                clip: true
+                implicitHeight: contentHeight
+                model: combo.popup.visible ? combo.delegateModel : null
+                currentIndex: combo.highlightedIndex
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollIndicator.vertical: ScrollIndicator {}
+            }
+            background: Rectangle {
+                radius: Theme.radiusS
+                color: Theme.cardColor
+                border.width: 1
+                border.color: Theme.outlineVariant
+            }
+        }
     }
 
     Label {

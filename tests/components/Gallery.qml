@@ -8,7 +8,7 @@ import Ornavel.Components
 
 // Every component of the kit in one window, in the application's look, for
 // pictures: `scene` chooses what is open over the page ("page", "confirm",
-// "datePicker", "years").
+// "datePicker", "years", "combo").
 ApplicationWindow {
     id: window
 
@@ -30,6 +30,8 @@ ApplicationWindow {
             confirm.open();
         else if (window.scene === "datePicker")
             picker.openAt("2026-03-05");
+        else if (window.scene === "combo")
+            equipmentCombo.combo.popup.open();
         else if (window.scene === "years") {
             picker.openAt("2026-03-05");
             picker.choosingYear = true;
@@ -129,6 +131,7 @@ ApplicationWindow {
                     readOnly: true; text: "05/03/2026"
                 }
                 OutlinedComboBox {
+                    id: equipmentCombo
                     Layout.fillWidth: true
                     label: "Équipement"; leadingIcon: "build"
                     model: ["Compresseur d'air", "Chariot élévateur"]

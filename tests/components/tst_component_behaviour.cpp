@@ -29,6 +29,7 @@ class TestComponentBehaviour : public QObject {
   void textField_data();
   void textField();
   void textFieldError();
+  void formKeyboard();
   void comboBoxActivates();
   void listCard_data();
   void listCard();
@@ -288,6 +289,40 @@ void TestComponentBehaviour::textFieldError() {
   // Filled: the label floats on the outline.
   field->setProperty("text", QStringLiteral("Pompe"));
   QTRY_VERIFY(label->y() < 0);
+}
+
+// Tab walks the fields in order; Enter in the last one submits.
+void TestComponentBehaviour::formKeyboard() {
+  QObject* content = nullptr;
+  QQuickWindow* window = showContent(R"(
+    Column {
+        id: form
+        property int submitted: 0
+        property alias first: nom
+        OutlinedTextField { id: nom; objectName: "nom"; width: 300; label: "Nom" }
+        OutlinedTextField { id: type; objectName: "type"; width: 300; label: "Type" }
+        OutlinedTextField {
+            objectName: "date"; width: 300; label: "Date"; readOnly: true; text: "05/03/2026"
+        }
+        OutlinedTextField {
+            objectName: "last"; width: 300; label: "Commentaire"
+            onAccepted: form.submitted++
+        }
+    })",
+                                     &content);
+  QVERIFY(window);
+  auto inputOf = [&](const char* name) {
+    return qvariant_cast<QQuickItem*>(
+        findItem(window, QString::fromLatin1(name))->property("input"));
+  };
+  inputOf("nom")->forceActiveFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(inputOf("nom")->hasActiveFocus());
+  for (const char* next : {"type", "date", "last"}) {
+    QTest::keyClick(window, Qt::Key_Tab);
+    QVERIFY2(inputOf(next)->hasActiveFocus(), next);
+  }
+  QTest::keyClick(window, Qt::Key_Return);
+  QCOMPARE(counter(content, "submitted"), 1);
 }
 
 void TestComponentBehaviour::comboBoxActivates() {

@@ -33,7 +33,7 @@ class TestComponentGallery : public QObject {
 
 void TestComponentGallery::scene_data() {
   QTest::addColumn<QString>("scene");
-  for (const char* scene : {"page", "confirm", "datePicker", "years"})
+  for (const char* scene : {"page", "confirm", "datePicker", "years", "combo"})
     QTest::newRow(scene) << QString::fromLatin1(scene);
 }
 
