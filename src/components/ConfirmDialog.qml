@@ -68,14 +68,10 @@ Dialog {
             dialog.dismissed();
     }
 
-    Overlay.modal: Rectangle { color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32) }
+    Overlay.modal: DialogScrim {}
 
-    background: Rectangle {
-        radius: Theme.radiusXl
-        color: Theme.cardColor
-        // The software renderer has no shader effects: flat, but drawn.
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: ElevationEffect { elevation: dialog.Material.elevation }
+    background: DialogSurface {
+        elevation: dialog.Material.elevation
 
         // Unwrapped copies that measure the width (kept out of the content).
         Text {

@@ -89,16 +89,47 @@ class TestEquipementFlow : public QObject {
     clickItem(window(), input);
     QTRY_VERIFY(input->hasActiveFocus());
     QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(window(), text);
+    // QTest::keyClicks() takes widgets only: one key event per character.
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(window(), &press);
+      QCoreApplication::sendEvent(window(), &release);
+    }
   }
 
+  // What the screen shows: a view keeps unused delegates hidden for reuse.
+  QList<QQuickItem*> shown(const char* name) {
+    QList<QQuickItem*> items;
+    for (QQuickItem* item : itemsNamed(screen(), QString::fromLatin1(name)))
+      if (item->isVisible()) items << item;
+    return items;
+  }
+
+  QQuickItem* list() { return itemNamed(screen(), QStringLiteral("equipementList")); }
+
+  // The card of the row whose name is `title`, as the list shows it. Rows are
+  // looked up in the view's model: the view keeps unused delegates for reuse.
   QQuickItem* cardTitled(const QString& title) {
-    for (QQuickItem* card : itemsNamed(screen(), QStringLiteral("equipementCard")))
-      if (card->property("title").toString() == title) return card;
+    QQuickItem* view = list();
+    if (!view) return nullptr;
+    auto* model = view->property("model").value<QAbstractItemModel*>();
+    if (!model) return nullptr;
+    const int nomRole = model->roleNames().key("nom");
+    for (int row = 0; row < model->rowCount(); ++row) {
+      if (model->index(row, 0).data(nomRole).toString() != title) continue;
+      QQuickItem* delegate = nullptr;
+      QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
+                                Q_ARG(int, row));
+      return itemNamed(delegate, QStringLiteral("equipementCard"));
+    }
     return nullptr;
   }
 
-  int cardCount() { return itemsNamed(screen(), QStringLiteral("equipementCard")).size(); }
+  int cardCount() {
+    QQuickItem* view = list();
+    return view && view->isVisible() ? view->property("count").toInt() : 0;
+  }
 
   QString shownName() {
     QQuickItem* name = itemNamed(screen(), QStringLiteral("nameText"));
@@ -160,7 +191,7 @@ class TestEquipementFlow : public QObject {
     clickItem(window(), cardTitled(QStringLiteral("  Compresseur  ")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("equipementDetailScreen"));
     QTRY_COMPARE(shownName(), QStringLiteral("  Compresseur  "));
-    QTRY_COMPARE(itemsNamed(screen(), QStringLiteral("historyCard")).size(), 3);
+    QTRY_COMPARE(shown("historyCard").size(), 3);
 
     // Edit: the form shows the record; the detail shows the new name.
     QVERIFY(click("editButton"));

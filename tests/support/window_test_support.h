@@ -55,7 +55,21 @@ inline QVariant plain(const QVariant& value) {
                                                               : value;
 }
 
+// Scrolls the views around the item until the item is in the window, as a
+// user would before clicking it.
+inline void scrollIntoView(QQuickItem* item) {
+  for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+    if (!view->inherits("QQuickFlickable")) continue;
+    const qreal top = item->mapToItem(view, QPointF(0, 0)).y();
+    const qreal contentY = view->property("contentY").toReal();
+    const qreal room = view->property("contentHeight").toReal() - view->height();
+    if (top < 0 || top + item->height() > view->height())
+      view->setProperty("contentY", qBound<qreal>(0, contentY + top - view->height() / 3, qMax<qreal>(0, room)));
+  }
+}
+
 inline void clickItem(QQuickWindow* window, QQuickItem* item) {
+  scrollIntoView(item);
   const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
   QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }

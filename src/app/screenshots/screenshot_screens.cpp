@@ -3,6 +3,7 @@
 #include "dashboard_steps.h"
 #include "main_application_widget.h"
 #include "route_table.h"
+#include "screen_steps.h"
 
 namespace {
 
@@ -27,6 +28,19 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("dashboard-empty"), route("dashboard"),
          {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
         {QStringLiteral("about"), route("dashboard"), {}, {}, openAboutDialog},
+        {QStringLiteral("equipements"), route("equipements")},
+        {QStringLiteral("equipements-empty"), route("equipements"),
+         {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
+        {QStringLiteral("equipement-detail"), route("equipementDetail"), {{QStringLiteral("equipementId"), QStringLiteral("EQ001")}}},
+        {QStringLiteral("equipement-detail-not-found"), route("equipementDetail"),
+         {{QStringLiteral("equipementId"), QStringLiteral("inconnu")}}},
+        {QStringLiteral("equipement-delete"), route("equipementDetail"), {{QStringLiteral("equipementId"), QStringLiteral("EQ001")}},
+         {}, screen_steps::call("_confirmDelete")},
+        {QStringLiteral("equipement-form-create"), route("equipementForm")},
+        {QStringLiteral("equipement-form-messages"), route("equipementForm"), {}, {}, screen_steps::call("_submitForm")},
+        {QStringLiteral("equipement-form-edit"), route("equipementForm"), {{QStringLiteral("equipementId"), QStringLiteral("EQ002")}}},
+        {QStringLiteral("equipement-date-picker"), route("equipementForm"), {{QStringLiteral("equipementId"), QStringLiteral("EQ002")}},
+         {}, screen_steps::call("_selectDate")},
         // One line per picture, in the order they are saved.
     };
     return screens;

@@ -72,6 +72,7 @@ class ThemePalette : public QObject
     Q_PROPERTY(QColor muted READ muted NOTIFY colorsChanged)
 
     // Type scale, pixel sizes.
+    Q_PROPERTY(int fontHeadlineMedium READ fontHeadlineMedium CONSTANT)
     Q_PROPERTY(int fontHeadlineSmall READ fontHeadlineSmall CONSTANT)
     Q_PROPERTY(int fontTitleLarge READ fontTitleLarge CONSTANT)
     Q_PROPERTY(int fontTitleMedium READ fontTitleMedium CONSTANT)
@@ -113,6 +114,7 @@ public:
     static constexpr std::size_t kColorCount = ornavel::color::kColorRoleCount + std::size_t(Extra::Count);
     static constexpr int kAnimationMs = 200;
 
+    static constexpr int kFontHeadlineMedium = 28;
     static constexpr int kFontHeadlineSmall = 24;
     static constexpr int kFontTitleLarge = 22;
     static constexpr int kFontTitleMedium = 16;
@@ -165,6 +167,7 @@ public:
     // 0 up to date, 1 soon, 2 late; anything else gives the muted grey.
     Q_INVOKABLE QColor statusColor(int status) const;
 
+    int fontHeadlineMedium() const { return kFontHeadlineMedium; }
     int fontHeadlineSmall() const { return kFontHeadlineSmall; }
     int fontTitleLarge() const { return kFontTitleLarge; }
     int fontTitleMedium() const { return kFontTitleMedium; }

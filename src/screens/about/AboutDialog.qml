@@ -30,14 +30,11 @@ Popup {
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    background: Rectangle {
+    // The maker's card keeps its own corner radius of 20.
+    background: DialogSurface {
         radius: 20
-        color: Theme.surface
     }
-    // The scrim behind a dialog, dark in both themes.
-    Overlay.modal: Rectangle {
-        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.4)
-    }
+    Overlay.modal: DialogScrim {}
 
     MakerLink {
         id: makerLink
@@ -125,7 +122,7 @@ Popup {
             text: qsTr("Fermer")
             leftPadding: 16
             contentItem: Row {
-                spacing: 8
+                spacing: Theme.spacingS
                 AppIcon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "exit_to_app"

@@ -18,8 +18,10 @@ AppCard {
 
     padding: 20
 
-    contentItem: RowLayout {
-        spacing: 16
+    // Content as a child: the card keeps its own press handling.
+    RowLayout {
+        anchors.fill: parent
+        spacing: Theme.spacingL
 
         Repeater {
             model: [
@@ -31,7 +33,7 @@ AppCard {
                 required property var modelData
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1  // both columns share the width evenly
-                spacing: 4
+                spacing: Theme.spacingXs
 
                 Label {
                     objectName: column.modelData.name + "Count"
@@ -39,7 +41,7 @@ AppCard {
                     horizontalAlignment: Text.AlignHCenter
                     text: column.modelData.count
                     color: column.modelData.color
-                    font.pixelSize: 28
+                    font.pixelSize: Theme.fontHeadlineMedium
                 }
                 Label {
                     Layout.fillWidth: true

@@ -19,7 +19,9 @@ AppCard {
     Accessible.role: Accessible.Button
     Accessible.name: title
 
-    contentItem: RowLayout {
+    // Content as a child: the card keeps its own press handling.
+    RowLayout {
+        anchors.fill: parent
         spacing: 0
 
         Item {

@@ -18,7 +18,9 @@ AppCard {
 
     padding: 0
 
-    contentItem: Item {
+    // Content as a child: the card keeps its own press handling.
+    Item {
+        anchors.fill: parent
         // The accent bar follows the card's rounded left corners.
         Item {
             width: 5
@@ -35,8 +37,8 @@ AppCard {
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 5 + 11
-            anchors.rightMargin: 8
-            spacing: 16
+            anchors.rightMargin: Theme.spacingS
+            spacing: Theme.spacingL
 
             AppIcon {
                 name: card.icon
@@ -46,7 +48,7 @@ AppCard {
 
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 4
+                spacing: Theme.spacingXs
 
                 Label {
                     Layout.fillWidth: true

@@ -63,7 +63,7 @@ AppCard {
     ColumnLayout {
         anchors.fill: parent
         visible: !card.empty
-        spacing: 16
+        spacing: Theme.spacingL
 
         TypePieChart {
             objectName: "typePieChart"
@@ -76,14 +76,14 @@ AppCard {
             id: legend
             objectName: "chartLegend"
             Layout.fillWidth: true
-            spacing: 4
+            spacing: Theme.spacingXs
 
             Repeater {
                 model: card.legendLines(legend.width)
                 delegate: Row {
                     required property var modelData
                     anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: 12
+                    spacing: Theme.spacingM
 
                     Repeater {
                         model: parent.modelData

@@ -69,24 +69,22 @@ Page {
 
     // Start-up failed: what happened, where the files are, and a way out, on a
     // card in the current look.
-    Rectangle {
+    DialogSurface {
         objectName: "startupFailure"
         visible: controller.phase === SplashController.Failed
         anchors.centerIn: parent
-        width: Math.min(560, screen.width - 48)
-        height: failureColumn.implicitHeight + 48
-        radius: 20
-        color: Theme.surface
+        width: Math.min(560, screen.width - 2 * Theme.spacingXl)
+        height: failureColumn.implicitHeight + 2 * Theme.spacingXl
         border.color: Theme.outlineVariant
 
         ColumnLayout {
             id: failureColumn
             anchors.fill: parent
-            anchors.margins: 24
-            spacing: 12
+            anchors.margins: Theme.spacingXl
+            spacing: Theme.spacingM
 
             RowLayout {
-                spacing: 12
+                spacing: Theme.spacingM
                 AppIcon {
                     name: "error"
                     size: 28
@@ -136,7 +134,7 @@ Page {
             AppButton {
                 objectName: "quitButton"
                 Layout.alignment: Qt.AlignRight
-                Layout.topMargin: 8
+                Layout.topMargin: Theme.spacingS
                 kind: "filled"
                 text: qsTr("Quitter")
                 onClicked: Qt.quit()
