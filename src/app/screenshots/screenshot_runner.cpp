@@ -78,6 +78,14 @@ QCoro::Task<bool> ScreenshotRunner::capture(QQuickWindow *window, const Screensh
     if (screen.setup)
         co_await screen.setup(context);
 
+    // Dialogs a previous picture opened live in the window's overlay, not in
+    // the screen: close them, or they would cover every later picture.
+    for (QObject *object : window->contentItem()->findChildren<QObject *>())
+        if (object->inherits("QQuickPopup") && object->property("modal").toBool()
+            && object->property("visible").toBool())
+            QMetaObject::invokeMethod(object, "close");
+    co_await QCoro::sleepFor(250ms);
+
     QVariant shown;
     QMetaObject::invokeMethod(window, "showOnly", Q_RETURN_ARG(QVariant, shown),
                               Q_ARG(QVariant, screen.url), Q_ARG(QVariant, screen.properties));
