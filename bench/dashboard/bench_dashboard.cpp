@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_register.h"
 #include "dashboard_stats.h"
 #include "french_format.h"
 #include "vessa/vessa_impl.h"
@@ -72,22 +73,13 @@ int main(int argc, char* argv[]) {
 
     // The register: equipment of twelve types commissioned on every day of
     // the year, interventions spread over them, one breakdown per five.
-    std::vector<std::pair<vessa::Key, std::shared_ptr<Equipement>>> equipements;
+    bench_register::putEquipements(service, equipementCount, kTypes);
     const QDate base(2015, 1, 1);
-    for (int i = 0; i < equipementCount; ++i) {
-      const QString id = QStringLiteral("B%1").arg(i, 6, 10, QChar('0'));
-      equipements.emplace_back(
-          vessa::Key(id.toStdString()),
-          std::make_shared<Equipement>(id, QStringLiteral("Équipement %1").arg(i),
-                                       kTypes[i % kTypes.size()],
-                                       QDateTime(base.addDays(i % 3650), QTime(8, 0))));
-    }
-    waitForTask(service.equipementsBox()->putAll(std::move(equipements)));
 
     std::vector<std::pair<vessa::Key, std::shared_ptr<Intervention>>> interventions;
     for (int i = 0; i < interventionCount; ++i) {
       const QString id = QStringLiteral("BI%1").arg(i, 6, 10, QChar('0'));
-      const QString on = QStringLiteral("B%1").arg(i % std::max(1, equipementCount), 6, 10, QChar('0'));
+      const QString on = bench_register::equipementId(i % std::max(1, equipementCount));
       const QDateTime start(base.addDays(i % 3000), QTime(9, 0));
       interventions.emplace_back(
           vessa::Key(id.toStdString()),

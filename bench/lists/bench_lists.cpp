@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_register.h"
 #include "equipement_detail.h"
 #include "equipement_list_model.h"
 #include "vessa/vessa_impl.h"
@@ -86,19 +87,8 @@ int main(int argc, char* argv[]) {
   try {
     waitForTask(service.init());
 
-    // Equipment commissioned on every day of ten years, so that all three
-    // states and many anniversaries occur.
-    std::vector<std::pair<vessa::Key, std::shared_ptr<Equipement>>> equipements;
+    bench_register::putEquipements(service, equipementCount, kTypes);
     const QDate base(2015, 1, 1);
-    for (int i = 0; i < equipementCount; ++i) {
-      const QString id = QStringLiteral("B%1").arg(i, 6, 10, QChar('0'));
-      equipements.emplace_back(
-          vessa::Key(id.toStdString()),
-          std::make_shared<Equipement>(id, QStringLiteral("Équipement %1").arg(i),
-                                       kTypes[i % kTypes.size()],
-                                       QDateTime(base.addDays(i % 3650), QTime(8, 0))));
-    }
-    waitForTask(service.equipementsBox()->putAll(std::move(equipements)));
 
     // The first kHistoryLength interventions and breakdowns belong to the
     // target; the rest are spread over the others and interleaved in key order.
@@ -107,7 +97,7 @@ int main(int argc, char* argv[]) {
       const QString id = QStringLiteral("BI%1").arg((i * 7919) % interventionCount, 6, 10, QChar('0'));
       const QString on = i < kHistoryLength
                              ? target
-                             : QStringLiteral("B%1").arg(2 + i % (equipementCount - 2), 6, 10, QChar('0'));
+                             : bench_register::equipementId(2 + i % (equipementCount - 2));
       const QDateTime start(base.addDays(i % 3000), QTime(9, 0));
       interventions.emplace_back(
           vessa::Key(id.toStdString()),
@@ -124,7 +114,7 @@ int main(int argc, char* argv[]) {
       const QString id = QStringLiteral("BP%1").arg((i * 7919) % panneCount, 6, 10, QChar('0'));
       const QString on = i < kHistoryLength
                              ? target
-                             : QStringLiteral("B%1").arg(2 + i % (equipementCount - 2), 6, 10, QChar('0'));
+                             : bench_register::equipementId(2 + i % (equipementCount - 2));
       pannes.emplace_back(vessa::Key(id.toStdString()),
                           std::make_shared<Panne>(id, on, QDateTime(base.addDays(i % 3000), QTime(7, 0)),
                                                   std::nullopt, QStringLiteral("Usure")));
