@@ -190,7 +190,8 @@ void Keystore::cancelTransaction() {
     store_.insert(key, before);
     // The record was disposed when displaced; bind it again so that it can
     // save itself. It may have been stored elsewhere since: then leave it.
-    if (VessaObject* record = recordOf(before->value)) {
+    // A closed box binds nothing: its records have let go of it.
+    if (VessaObject* record = closed_ ? nullptr : recordOf(before->value)) {
       try {
         record->bind(box_, key);
       } catch (const VessaError&) {
@@ -218,6 +219,23 @@ void Keystore::close() {
   if (closed_) return;
   closed_ = true;
   if (channel_) channel_->close();
+  releaseRecords();
+}
+
+void Keystore::releaseRecords() {
+  // Records outlive their box and keep only a plain pointer to it: each one
+  // forgets the box now, so that a later save fails instead of reaching a
+  // box that is gone. Lists of these records keep their keys first.
+  std::vector<VessaObject*> records;
+  std::unordered_set<VessaList*> lists;
+  for (const auto& node : store_) {
+    VessaObject* record = recordOf(node.value->value);
+    if (!record || record->box() != box_) continue;
+    records.push_back(record);
+    for (VessaList* list : record->linkedLists()) lists.insert(list);
+  }
+  for (VessaList* list : lists) list->boxClosing();
+  for (VessaObject* record : records) record->dispose();
 }
 
 }  // namespace vessa

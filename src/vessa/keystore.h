@@ -142,12 +142,15 @@ class Keystore {
   }
 
   ChangeChannel* channel() const { return channel_.get(); }
-  // Closes the change channel; no event is sent afterwards.
+  // Closes the change channel (no event is sent afterwards) and releases
+  // every record held, which then no longer knows the box.
   void close();
+  bool isClosed() const { return closed_; }
 
  private:
   void notify(const Key& key, const Value& value);
   void checkBatch(const std::vector<FramePtr>& frames) const;
+  void releaseRecords();
 
   BoxBase* box_;
   std::shared_ptr<ChangeChannel> channel_;
