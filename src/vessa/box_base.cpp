@@ -160,12 +160,17 @@ QCoro::Task<void> BoxBase::putRecord(const VessaObject& record) {
 
 QCoro::Task<void> BoxBase::writeBatch(std::vector<FramePtr> frames) {
   checkOpen();
+  if (frames.empty()) co_return;
+  // Encoded first: a key or value the format cannot store refuses the whole
+  // batch before the key index changes or any event is queued. These bytes
+  // are the ones appended.
+  BinaryWriterImpl::Encoded encoded = backend_->encode(frames);
   // Applies the batch to the key index and queues its events; refuses the
-  // whole batch, changing nothing, for a key or record it cannot take.
+  // whole batch, changing nothing, for a record it cannot take.
   if (!keystore_->beginTransaction(frames)) co_return;
 
   auto self = shared_from_this();
-  co_await backend_->writeFrames(std::move(frames),
+  co_await backend_->writeFrames(std::move(frames), std::move(encoded),
                                  [self](std::exception_ptr error) { self->settleOldestBatch(error); });
 
   if (open_ && strategy_(keystore_->length(), keystore_->deletedEntries())) co_await compact();

@@ -86,34 +86,37 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistry& registry, Key
   writeOffset_ = files_->writeOffset();
 }
 
+BinaryWriterImpl::Encoded StorageBackendVm::encode(const std::vector<FramePtr>& frames) const {
+  if (!registry_) throw VessaError("Box has already been closed.");
+  return BinaryWriterImpl::encodeFrames(*registry_, frames);
+}
+
 QCoro::Task<void> StorageBackendVm::writeFrames(std::vector<FramePtr> frames,
+                                                BinaryWriterImpl::Encoded encoded,
                                                 WriteSettled settled) {
   auto self = shared_from_this();
-  return sync_.syncWrite<void>(
-      [self, frames = std::move(frames), settled = std::move(settled)]() mutable {
-        return self->appendEncoded(std::move(frames), std::move(settled));
-      });
+  return sync_.syncWrite<void>([self, frames = std::move(frames), encoded = std::move(encoded),
+                                settled = std::move(settled)]() mutable {
+    return self->appendEncoded(std::move(frames), std::move(encoded), std::move(settled));
+  });
 }
 
 QCoro::Task<void> StorageBackendVm::appendEncoded(std::vector<FramePtr> frames,
+                                                  BinaryWriterImpl::Encoded encoded,
                                                   WriteSettled settled) {
   std::exception_ptr error;
   try {
     if (closed_) throw VessaError("Box has already been closed.");
-    // Sized for the usual record so that a large batch does not grow the
-    // buffer by doubling; untouched capacity costs no memory. The bytes go
-    // to the file from the writer's own buffer, without a copy.
-    constexpr size_t kUsualFrameSize = 256;
-    auto writer = std::make_shared<BinaryWriterImpl>(
-        *registry_, std::max<size_t>(4096, frames.size() * kUsualFrameSize));
-    for (const FramePtr& frame : frames) frame->length = writer->writeFrame(*frame);
+    // The bytes go to the file from the writer's own buffer, without a copy.
+    auto writer = encoded.writer;
     auto files = files_;
     uint64_t offset = co_await runFileWork<uint64_t>(
         appendMode(writer->size()),
         [files, writer] { return files->append(writer->data(), writer->size()); });
-    for (const FramePtr& frame : frames) {
-      frame->offset = static_cast<int64_t>(offset);
-      offset += *frame->length;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      frames[i]->length = encoded.lengths[i];
+      frames[i]->offset = static_cast<int64_t>(offset);
+      offset += encoded.lengths[i];
     }
     writeOffset_ = offset;
   } catch (...) {

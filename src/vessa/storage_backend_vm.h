@@ -5,7 +5,8 @@
 // on close. Its ReadWriteSync puts this work in order: appends one after the
 // other in request order, compaction and close each alone.
 //
-// Frames are encoded and offsets assigned on the calling (GUI) thread; only
+// Frames are encoded (by the box, when a batch begins) and offsets assigned
+// on the calling (GUI) thread; only
 // bytes cross to the file work, which runs inline or on a worker
 // (FileWorkMode). In the Adaptive mode batches of at most kInlineAppendBytes
 // are written inline and all other work goes to the worker.
@@ -18,6 +19,7 @@
 
 #include <qcorotask.h>
 
+#include "binary_writer_impl.h"
 #include "box_files.h"
 #include "file_work.h"
 #include "frame.h"
@@ -48,9 +50,14 @@ class StorageBackendVm : public std::enable_shared_from_this<StorageBackendVm> {
   // Called once, right after BackendManager::open.
   QCoro::Task<void> initialize(const TypeRegistry& registry, Keystore& keystore);
 
-  // Encodes the frames, appends them in one durable write and gives each its
+  // Encodes a batch for writeFrames(); throws, changing nothing, for a key
+  // or value the format cannot store. Needs initialize() first.
+  BinaryWriterImpl::Encoded encode(const std::vector<FramePtr>& frames) const;
+
+  // Appends the encoded frames in one durable write and gives each its
   // length and offset. On failure nothing of the batch stays in the file.
-  QCoro::Task<void> writeFrames(std::vector<FramePtr> frames, WriteSettled settled = {});
+  QCoro::Task<void> writeFrames(std::vector<FramePtr> frames, BinaryWriterImpl::Encoded encoded,
+                                WriteSettled settled = {});
 
   // The frames to keep, asked for when the compaction starts: the key index's
   // frames, plus those displaced by batches that are still pending (a batch
@@ -75,7 +82,8 @@ class StorageBackendVm : public std::enable_shared_from_this<StorageBackendVm> {
  private:
   static constexpr size_t kInlineAppendBytes = 64 * 1024;
   FileWorkMode appendMode(size_t bytes) const;
-  QCoro::Task<void> appendEncoded(std::vector<FramePtr> frames, WriteSettled settled);
+  QCoro::Task<void> appendEncoded(std::vector<FramePtr> frames, BinaryWriterImpl::Encoded encoded,
+                                  WriteSettled settled);
   QCoro::Task<void> runCompaction(FrameSnapshot snapshot);
 
   std::shared_ptr<BoxFiles> files_;

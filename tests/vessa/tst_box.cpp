@@ -247,6 +247,67 @@ class TestBox : public QObject {
     QCOMPARE(seen, expected);
   }
 
+  // A value the format cannot store is refused before the key index changes:
+  // reads never see it, no event is sent, nothing reaches the file, and a
+  // record in the refused batch stays unbound.
+  void refusedValueChangesNothing_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("inBatch");
+    QTest::addColumn<QString>("error");
+    const QString bigInt = "Big integers must have at most 255 characters, got 300.";
+    const QString utf8 = "Cannot write text that is not valid UTF-8.";
+    const QString depth = "Cannot write values nested deeper than 256 levels.";
+    for (bool inBatch : {false, true}) {
+      const char* where = inBatch ? "after a good entry of its batch" : "alone";
+      QTest::addRow("big integer of 300 digits, %s", where) << "big" << inBatch << bigInt;
+      QTest::addRow("invalid UTF-8 text, %s", where) << "utf8" << inBatch << utf8;
+      QTest::addRow("invalid UTF-8 map key, %s", where) << "map key" << inBatch << utf8;
+      QTest::addRow("nested too deep, %s", where) << "deep" << inBatch << depth;
+      QTest::addRow("record with an invalid name, %s", where) << "record" << inBatch << utf8;
+    }
+  }
+  void refusedValueChangesNothing() {
+    QFETCH(QString, value);
+    QFETCH(bool, inBatch);
+    QFETCH(QString, error);
+    auto box = open<Value>("refuse");
+    await(box->putAll({{1, std::make_shared<Value>("one")}, {2, std::make_shared<Value>("two")}}));
+    drainEvents();
+    const QByteArray fileBefore = readFile(file("refuse.vessa"));
+    EventLog events(box->watch());
+
+    auto record = std::make_shared<Item>("bad \xC3", 1);
+    Value bad;
+    if (value == "big") bad = Value(BigInt{std::string(300, '9')});
+    if (value == "utf8") bad = Value("bad \xFF");
+    if (value == "map key") bad = Value(ValueMap{{Value("ok"), Value(1)}, {Value("\xC0\x80"), Value(2)}});
+    if (value == "deep") {
+      bad = Value(1);
+      for (int i = 0; i < 300; ++i) bad = Value(ValueList{bad});
+    }
+    if (value == "record") bad = Value(record);
+    std::vector<std::pair<Key, std::shared_ptr<Value>>> entries;
+    if (inBatch) entries.emplace_back(3, std::make_shared<Value>("three"));
+    entries.emplace_back(1, std::make_shared<Value>(bad));
+    auto write = box->putAll(std::move(entries));
+
+    // Refused before anything changed, not undone afterwards.
+    QCOMPARE(box->get(1)->asString(), std::string("one"));
+    QVERIFY(!box->get(3));
+    QCOMPARE(box->keystore().pendingTransactions(), size_t{0});
+    QCOMPARE(vessaErrorOf(std::move(write)), error);
+    drainEvents();
+    QCOMPARE(events.texts, QStringList{});
+    QCOMPARE(box->length(), size_t{2});
+    QCOMPARE(box->keystore().deletedEntries(), size_t{0});
+    QCOMPARE(readFile(file("refuse.vessa")), fileBefore);
+    QVERIFY(!record->box());
+    // The box goes on as before.
+    await(box->put(4, std::make_shared<Value>("four")));
+    drainEvents();
+    QCOMPARE(events.texts, QStringList{"4=four"});
+  }
+
   void closedBoxRefusesOperations_data() {
     QTest::addColumn<QString>("operation");
     for (const char* op : {"get", "getAt", "put", "add", "putAll", "remove", "deleteAll", "length",
