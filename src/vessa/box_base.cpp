@@ -171,17 +171,23 @@ QCoro::Task<void> BoxBase::writeBatch(std::vector<FramePtr> frames) {
 
   auto self = shared_from_this();
   co_await backend_->writeFrames(std::move(frames), std::move(encoded),
-                                 [self](std::exception_ptr error) { self->settleOldestBatch(error); });
+                                 [self](std::exception_ptr error) { return self->settleOldestBatch(error); });
 
   if (open_ && strategy_(keystore_->length(), keystore_->deletedEntries())) co_await compact();
 }
 
-void BoxBase::settleOldestBatch(std::exception_ptr error) {
-  if (error) {
-    keystore_->cancelTransaction();
-  } else {
+QCoro::Task<void> BoxBase::settleOldestBatch(std::exception_ptr error) {
+  if (!error) {
     keystore_->commitTransaction();
+    co_return;
   }
+  // Records and lists may have been changed in place before they were
+  // saved: what the batch displaced is read again from the file, so that
+  // memory ends equal to the file.
+  Keystore::ReadBack readBack;
+  std::vector<FramePtr> stale = keystore_->framesToReadBack();
+  if (!stale.empty() && !keystore_->isClosed()) readBack = co_await backend_->readBack(std::move(stale));
+  keystore_->cancelTransaction(readBack);
 }
 
 QCoro::Task<void> BoxBase::compact() {

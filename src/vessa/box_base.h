@@ -91,7 +91,7 @@ class BoxBase : public std::enable_shared_from_this<BoxBase> {
 
  private:
   QCoro::Task<void> writeBatch(std::vector<FramePtr> frames);
-  void settleOldestBatch(std::exception_ptr error);
+  QCoro::Task<void> settleOldestBatch(std::exception_ptr error);
 
   std::string name_;
   VessaImpl* owner_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "binary_reader_impl.h"
 #include "binary_writer_impl.h"
 #include "errors.h"
 #include "frame_helper.h"
@@ -122,8 +123,55 @@ QCoro::Task<void> StorageBackendVm::appendEncoded(std::vector<FramePtr> frames,
   } catch (...) {
     error = std::current_exception();
   }
-  if (settled) settled(error);
+  if (settled) co_await settled(error);
   if (error) std::rethrow_exception(error);
+}
+
+QCoro::Task<std::unordered_map<const Frame*, FramePtr>> StorageBackendVm::readBack(
+    std::vector<FramePtr> frames) {
+  std::unordered_map<const Frame*, FramePtr> out;
+  if (frames.empty() || !registry_ || closed_) co_return out;
+  struct Piece {
+    uint64_t offset;
+    uint32_t length;
+    std::vector<uint8_t> bytes;
+  };
+  auto pieces = std::make_shared<std::vector<Piece>>();
+  size_t total = 0;
+  for (const FramePtr& frame : frames) {
+    pieces->push_back({static_cast<uint64_t>(frame->offset), *frame->length, {}});
+    total += *frame->length;
+  }
+  auto files = files_;
+  try {
+    co_await runFileWork<void>(appendMode(total), [files, pieces] {
+      for (Piece& piece : *pieces) {
+        piece.bytes.resize(piece.length);
+        piece.bytes.resize(files->readAt(piece.offset, piece.bytes.data(), piece.length));
+      }
+    });
+  } catch (const std::exception& e) {
+    console_(std::string("Could not read stored frames back: ") + e.what());
+    co_return out;
+  }
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const Frame& stale = *frames[i];
+    const Piece& piece = (*pieces)[i];
+    std::optional<Frame> fresh;
+    try {
+      BinaryReaderImpl reader(piece.bytes.data(), piece.bytes.size(), *registry_);
+      fresh = reader.readFrame();
+    } catch (const std::exception&) {
+      fresh.reset();
+    }
+    if (!fresh || fresh->deleted || !(fresh->key == stale.key) || piece.bytes.size() != piece.length) {
+      console_("Could not read the stored frame of key " + stale.key.toString() + " back.");
+      continue;
+    }
+    out.emplace(&stale, std::make_shared<Frame>(stale.key, std::move(fresh->value), stale.length,
+                                                stale.offset));
+  }
+  co_return out;
 }
 
 FileWorkMode StorageBackendVm::appendMode(size_t bytes) const {

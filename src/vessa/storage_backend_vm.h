@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <qcorotask.h>
@@ -36,7 +37,8 @@ class StorageBackendVm : public std::enable_shared_from_this<StorageBackendVm> {
   // (null) or failed (the error), before the next write task starts: this is
   // where the box commits or cancels its oldest pending batch, so that the
   // order of confirmations always matches the order of batches.
-  using WriteSettled = std::function<void(std::exception_ptr error)>;
+  // It may wait (for readBack()); the next write task starts after it.
+  using WriteSettled = std::function<QCoro::Task<void>(std::exception_ptr error)>;
 
   StorageBackendVm(std::unique_ptr<BoxFiles> files, FileWorkMode mode, ConsoleSink console);
   ~StorageBackendVm();
@@ -58,6 +60,13 @@ class StorageBackendVm : public std::enable_shared_from_this<StorageBackendVm> {
   // length and offset. On failure nothing of the batch stays in the file.
   QCoro::Task<void> writeFrames(std::vector<FramePtr> frames, BinaryWriterImpl::Encoded encoded,
                                 WriteSettled settled = {});
+
+  // Reads the given frames of the box file again, each at its offset, and
+  // decodes them; gives the new frames by the frame they stand for. Only for
+  // the settle step of a write task, which keeps compaction from moving them
+  // meanwhile. A frame that cannot be read back is left out (with a console
+  // line); this never fails.
+  QCoro::Task<std::unordered_map<const Frame*, FramePtr>> readBack(std::vector<FramePtr> frames);
 
   // The frames to keep, asked for when the compaction starts: the key index's
   // frames, plus those displaced by batches that are still pending (a batch
