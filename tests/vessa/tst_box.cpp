@@ -225,6 +225,49 @@ class TestBox : public QObject {
     QCOMPARE(changed, 2);
   }
 
+  // A listener sees only the changes made after it subscribed, even when
+  // earlier events are still waiting for the event loop.
+  void lateListenerSeesOnlyLaterEvents_data() {
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QStringList>("early");
+    QTest::addColumn<QStringList>("late");
+    QTest::newRow("after a put, before the event loop")
+        << "after put" << QStringList{"1=a", "2=b"} << QStringList{"2=b"};
+    QTest::newRow("after a batch, before the event loop")
+        << "after batch" << QStringList{"1=a", "3=c", "2=b"} << QStringList{"2=b"};
+    QTest::newRow("while an event is delivered")
+        << "during delivery" << QStringList{"1=a", "3=c", "2=b"} << QStringList{"2=b"};
+  }
+  void lateListenerSeesOnlyLaterEvents() {
+    QFETCH(QString, when);
+    QFETCH(QStringList, early);
+    QFETCH(QStringList, late);
+    auto box = open("late");
+    EventLog earlyLog(box->watch());
+    std::unique_ptr<EventLog> lateLog;
+    QCoro::Task<void> first;
+    if (when == "after put") {
+      first = box->put(1, item("a"));
+      lateLog = std::make_unique<EventLog>(box->watch());
+    } else {
+      if (when == "during delivery") {
+        connect(box->watch(), &BoxWatcher::event, this, [&](const BoxEvent&) {
+          if (!lateLog) lateLog = std::make_unique<EventLog>(box->watch());
+        });
+      }
+      first = box->putAll({{1, item("a")}, {3, item("c")}});
+      if (when == "after batch") lateLog = std::make_unique<EventLog>(box->watch());
+    }
+    await(first);
+    drainEvents();
+    QVERIFY(lateLog);
+    QCOMPARE(lateLog->texts, QStringList{});
+    await(box->put(2, item("b")));
+    drainEvents();
+    QCOMPARE(earlyLog.texts, early);
+    QCOMPARE(lateLog->texts, late);
+  }
+
   // Events of a large batch come in batch order; a listener that writes
   // while they are delivered sees its own events after the rest of them.
   void listenerWritingDuringDeliveryComesAfter() {
