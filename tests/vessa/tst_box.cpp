@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "fault_file_system.h"
 #include "keystore.h"
@@ -532,6 +533,42 @@ class TestBox : public QObject {
     QCOMPARE(namesOf(*box), (QStringList{"a", "b"}));
     QVERIFY(console_.contains("Restoring compacted file."));
     QVERIFY(!QFile::exists(file("lost.vessac")));
+  }
+
+  // The engine's console lines reach the sink on the engine's own thread,
+  // whichever thread did the file work that wrote them, and before the
+  // operation that wrote them completes.
+  void consoleLinesArriveOnTheEngineThread_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("compaction file left alone") << "only compaction file" << "Restoring compacted file.";
+    QTest::newRow("cut last frame") << "cut tail" << "Recovering corrupted box.";
+  }
+  void consoleLinesArriveOnTheEngineThread() {
+    QFETCH(QString, damage);
+    QFETCH(QString, line);
+    {
+      auto box = open("talk");
+      await(box->putAll({{1, item("a")}, {2, item("b")}}));
+      await(box->close());
+    }
+    if (damage == "only compaction file") QVERIFY(QFile::rename(file("talk.vessa"), file("talk.vessac")));
+    if (damage == "cut tail") {
+      QFile f(file("talk.vessa"));
+      QVERIFY(f.resize(f.size() - 2));
+    }
+    QStringList lines;
+    QList<QThread*> threads;
+    VessaImpl engine(fs_, gMode, [&](const std::string& text) {
+      lines << QString::fromStdString(text);
+      threads << QThread::currentThread();
+    });
+    engine.registerAdapter<Item>(std::make_shared<ItemAdapter>());
+    engine.init(dir_->path().toStdString());
+    auto box = await(engine.openBox<Item>("talk"));
+    QVERIFY2(lines.contains(line), qPrintable(lines.join(" | ")));
+    for (QThread* thread : threads) QCOMPARE(thread, QThread::currentThread());
+    await(box->close());
   }
 
   // A crash cut the last frame: the box opens with the frames before it,
