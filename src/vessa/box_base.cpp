@@ -33,12 +33,7 @@ class QueuedChangeChannel final : public ChangeChannel {
   // context: where deliveries run; none runs once it is gone.
   explicit QueuedChangeChannel(QObject* context) : context_(context), state_(std::make_shared<State>()) {}
 
-  void subscribe(BoxWatcher* watcher) {
-    auto& subs = state_->subscribers;
-    subs.erase(std::remove_if(subs.begin(), subs.end(), [](const Subscriber& s) { return !s.watcher; }),
-               subs.end());
-    subs.push_back({watcher, state_->nextSequence});
-  }
+  void subscribe(BoxWatcher* watcher) { state_->subscribers.push_back({watcher, state_->nextSequence}); }
 
   void send(const Key& key, const Value& value) override {
     State& state = *state_;
@@ -78,6 +73,11 @@ class QueuedChangeChannel final : public ChangeChannel {
   };
 
   static void deliver(State& state) {
+    // Deleted subscriptions leave here, before the list is walked: a
+    // listener may subscribe while it is, and indices must stay put.
+    auto& subs = state.subscribers;
+    subs.erase(std::remove_if(subs.begin(), subs.end(), [](const Subscriber& s) { return !s.watcher; }),
+               subs.end());
     // Taken whole first: a listener that changes the box again queues its
     // events for a delivery of their own, after these.
     std::vector<BoxEvent> events;
@@ -124,7 +124,10 @@ BoxWatcher* BoxBase::subscribe() {
   return watcher;
 }
 
-BoxBase::~BoxBase() = default;
+BoxBase::~BoxBase() {
+  // A box dropped without closing still lets go of its records.
+  if (open_ && keystore_) keystore_->close();
+}
 
 void BoxBase::checkOpen() const {
   if (!open_) throw VessaError("Box has already been closed.");

@@ -244,18 +244,22 @@ class TestBox : public QObject {
     QFETCH(QStringList, early);
     QFETCH(QStringList, late);
     auto box = open("late");
-    EventLog earlyLog(box->watch());
     std::unique_ptr<EventLog> lateLog;
+    // An ended subscription and the one that subscribes during a delivery
+    // come before the early listener: neither may make it miss an event.
+    BoxWatcher* ended = box->watch();
+    if (when == "during delivery") {
+      connect(box->watch(), &BoxWatcher::event, this, [&](const BoxEvent&) {
+        if (!lateLog) lateLog = std::make_unique<EventLog>(box->watch());
+      });
+    }
+    EventLog earlyLog(box->watch());
+    delete ended;
     QCoro::Task<void> first;
     if (when == "after put") {
       first = box->put(1, item("a"));
       lateLog = std::make_unique<EventLog>(box->watch());
     } else {
-      if (when == "during delivery") {
-        connect(box->watch(), &BoxWatcher::event, this, [&](const BoxEvent&) {
-          if (!lateLog) lateLog = std::make_unique<EventLog>(box->watch());
-        });
-      }
       first = box->putAll({{1, item("a")}, {3, item("c")}});
       if (when == "after batch") lateLog = std::make_unique<EventLog>(box->watch());
     }
