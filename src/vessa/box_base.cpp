@@ -31,9 +31,12 @@ namespace {
 class QueuedChangeChannel final : public ChangeChannel {
  public:
   // context: where deliveries run; none runs once it is gone.
-  explicit QueuedChangeChannel(QObject* context) : context_(context), state_(std::make_shared<State>()) {}
+  explicit QueuedChangeChannel(QObject* context)
+      : context_(context), state_(std::make_shared<State>()) {}
 
-  void subscribe(BoxWatcher* watcher) { state_->subscribers.push_back({watcher, state_->nextSequence}); }
+  void subscribe(BoxWatcher* watcher) {
+    state_->subscribers.push_back({watcher, state_->nextSequence});
+  }
 
   void send(const Key& key, const Value& value) override {
     State& state = *state_;
@@ -76,8 +79,9 @@ class QueuedChangeChannel final : public ChangeChannel {
     // Deleted subscriptions leave here, before the list is walked: a
     // listener may subscribe while it is, and indices must stay put.
     auto& subs = state.subscribers;
-    subs.erase(std::remove_if(subs.begin(), subs.end(), [](const Subscriber& s) { return !s.watcher; }),
-               subs.end());
+    subs.erase(
+        std::remove_if(subs.begin(), subs.end(), [](const Subscriber& s) { return !s.watcher; }),
+        subs.end());
     // Taken whole first: a listener that changes the box again queues its
     // events for a delivery of their own, after these.
     std::vector<BoxEvent> events;
@@ -215,8 +219,9 @@ QCoro::Task<void> BoxBase::writeBatch(std::vector<FramePtr> frames) {
   if (!keystore_->beginTransaction(frames)) co_return;
 
   auto self = shared_from_this();
-  co_await backend_->writeFrames(std::move(frames), std::move(encoded),
-                                 [self](std::exception_ptr error) { return self->settleOldestBatch(error); });
+  co_await backend_->writeFrames(
+      std::move(frames), std::move(encoded),
+      [self](std::exception_ptr error) { return self->settleOldestBatch(error); });
 
   if (open_ && strategy_(keystore_->length(), keystore_->deletedEntries())) co_await compact();
 }
@@ -231,7 +236,8 @@ QCoro::Task<void> BoxBase::settleOldestBatch(std::exception_ptr error) {
   // memory ends equal to the file.
   Keystore::ReadBack readBack;
   std::vector<FramePtr> stale = keystore_->framesToReadBack();
-  if (!stale.empty() && !keystore_->isClosed()) readBack = co_await backend_->readBack(std::move(stale));
+  if (!stale.empty() && !keystore_->isClosed())
+    readBack = co_await backend_->readBack(std::move(stale));
   keystore_->cancelTransaction(readBack);
 }
 

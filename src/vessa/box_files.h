@@ -25,7 +25,6 @@
 
 namespace vessa {
 
-
 struct BoxPaths {
   std::string directory;       // the home directory, without a trailing separator
   std::string boxFile;         // <directory>/<name>.vessa

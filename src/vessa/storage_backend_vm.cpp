@@ -164,7 +164,8 @@ QCoro::Task<std::unordered_map<const Frame*, FramePtr>> StorageBackendVm::readBa
     } catch (const std::exception&) {
       fresh.reset();
     }
-    if (!fresh || fresh->deleted || !(fresh->key == stale.key) || piece.bytes.size() != piece.length) {
+    if (!fresh || fresh->deleted || !(fresh->key == stale.key) ||
+        piece.bytes.size() != piece.length) {
       console_("Could not read the stored frame of key " + stale.key.toString() + " back.");
       continue;
     }

@@ -328,7 +328,8 @@ class TestBox : public QObject {
     Value bad;
     if (value == "big") bad = Value(BigInt{std::string(300, '9')});
     if (value == "utf8") bad = Value("bad \xFF");
-    if (value == "map key") bad = Value(ValueMap{{Value("ok"), Value(1)}, {Value("\xC0\x80"), Value(2)}});
+    if (value == "map key")
+      bad = Value(ValueMap{{Value("ok"), Value(1)}, {Value("\xC0\x80"), Value(2)}});
     if (value == "deep") {
       bad = Value(1);
       for (int i = 0; i < 300; ++i) bad = Value(ValueList{bad});
@@ -545,8 +546,10 @@ class TestBox : public QObject {
   void consoleLinesArriveOnTheEngineThread_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("line");
-    QTest::newRow("compaction file left alone") << "only compaction file" << "Restoring compacted file.";
-    QTest::newRow("cut last frame") << "cut tail" << "Recovering corrupted box.";
+    QTest::newRow("compaction file left alone") << "only compaction file"
+                                                << "Restoring compacted file.";
+    QTest::newRow("cut last frame") << "cut tail"
+                                    << "Recovering corrupted box.";
   }
   void consoleLinesArriveOnTheEngineThread() {
     QFETCH(QString, damage);
@@ -556,7 +559,8 @@ class TestBox : public QObject {
       await(box->putAll({{1, item("a")}, {2, item("b")}}));
       await(box->close());
     }
-    if (damage == "only compaction file") QVERIFY(QFile::rename(file("talk.vessa"), file("talk.vessac")));
+    if (damage == "only compaction file")
+      QVERIFY(QFile::rename(file("talk.vessa"), file("talk.vessac")));
     if (damage == "cut tail") {
       QFile f(file("talk.vessa"));
       QVERIFY(f.resize(f.size() - 2));

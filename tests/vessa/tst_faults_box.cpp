@@ -146,8 +146,8 @@ class TestFaultsBox : public QObject {
     QTest::addColumn<QStringList>("lastEvents");  // the last event of each key
     for (Op op : {Op::Write, Op::Sync}) {
       const char* o = op == Op::Write ? "write" : "sync";
-      QTest::addRow("%s: saved", o) << op << "save" << QStringList{"1=ten", "2=two"}
-                                    << QStringList{"1=ten"};
+      QTest::addRow("%s: saved", o)
+          << op << "save" << QStringList{"1=ten", "2=two"} << QStringList{"1=ten"};
       QTest::addRow("%s: read from the file, saved", o)
           << op << "reopen, save" << QStringList{"1=ten", "2=two"} << QStringList{"1=ten"};
       QTest::addRow("%s: in a batch with a new key", o)

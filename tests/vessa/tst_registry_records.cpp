@@ -175,7 +175,8 @@ class TestRegistryRecords : public QObject {
     for (const char* bound : {"written", "read from the file", "write pending at close"}) {
       for (const char* ending : {"closed, box dropped", "closed, box kept", "engine destroyed"}) {
         // An engine destroyed under a write in flight drops that write.
-        if (QByteArray(bound).startsWith("write pending") && QByteArray(ending) == "engine destroyed") {
+        if (QByteArray(bound).startsWith("write pending") &&
+            QByteArray(ending) == "engine destroyed") {
           continue;
         }
         for (const char* action : {"save", "remove"}) {

@@ -59,9 +59,8 @@ bool ThemeController::isDark() const
 
 std::unique_ptr<QSettings> ThemeController::makeStore() const
 {
-    return m_settingsFile.isEmpty()
-        ? std::make_unique<QSettings>()
-        : std::make_unique<QSettings>(m_settingsFile, QSettings::IniFormat);
+    return m_settingsFile.isEmpty() ? std::make_unique<QSettings>()
+                                    : std::make_unique<QSettings>(m_settingsFile, QSettings::IniFormat);
 }
 
 QString ThemeController::damageOf(const QSettings &store)
