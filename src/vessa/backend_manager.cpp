@@ -9,6 +9,8 @@ namespace vessa {
 BackendManager::BackendManager(std::shared_ptr<FileSystem> fs, FileWorkMode mode, ConsoleSink console)
     : fs_(std::move(fs)), mode_(mode), console_(std::move(console)) {
   if (!console_) console_ = [](const std::string& line) { std::cout << line << std::endl; };
+  // Box files write lines from the worker too; they reach the sink here.
+  console_ = heldOnFileWorkers(std::move(console_));
 }
 
 QCoro::Task<std::shared_ptr<StorageBackendVm>> BackendManager::open(

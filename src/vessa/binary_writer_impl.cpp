@@ -1,5 +1,6 @@
 #include "binary_writer_impl.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -289,10 +290,22 @@ uint32_t BinaryWriterImpl::writeFrame(const Frame& frame) {
   }
 }
 
+BinaryWriterImpl::Encoded BinaryWriterImpl::encodeFrames(const TypeRegistry& registry,
+                                                         const std::vector<FramePtr>& frames) {
+  // Sized for the usual record so that a large batch does not grow the
+  // buffer by doubling; untouched capacity costs no memory.
+  constexpr size_t kUsualFrameSize = 256;
+  Encoded out;
+  out.writer = std::make_shared<BinaryWriterImpl>(
+      registry, std::max<size_t>(4096, frames.size() * kUsualFrameSize));
+  out.lengths.reserve(frames.size());
+  for (const auto& f : frames) out.lengths.push_back(out.writer->writeFrame(*f));
+  return out;
+}
+
 void BinaryWriterImpl::checkWritable(const TypeRegistry& registry,
                                      const std::vector<FramePtr>& frames) {
-  BinaryWriterImpl scratch(registry);
-  for (const auto& f : frames) scratch.writeFrame(*f);
+  encodeFrames(registry, frames);
 }
 
 std::vector<uint8_t> BinaryWriterImpl::toBytes() const {

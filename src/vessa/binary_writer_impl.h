@@ -46,8 +46,17 @@ class BinaryWriterImpl : public BinaryWriter {
 
   std::vector<uint8_t> toBytes() const override;
 
-  // Encodes the frames into a scratch buffer and throws what writing them
-  // would throw. Lets a box refuse a batch before its key index changes.
+  // A batch encoded in one buffer, with the length of each frame.
+  struct Encoded {
+    std::shared_ptr<BinaryWriterImpl> writer;
+    std::vector<uint32_t> lengths;
+  };
+  // Encodes the frames in order; throws what writing any of them throws.
+  // A box encodes its batch this way before its key index changes, so that
+  // a value the format cannot store is refused with nothing changed, and the
+  // bytes are the ones appended later.
+  static Encoded encodeFrames(const TypeRegistry& registry, const std::vector<FramePtr>& frames);
+  // encodeFrames() without keeping the bytes.
   static void checkWritable(const TypeRegistry& registry, const std::vector<FramePtr>& frames);
 
   // The bytes written so far, without copying; valid until the next write.

@@ -32,9 +32,10 @@ struct BoxEvent {
   bool operator==(const BoxEvent& o) const { return key == o.key && value == o.value; }
 };
 
-// The change stream of a box. Events are queued when the key index changes
-// and delivered after the current call has returned to the event loop;
-// closed() follows the last event once the box is closed.
+// One subscription to the change stream of a box (BoxBase::watch()). Events
+// are queued when the key index changes and delivered after the current call
+// has returned to the event loop, to the subscriptions that existed when they
+// were queued; closed() follows the last event once the box is closed.
 class BoxWatcher : public QObject {
   Q_OBJECT
  public:

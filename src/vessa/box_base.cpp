@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,53 +18,90 @@
 namespace vessa {
 namespace {
 
-// Turns the key index's change calls into queued emissions of the watcher,
-// so listeners never run inside the call that changed the box. Events wait in
-// a list that one posted call delivers in order: a batch of 50,000 deletions
-// posts one call, not 50,000 (each post allocates and wakes the event loop,
-// which was two thirds of a large batch's cost). Qt delivers posted calls in
-// order and close() posts after the pending delivery, so closed() comes after
-// the last event.
+// Turns the key index's change calls into queued emissions of the box's
+// subscriptions (BoxWatcher), so listeners never run inside the call that
+// changed the box. Events wait in a list that one posted call delivers in
+// order: a batch of 50,000 deletions posts one call, not 50,000 (each post
+// allocates and wakes the event loop, which was two thirds of a large
+// batch's cost). Every event carries a sequence number and every
+// subscription the number of the first event it may see, so a subscription
+// made while events are still waiting does not receive them. Qt delivers
+// posted calls in order and close() posts after the pending delivery, so
+// closed() comes after the last event.
 class QueuedChangeChannel final : public ChangeChannel {
  public:
-  explicit QueuedChangeChannel(BoxWatcher* watcher)
-      : watcher_(watcher), pending_(std::make_shared<std::vector<BoxEvent>>()) {}
+  // context: where deliveries run; none runs once it is gone.
+  explicit QueuedChangeChannel(QObject* context)
+      : context_(context), state_(std::make_shared<State>()) {}
+
+  void subscribe(BoxWatcher* watcher) {
+    state_->subscribers.push_back({watcher, state_->nextSequence});
+  }
 
   void send(const Key& key, const Value& value) override {
-    const bool deliveryPosted = !pending_->empty();
-    pending_->push_back(BoxEvent{key, value});
+    State& state = *state_;
+    const bool deliveryPosted = !state.pending.empty();
+    if (!deliveryPosted) state.firstPending = state.nextSequence;
+    state.pending.push_back(BoxEvent{key, value});
+    ++state.nextSequence;
     if (deliveryPosted) return;
     QMetaObject::invokeMethod(
-        watcher_.data(),
-        [watcher = watcher_, pending = pending_] {
-          // Taken whole first: a listener that changes the box again queues
-          // its events for a delivery of their own, after these.
-          std::vector<BoxEvent> events;
-          events.swap(*pending);
-          for (const BoxEvent& event : events) {
-            if (!watcher) return;
-            emit watcher->event(event);
-          }
-          // The list keeps its capacity for the next burst.
-          events.clear();
-          if (pending->empty()) pending->swap(events);
-        },
-        Qt::QueuedConnection);
+        context_.data(), [state = state_] { deliver(*state); }, Qt::QueuedConnection);
   }
 
   void close() override {
+    std::vector<QPointer<BoxWatcher>> watchers;
+    for (const Subscriber& s : state_->subscribers) watchers.push_back(s.watcher);
     QMetaObject::invokeMethod(
-        watcher_.data(),
-        [watcher = watcher_] {
-          if (watcher) emit watcher->closed();
+        context_.data(),
+        [watchers = std::move(watchers)] {
+          for (const auto& watcher : watchers) {
+            if (watcher) emit watcher->closed();
+          }
         },
         Qt::QueuedConnection);
   }
 
  private:
-  QPointer<BoxWatcher> watcher_;
+  struct Subscriber {
+    QPointer<BoxWatcher> watcher;
+    uint64_t since;  // the first sequence number it sees
+  };
   // Shared with the posted delivery, which may outlive the channel.
-  std::shared_ptr<std::vector<BoxEvent>> pending_;
+  struct State {
+    std::vector<BoxEvent> pending;
+    uint64_t firstPending = 0;  // sequence number of pending[0]
+    uint64_t nextSequence = 0;
+    std::vector<Subscriber> subscribers;
+  };
+
+  static void deliver(State& state) {
+    // Deleted subscriptions leave here, before the list is walked: a
+    // listener may subscribe while it is, and indices must stay put.
+    auto& subs = state.subscribers;
+    subs.erase(
+        std::remove_if(subs.begin(), subs.end(), [](const Subscriber& s) { return !s.watcher; }),
+        subs.end());
+    // Taken whole first: a listener that changes the box again queues its
+    // events for a delivery of their own, after these.
+    std::vector<BoxEvent> events;
+    events.swap(state.pending);
+    const uint64_t first = state.firstPending;
+    for (size_t i = 0; i < events.size(); ++i) {
+      // By index: a listener may subscribe (and so grow the list) meanwhile;
+      // such a subscription starts after these events anyway.
+      for (size_t j = 0; j < state.subscribers.size(); ++j) {
+        const Subscriber s = state.subscribers[j];
+        if (s.watcher && s.since <= first + i) emit s.watcher->event(events[i]);
+      }
+    }
+    // The list keeps its capacity for the next burst.
+    events.clear();
+    if (state.pending.empty()) state.pending.swap(events);
+  }
+
+  QPointer<QObject> context_;
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace
@@ -75,14 +113,25 @@ BoxBase::BoxBase(std::string name, VessaImpl* owner, std::shared_ptr<StorageBack
       backend_(std::move(backend)),
       valueType_(valueType),
       valueTypeName_(std::move(valueTypeName)),
-      watcher_(std::make_unique<BoxWatcher>()),
+      watchers_(std::make_unique<QObject>()),
       listenable_(std::make_unique<BoxListenable>(this)) {
   qRegisterMetaType<vessa::BoxEvent>();
-  keystore_ = std::make_shared<Keystore>(this, std::make_shared<QueuedChangeChannel>(watcher_.get()));
-  QObject::connect(watcher_.get(), &BoxWatcher::event, listenable_.get(), &BoxListenable::changed);
+  auto channel = std::make_shared<QueuedChangeChannel>(watchers_.get());
+  channel_ = channel.get();
+  keystore_ = std::make_shared<Keystore>(this, std::move(channel));
+  QObject::connect(subscribe(), &BoxWatcher::event, listenable_.get(), &BoxListenable::changed);
 }
 
-BoxBase::~BoxBase() = default;
+BoxWatcher* BoxBase::subscribe() {
+  auto* watcher = new BoxWatcher(watchers_.get());
+  static_cast<QueuedChangeChannel*>(channel_)->subscribe(watcher);
+  return watcher;
+}
+
+BoxBase::~BoxBase() {
+  // A box dropped without closing still lets go of its records.
+  if (open_ && keystore_) keystore_->close();
+}
 
 void BoxBase::checkOpen() const {
   if (!open_) throw VessaError("Box has already been closed.");
@@ -121,7 +170,7 @@ std::vector<Value> BoxBase::valuesUntyped() const {
 
 BoxWatcher* BoxBase::watch() {
   checkOpen();
-  return watcher_.get();
+  return subscribe();
 }
 
 BoxListenable* BoxBase::listenable() { return listenable_.get(); }
@@ -160,23 +209,36 @@ QCoro::Task<void> BoxBase::putRecord(const VessaObject& record) {
 
 QCoro::Task<void> BoxBase::writeBatch(std::vector<FramePtr> frames) {
   checkOpen();
+  if (frames.empty()) co_return;
+  // Encoded first: a key or value the format cannot store refuses the whole
+  // batch before the key index changes or any event is queued. These bytes
+  // are the ones appended.
+  BinaryWriterImpl::Encoded encoded = backend_->encode(frames);
   // Applies the batch to the key index and queues its events; refuses the
-  // whole batch, changing nothing, for a key or record it cannot take.
+  // whole batch, changing nothing, for a record it cannot take.
   if (!keystore_->beginTransaction(frames)) co_return;
 
   auto self = shared_from_this();
-  co_await backend_->writeFrames(std::move(frames),
-                                 [self](std::exception_ptr error) { self->settleOldestBatch(error); });
+  co_await backend_->writeFrames(
+      std::move(frames), std::move(encoded),
+      [self](std::exception_ptr error) { return self->settleOldestBatch(error); });
 
   if (open_ && strategy_(keystore_->length(), keystore_->deletedEntries())) co_await compact();
 }
 
-void BoxBase::settleOldestBatch(std::exception_ptr error) {
-  if (error) {
-    keystore_->cancelTransaction();
-  } else {
+QCoro::Task<void> BoxBase::settleOldestBatch(std::exception_ptr error) {
+  if (!error) {
     keystore_->commitTransaction();
+    co_return;
   }
+  // Records and lists may have been changed in place before they were
+  // saved: what the batch displaced is read again from the file, so that
+  // memory ends equal to the file.
+  Keystore::ReadBack readBack;
+  std::vector<FramePtr> stale = keystore_->framesToReadBack();
+  if (!stale.empty() && !keystore_->isClosed())
+    readBack = co_await backend_->readBack(std::move(stale));
+  keystore_->cancelTransaction(readBack);
 }
 
 QCoro::Task<void> BoxBase::compact() {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <QObject>
+
 #include <qcorotask.h>
 
 #include "compaction_strategy.h"
@@ -25,6 +27,7 @@ namespace vessa {
 
 class BoxListenable;
 class BoxWatcher;
+class ChangeChannel;
 class Keystore;
 class StorageBackendVm;
 class TypeRegistry;
@@ -65,7 +68,10 @@ class BoxBase : public std::enable_shared_from_this<BoxBase> {
   // Stores a bound record again under its key (VessaObject::save).
   QCoro::Task<void> putRecord(const VessaObject& record);
 
-  // Change events, delivered after the caller returns to the event loop.
+  // A new subscription to the change events: it receives every change made
+  // from now on, delivered after the caller returns to the event loop, and
+  // closed() once the box closes. The box owns it; delete it to end the
+  // subscription early.
   BoxWatcher* watch();
   BoxListenable* listenable();
 
@@ -91,7 +97,7 @@ class BoxBase : public std::enable_shared_from_this<BoxBase> {
 
  private:
   QCoro::Task<void> writeBatch(std::vector<FramePtr> frames);
-  void settleOldestBatch(std::exception_ptr error);
+  QCoro::Task<void> settleOldestBatch(std::exception_ptr error);
 
   std::string name_;
   VessaImpl* owner_;
@@ -99,7 +105,12 @@ class BoxBase : public std::enable_shared_from_this<BoxBase> {
   std::shared_ptr<StorageBackendVm> backend_;
   std::type_index valueType_;
   std::string valueTypeName_;
-  std::unique_ptr<BoxWatcher> watcher_;
+  BoxWatcher* subscribe();
+
+  // Parent of the subscriptions; declared before the keystore, whose channel
+  // refers to them, so that it is destroyed after it.
+  std::unique_ptr<QObject> watchers_;
+  ChangeChannel* channel_ = nullptr;  // owned by the keystore
   std::unique_ptr<BoxListenable> listenable_;
   std::shared_ptr<Keystore> keystore_;
   CompactionStrategy strategy_ = defaultCompactionStrategy;

@@ -20,12 +20,10 @@
 #include <utility>
 #include <vector>
 
+#include "console_sink.h"
 #include "file_system.h"
 
 namespace vessa {
-
-// Where a box's console lines ("Restoring compacted file." and the like) go.
-using ConsoleSink = std::function<void(const std::string& line)>;
 
 struct BoxPaths {
   std::string directory;       // the home directory, without a trailing separator

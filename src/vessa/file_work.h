@@ -10,6 +10,9 @@
 // than the two thread wake-ups of a trip to the worker (bench_compare_sqlite
 // measures both). Worker sends all work to the worker; tests run the engine
 // in every mode.
+//
+// Console lines that work on the worker writes reach their sinks on the
+// awaiting thread, before the result (console_sink.h).
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -21,6 +24,9 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
+
+#include "console_sink.h"
 
 namespace vessa {
 
@@ -42,11 +48,13 @@ QCoro::Task<R> runFileWork(FileWorkMode mode, std::function<R()> work) {
   struct Outcome {
     std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value{};
     std::exception_ptr error;
+    std::vector<std::function<void()>> consoleLines;  // held on the worker
   };
   auto outcome = std::make_shared<Outcome>();
   // The job and its future are named locals: GCC 12 destroys temporaries of a
   // co_await full-expression twice, which freed the captured work twice.
   auto job = [outcome, work = std::move(work)]() {
+    HoldConsoleLines hold(outcome->consoleLines);
     try {
       if constexpr (std::is_void_v<R>) {
         work();
@@ -59,6 +67,8 @@ QCoro::Task<R> runFileWork(FileWorkMode mode, std::function<R()> work) {
   };
   QFuture<void> future = QtConcurrent::run(std::move(job));
   co_await future;
+  // Back on the awaiting thread: the lines the work wrote, then its result.
+  for (const auto& line : outcome->consoleLines) line();
   if (outcome->error) std::rethrow_exception(outcome->error);
   if constexpr (!std::is_void_v<R>) co_return std::move(*outcome->value);
 }

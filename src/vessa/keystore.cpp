@@ -15,6 +15,34 @@ VessaObject* recordOf(const Value& value) {
   return dynamic_cast<VessaObject*>(value.asObject().get());
 }
 
+// Whether a value holds objects that the program can change in place.
+bool canChangeInPlace(const Value& value) {
+  switch (value.kind()) {
+    case Value::Kind::Object:
+    case Value::Kind::LinkList:
+      return true;
+    case Value::Kind::List:
+      for (const Value& v : value.asList()) {
+        if (canChangeInPlace(v)) return true;
+      }
+      return false;
+    case Value::Kind::Map:
+      for (const auto& [k, v] : value.asMap()) {
+        if (canChangeInPlace(k) || canChangeInPlace(v)) return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+// Releases a record that has left the key index, unless it went on to
+// another key or box meanwhile.
+void releaseIfBoundTo(const Value& value, const BoxBase* box, const Key& key) {
+  VessaObject* record = recordOf(value);
+  if (record && record->box() == box && record->key() && *record->key() == key) record->dispose();
+}
+
 bool mentionsAsAdded(const KeyTransaction& t, const Key& key) {
   return std::find(t.added.begin(), t.added.end(), key) != t.added.end();
 }
@@ -165,7 +193,16 @@ void Keystore::commitTransaction() {
   if (!transactions_.empty()) transactions_.pop_front();
 }
 
-void Keystore::cancelTransaction() {
+std::vector<FramePtr> Keystore::framesToReadBack() const {
+  std::vector<FramePtr> out;
+  if (transactions_.empty()) return out;
+  for (auto& [key, frame] : transactions_.front().displacedInOrder()) {
+    if (frame->offset >= 0 && frame->length && canChangeInPlace(frame->value)) out.push_back(frame);
+  }
+  return out;
+}
+
+void Keystore::cancelTransaction(const ReadBack& readBack) {
   assert(!transactions_.empty());
   if (transactions_.empty()) return;
   KeyTransaction failed = std::move(transactions_.front());
@@ -182,15 +219,26 @@ void Keystore::cancelTransaction() {
   // 1. Frames the failed batch displaced: the next batch owning the key takes
   //    over the frame from before (so that its own failure brings that frame
   //    back); with no such batch the frame returns to the store now.
-  for (auto& [key, before] : failed.displacedInOrder()) {
+  for (auto& [key, displaced] : failed.displacedInOrder()) {
+    FramePtr before = displaced;
+    if (const auto fresh = readBack.find(displaced.get()); fresh != readBack.end()) {
+      before = fresh->second;
+    }
     if (KeyTransaction* owner = firstMentioning(key)) {
       owner->setDisplaced(key, before);
       continue;
     }
+    FramePtr current = get(key);
     store_.insert(key, before);
-    // The record was disposed when displaced; bind it again so that it can
-    // save itself. It may have been stored elsewhere since: then leave it.
-    if (VessaObject* record = recordOf(before->value)) {
+    VessaObject* record = recordOf(before->value);
+    // The failed batch's record is no longer the key's value.
+    if (current && (!record || recordOf(current->value) != record)) {
+      releaseIfBoundTo(current->value, box_, key);
+    }
+    // The record was disposed when displaced (or is new, read back); bind it
+    // so that it can save itself. It may have been stored elsewhere since:
+    // then leave it. A closed box binds nothing: its records let go of it.
+    if (record && !closed_) {
       try {
         record->bind(box_, key);
       } catch (const VessaError&) {
@@ -210,7 +258,11 @@ void Keystore::cancelTransaction() {
       if (!override && owner->displaces(key)) owner->removeDisplaced(key);
       continue;
     }
-    if (!override && store_.remove(key)) notify(key, Value());
+    if (override) continue;
+    if (auto removed = store_.remove(key)) {
+      releaseIfBoundTo((*removed)->value, box_, key);
+      notify(key, Value());
+    }
   }
 }
 
@@ -218,6 +270,23 @@ void Keystore::close() {
   if (closed_) return;
   closed_ = true;
   if (channel_) channel_->close();
+  releaseRecords();
+}
+
+void Keystore::releaseRecords() {
+  // Records outlive their box and keep only a plain pointer to it: each one
+  // forgets the box now, so that a later save fails instead of reaching a
+  // box that is gone. Lists of these records keep their keys first.
+  std::vector<VessaObject*> records;
+  std::unordered_set<VessaList*> lists;
+  for (const auto& node : store_) {
+    VessaObject* record = recordOf(node.value->value);
+    if (!record || record->box() != box_) continue;
+    records.push_back(record);
+    for (VessaList* list : record->linkedLists()) lists.insert(list);
+  }
+  for (VessaList* list : lists) list->boxClosing();
+  for (VessaObject* record : records) record->dispose();
 }
 
 }  // namespace vessa

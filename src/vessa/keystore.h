@@ -127,9 +127,17 @@ class Keystore {
   bool beginTransaction(const std::vector<FramePtr>& frames);
   // The oldest pending batch reached the file.
   void commitTransaction();
+  // Frames read again from the file, by the frame they stand for.
+  using ReadBack = std::unordered_map<const Frame*, FramePtr>;
+  // The frames that the oldest pending batch displaced and whose values can
+  // change in place (records, link lists, and lists or maps holding them):
+  // their objects may hold changes that never reached the file, so a failed
+  // batch restores them as read again from the file.
+  std::vector<FramePtr> framesToReadBack() const;
   // The oldest pending batch failed to reach the file: undo it as far as no
-  // later pending batch owns the same keys.
-  void cancelTransaction();
+  // later pending batch owns the same keys. A displaced frame found in
+  // readBack is restored (or handed on) as the frame read from the file.
+  void cancelTransaction(const ReadBack& readBack = {});
   size_t pendingTransactions() const { return transactions_.size(); }
   // Frames that pending batches displaced: a failed batch may put them back,
   // so compaction must keep them in the file.
@@ -142,12 +150,15 @@ class Keystore {
   }
 
   ChangeChannel* channel() const { return channel_.get(); }
-  // Closes the change channel; no event is sent afterwards.
+  // Closes the change channel (no event is sent afterwards) and releases
+  // every record held, which then no longer knows the box.
   void close();
+  bool isClosed() const { return closed_; }
 
  private:
   void notify(const Key& key, const Value& value);
   void checkBatch(const std::vector<FramePtr>& frames) const;
+  void releaseRecords();
 
   BoxBase* box_;
   std::shared_ptr<ChangeChannel> channel_;

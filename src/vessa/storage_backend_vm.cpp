@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "binary_reader_impl.h"
 #include "binary_writer_impl.h"
 #include "errors.h"
 #include "frame_helper.h"
@@ -86,41 +87,92 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistry& registry, Key
   writeOffset_ = files_->writeOffset();
 }
 
+BinaryWriterImpl::Encoded StorageBackendVm::encode(const std::vector<FramePtr>& frames) const {
+  if (!registry_) throw VessaError("Box has already been closed.");
+  return BinaryWriterImpl::encodeFrames(*registry_, frames);
+}
+
 QCoro::Task<void> StorageBackendVm::writeFrames(std::vector<FramePtr> frames,
+                                                BinaryWriterImpl::Encoded encoded,
                                                 WriteSettled settled) {
   auto self = shared_from_this();
-  return sync_.syncWrite<void>(
-      [self, frames = std::move(frames), settled = std::move(settled)]() mutable {
-        return self->appendEncoded(std::move(frames), std::move(settled));
-      });
+  return sync_.syncWrite<void>([self, frames = std::move(frames), encoded = std::move(encoded),
+                                settled = std::move(settled)]() mutable {
+    return self->appendEncoded(std::move(frames), std::move(encoded), std::move(settled));
+  });
 }
 
 QCoro::Task<void> StorageBackendVm::appendEncoded(std::vector<FramePtr> frames,
+                                                  BinaryWriterImpl::Encoded encoded,
                                                   WriteSettled settled) {
   std::exception_ptr error;
   try {
     if (closed_) throw VessaError("Box has already been closed.");
-    // Sized for the usual record so that a large batch does not grow the
-    // buffer by doubling; untouched capacity costs no memory. The bytes go
-    // to the file from the writer's own buffer, without a copy.
-    constexpr size_t kUsualFrameSize = 256;
-    auto writer = std::make_shared<BinaryWriterImpl>(
-        *registry_, std::max<size_t>(4096, frames.size() * kUsualFrameSize));
-    for (const FramePtr& frame : frames) frame->length = writer->writeFrame(*frame);
+    // The bytes go to the file from the writer's own buffer, without a copy.
+    auto writer = encoded.writer;
     auto files = files_;
     uint64_t offset = co_await runFileWork<uint64_t>(
         appendMode(writer->size()),
         [files, writer] { return files->append(writer->data(), writer->size()); });
-    for (const FramePtr& frame : frames) {
-      frame->offset = static_cast<int64_t>(offset);
-      offset += *frame->length;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      frames[i]->length = encoded.lengths[i];
+      frames[i]->offset = static_cast<int64_t>(offset);
+      offset += encoded.lengths[i];
     }
     writeOffset_ = offset;
   } catch (...) {
     error = std::current_exception();
   }
-  if (settled) settled(error);
+  if (settled) co_await settled(error);
   if (error) std::rethrow_exception(error);
+}
+
+QCoro::Task<std::unordered_map<const Frame*, FramePtr>> StorageBackendVm::readBack(
+    std::vector<FramePtr> frames) {
+  std::unordered_map<const Frame*, FramePtr> out;
+  if (frames.empty() || !registry_ || closed_) co_return out;
+  struct Piece {
+    uint64_t offset;
+    uint32_t length;
+    std::vector<uint8_t> bytes;
+  };
+  auto pieces = std::make_shared<std::vector<Piece>>();
+  size_t total = 0;
+  for (const FramePtr& frame : frames) {
+    pieces->push_back({static_cast<uint64_t>(frame->offset), *frame->length, {}});
+    total += *frame->length;
+  }
+  auto files = files_;
+  try {
+    co_await runFileWork<void>(appendMode(total), [files, pieces] {
+      for (Piece& piece : *pieces) {
+        piece.bytes.resize(piece.length);
+        piece.bytes.resize(files->readAt(piece.offset, piece.bytes.data(), piece.length));
+      }
+    });
+  } catch (const std::exception& e) {
+    console_(std::string("Could not read stored frames back: ") + e.what());
+    co_return out;
+  }
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const Frame& stale = *frames[i];
+    const Piece& piece = (*pieces)[i];
+    std::optional<Frame> fresh;
+    try {
+      BinaryReaderImpl reader(piece.bytes.data(), piece.bytes.size(), *registry_);
+      fresh = reader.readFrame();
+    } catch (const std::exception&) {
+      fresh.reset();
+    }
+    if (!fresh || fresh->deleted || !(fresh->key == stale.key) ||
+        piece.bytes.size() != piece.length) {
+      console_("Could not read the stored frame of key " + stale.key.toString() + " back.");
+      continue;
+    }
+    out.emplace(&stale, std::make_shared<Frame>(stale.key, std::move(fresh->value), stale.length,
+                                                stale.offset));
+  }
+  co_return out;
 }
 
 FileWorkMode StorageBackendVm::appendMode(size_t bytes) const {

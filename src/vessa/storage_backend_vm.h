@@ -5,7 +5,8 @@
 // on close. Its ReadWriteSync puts this work in order: appends one after the
 // other in request order, compaction and close each alone.
 //
-// Frames are encoded and offsets assigned on the calling (GUI) thread; only
+// Frames are encoded (by the box, when a batch begins) and offsets assigned
+// on the calling (GUI) thread; only
 // bytes cross to the file work, which runs inline or on a worker
 // (FileWorkMode). In the Adaptive mode batches of at most kInlineAppendBytes
 // are written inline and all other work goes to the worker.
@@ -14,10 +15,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <qcorotask.h>
 
+#include "binary_writer_impl.h"
 #include "box_files.h"
 #include "file_work.h"
 #include "frame.h"
@@ -34,7 +37,8 @@ class StorageBackendVm : public std::enable_shared_from_this<StorageBackendVm> {
   // (null) or failed (the error), before the next write task starts: this is
   // where the box commits or cancels its oldest pending batch, so that the
   // order of confirmations always matches the order of batches.
-  using WriteSettled = std::function<void(std::exception_ptr error)>;
+  // It may wait (for readBack()); the next write task starts after it.
+  using WriteSettled = std::function<QCoro::Task<void>(std::exception_ptr error)>;
 
   StorageBackendVm(std::unique_ptr<BoxFiles> files, FileWorkMode mode, ConsoleSink console);
   ~StorageBackendVm();
@@ -48,9 +52,21 @@ class StorageBackendVm : public std::enable_shared_from_this<StorageBackendVm> {
   // Called once, right after BackendManager::open.
   QCoro::Task<void> initialize(const TypeRegistry& registry, Keystore& keystore);
 
-  // Encodes the frames, appends them in one durable write and gives each its
+  // Encodes a batch for writeFrames(); throws, changing nothing, for a key
+  // or value the format cannot store. Needs initialize() first.
+  BinaryWriterImpl::Encoded encode(const std::vector<FramePtr>& frames) const;
+
+  // Appends the encoded frames in one durable write and gives each its
   // length and offset. On failure nothing of the batch stays in the file.
-  QCoro::Task<void> writeFrames(std::vector<FramePtr> frames, WriteSettled settled = {});
+  QCoro::Task<void> writeFrames(std::vector<FramePtr> frames, BinaryWriterImpl::Encoded encoded,
+                                WriteSettled settled = {});
+
+  // Reads the given frames of the box file again, each at its offset, and
+  // decodes them; gives the new frames by the frame they stand for. Only for
+  // the settle step of a write task, which keeps compaction from moving them
+  // meanwhile. A frame that cannot be read back is left out (with a console
+  // line); this never fails.
+  QCoro::Task<std::unordered_map<const Frame*, FramePtr>> readBack(std::vector<FramePtr> frames);
 
   // The frames to keep, asked for when the compaction starts: the key index's
   // frames, plus those displaced by batches that are still pending (a batch
@@ -75,7 +91,8 @@ class StorageBackendVm : public std::enable_shared_from_this<StorageBackendVm> {
  private:
   static constexpr size_t kInlineAppendBytes = 64 * 1024;
   FileWorkMode appendMode(size_t bytes) const;
-  QCoro::Task<void> appendEncoded(std::vector<FramePtr> frames, WriteSettled settled);
+  QCoro::Task<void> appendEncoded(std::vector<FramePtr> frames, BinaryWriterImpl::Encoded encoded,
+                                  WriteSettled settled);
   QCoro::Task<void> runCompaction(FrameSnapshot snapshot);
 
   std::shared_ptr<BoxFiles> files_;

@@ -37,6 +37,11 @@ class VessaList {
   // Called when one of the members leaves its box; the members are filtered
   // again at the next use.
   virtual void invalidate() { invalidated_ = true; }
+
+  // Called when the members' box closes, before the members let go of it.
+  // A list that holds records keeps their keys instead, to resolve them
+  // again in the box opened next.
+  virtual void boxClosing() {}
   bool isInvalidated() const { return invalidated_; }
 
  protected:

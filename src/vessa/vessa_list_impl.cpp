@@ -134,6 +134,23 @@ void VessaListImpl::invalidate() {
   if (resolved_) invalidated_ = true;
 }
 
+void VessaListImpl::boxClosing() {
+  if (!resolved_) return;
+  std::vector<Key> keys;
+  keys.reserve(members_.size());
+  for (const Member& m : members_) {
+    // Members that already left the box are dropped, as at the next use.
+    if (invalidated_ && !m->isLinkedTo(this)) continue;
+    if (auto key = m->key()) keys.push_back(*key);
+  }
+  for (const Member& m : members_) m->unlinkVessaList(this);
+  members_.clear();
+  storedKeys_ = std::move(keys);
+  resolved_ = false;
+  invalidated_ = false;
+  box_.reset();
+}
+
 std::shared_ptr<VessaListImpl> copyVessaList(VessaListImpl& list) {
   if (!list.isResolved()) {
     return std::make_shared<VessaListImpl>(*list.vessa(), list.boxName(),

@@ -53,6 +53,7 @@ class VessaListImpl : public VessaList {
 
   std::vector<Key> keysForWrite() override;
   void invalidate() override;
+  void boxClosing() override;
 
  private:
   void resolve();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "errors.h"
 #include "key.h"
@@ -81,6 +82,14 @@ class VessaObject : public Object {
     return it == links_.end() ? 0 : it->second;
   }
   bool isLinkedTo(const VessaList* list) const { return linkCount(list) > 0; }
+
+  // The lists that hold this record.
+  std::vector<VessaList*> linkedLists() const {
+    std::vector<VessaList*> out;
+    out.reserve(links_.size());
+    for (const auto& [list, count] : links_) out.push_back(list);
+    return out;
+  }
 
  private:
   BoxBase* box_ = nullptr;

@@ -61,7 +61,8 @@ private slots:
     void toggleFromSystemWhileSystemIsDark();
     void toggleStoresBeforeChanging();
     void failedWriteKeepsMode();
-    void unreadableStoreFailsLoad();
+    void damagedStoreFallsBackToSystem_data();
+    void damagedStoreFallsBackToSystem();
     void closedControllerEmitsNothing();
     void systemModeFollowsThePlatform();
 
@@ -104,7 +105,8 @@ void TestThemeController::loadTheme_data()
     QTest::newRow("empty") << QByteArray("[General]\ntheme=\n") << Mode::Light << Mode::Light;
     QTest::newRow("list") << QByteArray("[General]\ntheme=1, 2\n") << Mode::System << Mode::System;
     QTest::newRow("boolean") << QByteArray("[General]\ntheme=true\n") << Mode::Dark << Mode::Dark;
-    QTest::newRow("not an ini file") << QByteArray("\x00\x01\x02garbage", 10) << Mode::Light << Mode::Light;
+    // Damaged beyond reading: the system mode (damagedStoreFallsBackToSystem).
+    QTest::newRow("not an ini file") << QByteArray("\x00\x01\x02garbage", 10) << Mode::Light << Mode::System;
 }
 
 void TestThemeController::loadTheme()
@@ -208,14 +210,76 @@ void TestThemeController::failedWriteKeepsMode()
     QCOMPARE(changes.count(), 0);
 }
 
-void TestThemeController::unreadableStoreFailsLoad()
+// A damaged or unreadable preference file must not stop start-up: loading
+// falls back to the system mode with one line saying why, and leaves the file
+// as it is; the user's next toggle replaces a damaged file. A file that
+// cannot be opened at all (a folder in its place) still refuses the toggle.
+void TestThemeController::damagedStoreFallsBackToSystem_data()
 {
-    // A folder where the file should be cannot be read as a store.
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("settings.ini")));
+    QTest::addColumn<QByteArray>("file"); // "folder": a folder in the file's place
+    QTest::addColumn<bool>("damaged");    // one line, and the system mode
+    QTest::addColumn<bool>("toggleWorks");
+
+    QTest::newRow("group line without its bracket") << QByteArray("[General\ntheme=2\n") << true << true;
+    QTest::newRow("bad group line after a good one")
+        << QByteArray("[General]\ntheme=2\n[Other\nx=1\n") << true << true;
+    QTest::newRow("binary garbage") << QByteArray("\x00\x01\x02garbage\xff\n", 12) << true << true;
+    QTest::newRow("invalid UTF-8 text") << QByteArray("[General]\ntheme=2\xC3\n") << true << true;
+    QTest::newRow("empty") << QByteArray("") << false << true;
+    QTest::newRow("unreadable") << QByteArray("folder") << true << false;
+}
+
+void TestThemeController::damagedStoreFallsBackToSystem()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, damaged);
+    QFETCH(bool, toggleWorks);
+    const bool folder = file == "folder";
+    if (folder)
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("settings.ini")));
+    else
+        writeRaw(m_file, file);
+
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { lines << message; });
     ThemeController controller(m_file);
-    controller.showMode(Mode::Light);
-    QVERIFY(failsWithStoreError(controller.loadTheme()));
+    controller.showMode(Mode::Dark);
+    const bool loaded = !failureOf(controller.loadTheme());
+    qInstallMessageHandler(previous);
+
+    QVERIFY(loaded);
+    QCOMPARE(controller.mode(), damaged ? Mode::System : Mode::Dark);
+    QCOMPARE(lines.size(), damaged ? 1 : 0);
+    if (damaged)
+        QVERIFY2(lines.first().startsWith(QStringLiteral("ThemeController:")), qPrintable(lines.first()));
+    // Loading leaves the file as it is.
+    if (folder) {
+        QVERIFY(QFileInfo(m_file).isDir());
+    } else {
+        QFile reread(m_file);
+        QVERIFY(reread.open(QIODevice::ReadOnly));
+        QCOMPARE(reread.readAll(), file);
+    }
+
+    controller.showMode(Mode::System);
+    QSignalSpy changes(&controller, &ThemeController::modeChanged);
+    if (!toggleWorks) {
+        QVERIFY(failsWithStoreError(controller.toggleTheme()));
+        QCOMPARE(controller.mode(), Mode::System);
+        QCOMPARE(changes.count(), 0);
+        return;
+    }
+    QVERIFY(!failureOf(controller.toggleTheme()));
     QCOMPARE(controller.mode(), Mode::Light);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(storedTheme(m_file).toInt(), 1);
+    ThemeController next(m_file);
+    QVERIFY(!failureOf(next.loadTheme()));
+    QCOMPARE(next.mode(), Mode::Light);
+    QVERIFY(!failureOf(next.toggleTheme()));
+    QCOMPARE(storedTheme(m_file).toInt(), 2);
 }
 
 void TestThemeController::closedControllerEmitsNothing()

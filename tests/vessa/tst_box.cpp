@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "fault_file_system.h"
 #include "keystore.h"
@@ -225,6 +226,53 @@ class TestBox : public QObject {
     QCOMPARE(changed, 2);
   }
 
+  // A listener sees only the changes made after it subscribed, even when
+  // earlier events are still waiting for the event loop.
+  void lateListenerSeesOnlyLaterEvents_data() {
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QStringList>("early");
+    QTest::addColumn<QStringList>("late");
+    QTest::newRow("after a put, before the event loop")
+        << "after put" << QStringList{"1=a", "2=b"} << QStringList{"2=b"};
+    QTest::newRow("after a batch, before the event loop")
+        << "after batch" << QStringList{"1=a", "3=c", "2=b"} << QStringList{"2=b"};
+    QTest::newRow("while an event is delivered")
+        << "during delivery" << QStringList{"1=a", "3=c", "2=b"} << QStringList{"2=b"};
+  }
+  void lateListenerSeesOnlyLaterEvents() {
+    QFETCH(QString, when);
+    QFETCH(QStringList, early);
+    QFETCH(QStringList, late);
+    auto box = open("late");
+    std::unique_ptr<EventLog> lateLog;
+    // An ended subscription and the one that subscribes during a delivery
+    // come before the early listener: neither may make it miss an event.
+    BoxWatcher* ended = box->watch();
+    if (when == "during delivery") {
+      connect(box->watch(), &BoxWatcher::event, this, [&](const BoxEvent&) {
+        if (!lateLog) lateLog = std::make_unique<EventLog>(box->watch());
+      });
+    }
+    EventLog earlyLog(box->watch());
+    delete ended;
+    QCoro::Task<void> first;
+    if (when == "after put") {
+      first = box->put(1, item("a"));
+      lateLog = std::make_unique<EventLog>(box->watch());
+    } else {
+      first = box->putAll({{1, item("a")}, {3, item("c")}});
+      if (when == "after batch") lateLog = std::make_unique<EventLog>(box->watch());
+    }
+    await(first);
+    drainEvents();
+    QVERIFY(lateLog);
+    QCOMPARE(lateLog->texts, QStringList{});
+    await(box->put(2, item("b")));
+    drainEvents();
+    QCOMPARE(earlyLog.texts, early);
+    QCOMPARE(lateLog->texts, late);
+  }
+
   // Events of a large batch come in batch order; a listener that writes
   // while they are delivered sees its own events after the rest of them.
   void listenerWritingDuringDeliveryComesAfter() {
@@ -245,6 +293,68 @@ class TestBox : public QObject {
     for (int k = 0; k < 500; ++k) expected << QString::number(k);
     expected << "100";
     QCOMPARE(seen, expected);
+  }
+
+  // A value the format cannot store is refused before the key index changes:
+  // reads never see it, no event is sent, nothing reaches the file, and a
+  // record in the refused batch stays unbound.
+  void refusedValueChangesNothing_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("inBatch");
+    QTest::addColumn<QString>("error");
+    const QString bigInt = "Big integers must have at most 255 characters, got 300.";
+    const QString utf8 = "Cannot write text that is not valid UTF-8.";
+    const QString depth = "Cannot write values nested deeper than 256 levels.";
+    for (bool inBatch : {false, true}) {
+      const char* where = inBatch ? "after a good entry of its batch" : "alone";
+      QTest::addRow("big integer of 300 digits, %s", where) << "big" << inBatch << bigInt;
+      QTest::addRow("invalid UTF-8 text, %s", where) << "utf8" << inBatch << utf8;
+      QTest::addRow("invalid UTF-8 map key, %s", where) << "map key" << inBatch << utf8;
+      QTest::addRow("nested too deep, %s", where) << "deep" << inBatch << depth;
+      QTest::addRow("record with an invalid name, %s", where) << "record" << inBatch << utf8;
+    }
+  }
+  void refusedValueChangesNothing() {
+    QFETCH(QString, value);
+    QFETCH(bool, inBatch);
+    QFETCH(QString, error);
+    auto box = open<Value>("refuse");
+    await(box->putAll({{1, std::make_shared<Value>("one")}, {2, std::make_shared<Value>("two")}}));
+    drainEvents();
+    const QByteArray fileBefore = readFile(file("refuse.vessa"));
+    EventLog events(box->watch());
+
+    auto record = std::make_shared<Item>("bad \xC3", 1);
+    Value bad;
+    if (value == "big") bad = Value(BigInt{std::string(300, '9')});
+    if (value == "utf8") bad = Value("bad \xFF");
+    if (value == "map key")
+      bad = Value(ValueMap{{Value("ok"), Value(1)}, {Value("\xC0\x80"), Value(2)}});
+    if (value == "deep") {
+      bad = Value(1);
+      for (int i = 0; i < 300; ++i) bad = Value(ValueList{bad});
+    }
+    if (value == "record") bad = Value(record);
+    std::vector<std::pair<Key, std::shared_ptr<Value>>> entries;
+    if (inBatch) entries.emplace_back(3, std::make_shared<Value>("three"));
+    entries.emplace_back(1, std::make_shared<Value>(bad));
+    auto write = box->putAll(std::move(entries));
+
+    // Refused before anything changed, not undone afterwards.
+    QCOMPARE(box->get(1)->asString(), std::string("one"));
+    QVERIFY(!box->get(3));
+    QCOMPARE(box->keystore().pendingTransactions(), size_t{0});
+    QCOMPARE(vessaErrorOf(std::move(write)), error);
+    drainEvents();
+    QCOMPARE(events.texts, QStringList{});
+    QCOMPARE(box->length(), size_t{2});
+    QCOMPARE(box->keystore().deletedEntries(), size_t{0});
+    QCOMPARE(readFile(file("refuse.vessa")), fileBefore);
+    QVERIFY(!record->box());
+    // The box goes on as before.
+    await(box->put(4, std::make_shared<Value>("four")));
+    drainEvents();
+    QCOMPARE(events.texts, QStringList{"4=four"});
   }
 
   void closedBoxRefusesOperations_data() {
@@ -428,6 +538,45 @@ class TestBox : public QObject {
     QCOMPARE(namesOf(*box), (QStringList{"a", "b"}));
     QVERIFY(console_.contains("Restoring compacted file."));
     QVERIFY(!QFile::exists(file("lost.vessac")));
+  }
+
+  // The engine's console lines reach the sink on the engine's own thread,
+  // whichever thread did the file work that wrote them, and before the
+  // operation that wrote them completes.
+  void consoleLinesArriveOnTheEngineThread_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("compaction file left alone") << "only compaction file"
+                                                << "Restoring compacted file.";
+    QTest::newRow("cut last frame") << "cut tail"
+                                    << "Recovering corrupted box.";
+  }
+  void consoleLinesArriveOnTheEngineThread() {
+    QFETCH(QString, damage);
+    QFETCH(QString, line);
+    {
+      auto box = open("talk");
+      await(box->putAll({{1, item("a")}, {2, item("b")}}));
+      await(box->close());
+    }
+    if (damage == "only compaction file")
+      QVERIFY(QFile::rename(file("talk.vessa"), file("talk.vessac")));
+    if (damage == "cut tail") {
+      QFile f(file("talk.vessa"));
+      QVERIFY(f.resize(f.size() - 2));
+    }
+    QStringList lines;
+    QList<QThread*> threads;
+    VessaImpl engine(fs_, gMode, [&](const std::string& text) {
+      lines << QString::fromStdString(text);
+      threads << QThread::currentThread();
+    });
+    engine.registerAdapter<Item>(std::make_shared<ItemAdapter>());
+    engine.init(dir_->path().toStdString());
+    auto box = await(engine.openBox<Item>("talk"));
+    QVERIFY2(lines.contains(line), qPrintable(lines.join(" | ")));
+    for (QThread* thread : threads) QCOMPARE(thread, QThread::currentThread());
+    await(box->close());
   }
 
   // A crash cut the last frame: the box opens with the frames before it,

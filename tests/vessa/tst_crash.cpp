@@ -1,7 +1,8 @@
 // A child process writes acknowledged batches and compacts; it is killed
 // (SIGKILL) at random moments, and every reopening must hold exactly the
 // acknowledged batches, plus possibly the first frames of the one in flight.
-// VESSA_CRASH_ITERATIONS sets the number of kills (400 by default).
+// VESSA_CRASH_ITERATIONS sets the number of kills (400 by default); the
+// test function's time limit grows with it.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <map>
 
 #include "tst_box_support.h"
@@ -23,6 +25,24 @@ using namespace vessa::testing;
 namespace {
 
 using Model = std::map<Key, Value, KeyLess>;
+
+constexpr int kDefaultIterations = 400;
+// Qt Test's watchdog ends a test function after QTEST_FUNCTION_TIMEOUT ms,
+// 300 s unless set. A kill costs about 0.1 s (more under the sanitizers or
+// with a busy disk), so a long run gets a limit of its own: a whole second per
+// kill, never less than Qt's default.
+constexpr qint64 kQtDefaultTimeoutMs = 300'000;
+constexpr qint64 kBudgetMsPerKill = 1'000;
+
+int crashIterations() {
+  bool given = false;
+  const int iterations = qEnvironmentVariableIntValue("VESSA_CRASH_ITERATIONS", &given);
+  return given && iterations > 0 ? iterations : kDefaultIterations;
+}
+
+qint64 functionTimeoutFor(int iterations) {
+  return std::max(kQtDefaultTimeoutMs, iterations * kBudgetMsPerKill);
+}
 
 void apply(Model& model, const CrashFrame& f) {
   if (f.deleted) {
@@ -50,10 +70,18 @@ class TestCrash : public QObject {
   Q_OBJECT
 
  private slots:
+  // The watchdog lets the run below finish, however many kills were asked
+  // for; a limit set by hand that is too short for them is reported here.
+  void watchdogCoversEveryKill() {
+    bool ok = false;
+    const qint64 limit = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT", &ok);
+    QVERIFY2(ok, "QTEST_FUNCTION_TIMEOUT is not set: Qt Test stops the run after 300 s");
+    QVERIFY2(limit >= functionTimeoutFor(crashIterations()),
+             qPrintable(QString("%1 ms for %2 kills").arg(limit).arg(crashIterations())));
+  }
+
   void killedWriterLeavesPrefixOfAcknowledgedBatches() {
-    bool given = false;
-    int iterations = qEnvironmentVariableIntValue("VESSA_CRASH_ITERATIONS", &given);
-    if (!given || iterations <= 0) iterations = 400;
+    const int iterations = crashIterations();
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("crash test: %d kills, seed %u", iterations, seed);
     QRandomGenerator random(seed);
@@ -137,5 +165,14 @@ class TestCrash : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestCrash)
+int main(int argc, char** argv) {
+  // Read by Qt Test when the first test function starts.
+  if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(functionTimeoutFor(crashIterations())));
+  }
+  QCoreApplication app(argc, argv);
+  TestCrash test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_crash.moc"

@@ -133,6 +133,85 @@ class TestFaultsBox : public QObject {
     QCOMPARE(fileContent(box), (QStringList{"1=one", "2=two", "4=four"}));
   }
 
+  // Screens change a stored record's fields and save it. When that write
+  // fails, every key of the batch holds what the file holds: a record
+  // changed in place is read again from its last stored frame (a new
+  // object, bound to the key), and the last event of each key says so.
+  // Whether a later batch is still pending when the first fails depends on
+  // the file-work mode, so only the first and the last events are fixed.
+  void failedWriteOfRecordChangedInPlace_data() {
+    QTest::addColumn<Op>("failing");
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QStringList>("expected");    // memory and file alike
+    QTest::addColumn<QStringList>("lastEvents");  // the last event of each key
+    for (Op op : {Op::Write, Op::Sync}) {
+      const char* o = op == Op::Write ? "write" : "sync";
+      QTest::addRow("%s: saved", o)
+          << op << "save" << QStringList{"1=ten", "2=two"} << QStringList{"1=ten"};
+      QTest::addRow("%s: read from the file, saved", o)
+          << op << "reopen, save" << QStringList{"1=ten", "2=two"} << QStringList{"1=ten"};
+      QTest::addRow("%s: in a batch with a new key", o)
+          << op << "batch" << QStringList{"1=ten", "2=two"} << QStringList{"1=ten", "3=null"};
+      QTest::addRow("%s: saved, then replaced, both fail", o)
+          << op << "replace, both fail" << QStringList{"1=ten", "2=two"} << QStringList{"1=ten"};
+      QTest::addRow("%s: saved, then replaced, the first fails", o)
+          << op << "replace, first fails" << QStringList{"1=other", "2=two"}
+          << QStringList{"1=other"};
+      QTest::addRow("%s: saved, then deleted, both fail", o)
+          << op << "delete, both fail" << QStringList{"1=ten", "2=two"} << QStringList{"1=ten"};
+    }
+  }
+  void failedWriteOfRecordChangedInPlace() {
+    QFETCH(Op, failing);
+    QFETCH(QString, scenario);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, lastEvents);
+    auto box = open("inplace");
+    auto record = item("ten");
+    await(box->putAll({{1, record}, {2, item("two")}}));
+    if (scenario.startsWith("reopen")) {
+      fileContent(box);
+      record = box->get(1);
+    }
+    drainEvents();
+    EventLog log(box->watch());
+
+    fs_->failNth(failing, 1, scenario.endsWith("both fail") ? Mode::Persistent : Mode::Once);
+    std::vector<QCoro::Task<void>> writes;
+    record->name = "eleven";
+    if (scenario == "batch") {
+      writes.push_back(box->putAll({{1, record}, {3, item("three")}}));
+    } else {
+      writes.push_back(record->save());
+    }
+    if (scenario.startsWith("replace")) writes.push_back(box->put(1, item("other")));
+    if (scenario.startsWith("delete")) writes.push_back(box->remove(1));
+    QCOMPARE(outcomeOf(writes[0]), QString("io"));
+    for (size_t i = 1; i < writes.size(); ++i) {
+      QCOMPARE(outcomeOf(writes[i]), scenario.endsWith("both fail") ? QString("io") : QString());
+    }
+    drainEvents();
+    QVERIFY(!log.texts.isEmpty());
+    QCOMPARE(log.texts.first(), QString("1=eleven"));
+    QMap<QString, QString> last;
+    for (const QString& e : log.texts) last[e.section('=', 0, 0)] = e;
+    QCOMPARE(QStringList(last.values()), lastEvents);
+    QCOMPARE(contentOf(*box), expected);
+    QCOMPARE(box->keystore().pendingTransactions(), size_t{0});
+
+    // The key's record knows its box and key and saves itself; the object
+    // changed in place is no longer the stored one and says so.
+    auto current = box->get(1);
+    QCOMPARE(current->box(), static_cast<BoxBase*>(box.get()));
+    QCOMPARE(current->key()->asInt(), int64_t{1});
+    QVERIFY(current != record);
+    QVERIFY(!record->box());
+    fs_->clearFaults();
+    QCOMPARE(vessaErrorOf(record->save()), QString("This object is currently not in a box."));
+    await(current->save());
+    QCOMPARE(fileContent(box), expected);
+  }
+
   // Two pending batches write one key; the first fails. The second batch
   // keeps the key; if it fails too, the value from before both comes back.
   void laterBatchOwnsTheKey_data() {

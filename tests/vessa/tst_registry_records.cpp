@@ -165,6 +165,95 @@ class TestRegistryRecords : public QObject {
     QCOMPARE(loaded->key()->asString(), std::string("again"));
   }
 
+  // A box that closes lets go of its records: saving or deleting one later
+  // fails cleanly instead of reaching the box that is gone, and the record
+  // is free to be stored again.
+  void closedBoxReleasesItsRecords_data() {
+    QTest::addColumn<QString>("bound");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QString>("action");
+    for (const char* bound : {"written", "read from the file", "write pending at close"}) {
+      for (const char* ending : {"closed, box dropped", "closed, box kept", "engine destroyed"}) {
+        // An engine destroyed under a write in flight drops that write.
+        if (QByteArray(bound).startsWith("write pending") &&
+            QByteArray(ending) == "engine destroyed") {
+          continue;
+        }
+        for (const char* action : {"save", "remove"}) {
+          QTest::addRow("%s, %s, %s", bound, ending, action) << bound << ending << action;
+        }
+      }
+    }
+  }
+  void closedBoxReleasesItsRecords() {
+    QFETCH(QString, bound);
+    QFETCH(QString, ending);
+    QFETCH(QString, action);
+    registerCodecs();
+    auto box = open("shelf");
+    auto record = std::make_shared<Item>("bolt", 3);
+    if (bound == "read from the file") {
+      await(box->put(7, std::make_shared<Item>("bolt", 3)));
+      await(box->close());
+      box = open("shelf");
+      record = box->get(7);
+    } else if (bound == "written") {
+      await(box->put(7, record));
+    }
+    QCoro::Task<void> pending;
+    if (bound == "write pending at close") pending = box->put(7, record);
+    QCOMPARE(record->box(), static_cast<BoxBase*>(box.get()));
+
+    if (ending == "engine destroyed") {
+      vessa_.reset();
+    } else {
+      auto closing = box->close();
+      await(closing);
+    }
+    if (bound == "write pending at close") await(pending);
+    if (ending != "closed, box kept") box.reset();
+
+    const QString error = "This object is currently not in a box.";
+    QCOMPARE(vessaErrorOf(action == "save" ? record->save() : record->remove()), error);
+    QVERIFY(!record->box());
+    QVERIFY(!record->key());
+
+    // Released, it goes into the box opened again, under any key.
+    if (!vessa_) {
+      newVessa();
+      registerCodecs();
+    }
+    auto again = open("shelf");
+    QCOMPARE(again->get(7)->name, std::string("bolt"));
+    await(again->put(8, record));
+    QCOMPARE(record->box(), static_cast<BoxBase*>(again.get()));
+    record->quantity = 4;
+    await(record->save());
+    QCOMPARE(again->get(8)->quantity, int64_t{4});
+  }
+
+  // A resolved link list whose box closes keeps its members' keys and
+  // resolves them again in the box opened next, instead of holding records
+  // of a box that is gone.
+  void linkListOfClosedBoxResolvesAgain() {
+    registerCodecs();
+    auto people = open("people");
+    auto a = std::make_shared<Item>("a", 0), b = std::make_shared<Item>("b", 0);
+    await(people->putAll({{1, a}, {2, b}}));
+    VessaListImpl list(*people, {b, a, b});
+    await(people->close());
+    people.reset();
+    QCOMPARE(a->linkCount(&list), 0);
+    QCOMPARE(vessaErrorOfCall([&] { list.length(); }),
+             QString("To use this list, you have to open the box \"people\" first."));
+    QCOMPARE(keysOf(list.storedKeys().value_or(std::vector<Key>{})), (QStringList{"2", "1", "2"}));
+
+    people = open("people");
+    QCOMPARE(namesOf(list), (QStringList{"b", "a", "b"}));
+    QCOMPARE(list.at(1).get(), static_cast<VessaObject*>(people->get(1).get()));
+    QCOMPARE(people->get(2)->linkCount(&list), 2);
+  }
+
   void bindingErrors_data() {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("error");

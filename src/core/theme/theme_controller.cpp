@@ -2,9 +2,11 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QSettings>
+#include <QStringDecoder>
 
 namespace {
 
@@ -55,21 +57,44 @@ bool ThemeController::isDark() const
     return m_systemDark && m_systemDark();
 }
 
-std::unique_ptr<QSettings> ThemeController::openStore() const
+std::unique_ptr<QSettings> ThemeController::makeStore() const
 {
-    auto store = m_settingsFile.isEmpty()
-        ? std::make_unique<QSettings>()
-        : std::make_unique<QSettings>(m_settingsFile, QSettings::IniFormat);
-    if (store->status() != QSettings::NoError)
-        throw ThemeStoreError("preference store unavailable: " + describe(store->status()).toStdString());
-    return store;
+    return m_settingsFile.isEmpty() ? std::make_unique<QSettings>()
+                                    : std::make_unique<QSettings>(m_settingsFile, QSettings::IniFormat);
+}
+
+QString ThemeController::damageOf(const QSettings &store)
+{
+    if (store.status() != QSettings::NoError)
+        return describe(store.status());
+    // Binary bytes can read as a store without any entry; such a file was not
+    // written by QSettings, which writes text.
+    QFile file(store.fileName());
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0'))
+        return QStringLiteral("binary content");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8(bytes));
+    if (utf8.hasError())
+        return QStringLiteral("text that is not UTF-8");
+    return QString();
 }
 
 QCoro::Task<void> ThemeController::loadTheme()
 {
     if (m_closed)
         co_return;
-    const auto store = openStore();
+    const auto store = makeStore();
+    // A damaged store must not keep the application from starting: follow the
+    // system until the user's next toggle writes a sound file.
+    if (const QString damage = damageOf(*store); !damage.isEmpty()) {
+        qWarning().noquote() << "ThemeController: the preference store" << store->fileName()
+                             << "cannot be read (" + damage + "); following the system theme";
+        setMode(Mode::System);
+        co_return;
+    }
     const QVariant stored = store->value(QLatin1String(kSettingsKey));
     if (!stored.isValid())
         co_return;
@@ -88,7 +113,21 @@ QCoro::Task<void> ThemeController::toggleTheme()
     if (m_closed)
         co_return;
     const Mode next = m_mode == Mode::Light ? Mode::Dark : Mode::Light;
-    const auto store = openStore();
+    auto store = makeStore();
+    if (store->status() != QSettings::AccessError && !damageOf(*store).isEmpty()) {
+        // The user's choice replaces a damaged file; what was in it is kept
+        // beside it, for whoever wants to look.
+        const QString path = store->fileName();
+        store.reset();
+        const QString aside = path + QStringLiteral(".damaged");
+        QFile::remove(aside);
+        if (!QFile::rename(path, aside))
+            QFile::remove(path);
+        qWarning().noquote() << "ThemeController: the damaged preference store was moved to" << aside;
+        store = makeStore();
+    }
+    if (store->status() != QSettings::NoError)
+        throw ThemeStoreError("preference store unavailable: " + describe(store->status()).toStdString());
     store->setValue(QLatin1String(kSettingsKey), int(next));
     store->sync();
     if (store->status() != QSettings::NoError)

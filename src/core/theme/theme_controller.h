@@ -45,12 +45,14 @@ public:
     bool isClosed() const { return m_closed; }
 
     // Applies the stored mode, if there is a valid one. A missing, unknown or
-    // non-integer value keeps the current mode. Throws ThemeStoreError when
-    // the store cannot be read.
+    // non-integer value keeps the current mode. A store that cannot be read
+    // or is damaged (a malformed line, binary bytes) gives the system mode and
+    // one warning line; loading never fails for it and never writes.
     QCoro::Task<void> loadTheme();
     // Light becomes dark; system and dark become light. The new mode is
     // stored first and becomes the state only once the write succeeded;
-    // throws ThemeStoreError otherwise, leaving the mode as it was.
+    // throws ThemeStoreError otherwise, leaving the mode as it was. A damaged
+    // store file is moved aside (".damaged") and written anew.
     QCoro::Task<void> toggleTheme();
 
     // For QML: starts toggleTheme() without waiting; a failure is logged.
@@ -77,7 +79,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<QSettings> openStore() const;
+    std::unique_ptr<QSettings> makeStore() const;
+    // Why the store cannot be trusted, or empty when it can.
+    static QString damageOf(const QSettings &store);
     void setMode(Mode mode);
 
     QString m_settingsFile;
