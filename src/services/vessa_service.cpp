@@ -46,7 +46,7 @@ std::vector<std::shared_ptr<E>> valuesOf(const vessa::Box<E>& box, const QString
 VessaService::VessaService(vessa::VessaImpl& engine, QString dataDirectory, QObject* parent)
     : QObject(parent), engine_(engine), dataDirectory_(std::move(dataDirectory)) {}
 
-VessaService::~VessaService() { QObject::disconnect(kanbanSubscription_); }
+VessaService::~VessaService() { delete kanbanSubscription_; }
 
 void VessaService::setQmlInstance(VessaService* service) { qmlInstance() = service; }
 
@@ -86,9 +86,10 @@ QCoro::Task<void> VessaService::init() {
 
   // Every change of the kanban box, whoever made it, is one notification. A
   // second init finds the same box open: keep a single subscription.
-  QObject::disconnect(kanbanSubscription_);
-  kanbanSubscription_ = connect(_kanbanTasksBox->watch(), &vessa::BoxWatcher::event, this,
-                                [this](const vessa::BoxEvent&) { notifyListeners(); });
+  delete kanbanSubscription_;
+  kanbanSubscription_ = _kanbanTasksBox->watch();
+  connect(kanbanSubscription_, &vessa::BoxWatcher::event, this,
+          [this](const vessa::BoxEvent&) { notifyListeners(); });
 
   co_await addDemoData(*this);
 

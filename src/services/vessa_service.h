@@ -9,6 +9,7 @@
 // the GUI thread; operations that touch the disk are coroutines.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -127,7 +128,7 @@ class VessaService : public QObject {
   QString dataDirectory_;
   int revision_ = 0;
   bool ready_ = false;
-  QMetaObject::Connection kanbanSubscription_;
+  QPointer<vessa::BoxWatcher> kanbanSubscription_;
 
   std::shared_ptr<vessa::Box<Equipement>> _equipementsBox;
   std::shared_ptr<vessa::Box<Intervention>> _interventionsBox;

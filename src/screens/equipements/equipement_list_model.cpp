@@ -64,16 +64,17 @@ void EquipementListModel::scheduleRebuild() {
 }
 
 void EquipementListModel::watchEquipmentBox() {
-  vessa::BoxWatcher* watcher = nullptr;
+  vessa::BoxBase* box = nullptr;
   if (service_ && service_->equipementsBox() && service_->equipementsBox()->isOpen())
-    watcher = service_->equipementsBox()->watch();
-  if (watcher == watcher_ && watcherConnection_) return;
-  disconnect(watcherConnection_);
-  watcher_ = watcher;
-  if (watcher_) {
-    watcherConnection_ = connect(watcher_, &vessa::BoxWatcher::event, this,
-                                 [this](const vessa::BoxEvent&) { scheduleRebuild(); });
-  }
+    box = service_->equipementsBox().get();
+  // The box's own change notifier: one connection per box, not one
+  // subscription per rebuild.
+  if (box == watchedBox_ && boxConnection_) return;
+  disconnect(boxConnection_);
+  watchedBox_ = box;
+  if (box)
+    boxConnection_ = connect(box->listenable(), &vessa::BoxListenable::changed, this,
+                             &EquipementListModel::scheduleRebuild);
 }
 
 void EquipementListModel::rebuild() {

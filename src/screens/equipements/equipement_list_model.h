@@ -22,7 +22,7 @@
 #include "vessa_service.h"
 
 namespace vessa {
-class BoxWatcher;
+class BoxBase;
 }
 
 class EquipementListModel : public QAbstractListModel {
@@ -81,8 +81,8 @@ class EquipementListModel : public QAbstractListModel {
 
   QPointer<VessaService> service_;
   QMetaObject::Connection serviceConnection_;
-  QPointer<vessa::BoxWatcher> watcher_;
-  QMetaObject::Connection watcherConnection_;
+  vessa::BoxBase* watchedBox_ = nullptr;
+  QMetaObject::Connection boxConnection_;
   bool rebuildPending_ = false;
   std::vector<Row> rows_;
 };
