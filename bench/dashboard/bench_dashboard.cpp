@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_register.h"
+#include "bench_timing.h"
 #include "dashboard_stats.h"
 #include "french_format.h"
 #include "vessa/vessa_impl.h"
@@ -30,23 +31,8 @@ namespace {
 
 using ornavel::waitForTask;
 
-// Median and fastest of `runs` timings of `work`, in milliseconds.
-struct Timing {
-  double median;
-  double fastest;
-};
-
-Timing time(int runs, const std::function<void()>& work) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    ms.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms.front()};
-}
+using bench_timing::Timing;
+using bench_timing::time;
 
 void print(const char* what, const Timing& t) {
   std::printf("%-52s median %8.2f ms   fastest %8.2f ms\n", what, t.median, t.fastest);

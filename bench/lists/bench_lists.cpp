@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_register.h"
+#include "bench_timing.h"
 #include "equipement_detail.h"
 #include "equipement_list_model.h"
 #include "vessa/vessa_impl.h"
@@ -36,22 +37,8 @@ using ornavel::waitForTask;
 constexpr double kGoalMs = 16.0;
 constexpr int kHistoryLength = 1000;
 
-struct Timing {
-  double median;
-  double fastest;
-};
-
-Timing time(int runs, const std::function<void()>& work) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-  }
-  std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms.front()};
-}
+using bench_timing::Timing;
+using bench_timing::time;
 
 void print(const char* what, const Timing& t, bool judged = true) {
   std::printf("%-58s median %8.2f ms   fastest %8.2f ms%s\n", what, t.median, t.fastest,
