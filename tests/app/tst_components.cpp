@@ -3,6 +3,7 @@
 
 #include "main_application_widget.h"
 #include "route_table.h"
+#include "window_test_support.h"
 
 #include <QApplication>
 #include <QQuickItem>
@@ -62,15 +63,8 @@ private:
 
 void TestComponents::initTestCase()
 {
-    AppOptions options;
-    options.dataDir = m_dir.filePath(QStringLiteral("data"));
-    options.settingsFile = m_dir.filePath(QStringLiteral("settings.ini"));
-    options.firstScreen = MainApplicationWidget::emptyScreenUrl();
-    m_root = std::make_unique<MainApplicationWidget>(options);
-    m_root->start();
-    m_root->build();
-    QVERIFY(m_root->window());
-    QVERIFY(QTest::qWaitForWindowExposed(m_root->window()));
+    m_root = window_test::openWindow(m_dir.path());
+    QVERIFY(m_root->window() && m_root->window()->isExposed());
 }
 
 void TestComponents::backButtonFollowsTheStack()

@@ -8,6 +8,7 @@
 #include "route_table.h"
 #include "vessa_service.h"
 #include "wait_for_task.h"
+#include "window_test_support.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -61,15 +62,8 @@ private:
 void TestRoutes::initTestCase()
 {
     g_previous = qInstallMessageHandler(collectQmlWarnings);
-    AppOptions options;
-    options.dataDir = m_dir.filePath(QStringLiteral("data"));
-    options.settingsFile = m_dir.filePath(QStringLiteral("settings.ini"));
-    options.firstScreen = MainApplicationWidget::emptyScreenUrl();
-    m_root = std::make_unique<MainApplicationWidget>(options);
-    m_root->start();
-    m_root->build();
-    QVERIFY(m_root->window());
-    QVERIFY(QTest::qWaitForWindowExposed(m_root->window()));
+    m_root = window_test::openWindow(m_dir.path());
+    QVERIFY(m_root->window() && m_root->window()->isExposed());
     // Screens read the demo register.
     ornavel::waitForTask(m_root->dataService()->init());
 }

@@ -7,9 +7,26 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <memory>
+
 #include "main_application_widget.h"
 
 namespace window_test {
+
+// The application's root over a folder of the test's: data and theme
+// preference kept there, the window built on `firstScreen` and shown.
+inline std::unique_ptr<MainApplicationWidget> openWindow(
+    const QString& folder, const QUrl& firstScreen = MainApplicationWidget::emptyScreenUrl()) {
+  AppOptions options;
+  options.dataDir = folder + QStringLiteral("/data");
+  options.settingsFile = folder + QStringLiteral("/settings.ini");
+  options.firstScreen = firstScreen;
+  auto root = std::make_unique<MainApplicationWidget>(options);
+  root->start();
+  root->build();
+  if (root->window()) (void)QTest::qWaitForWindowExposed(root->window());
+  return root;
+}
 
 inline QQuickItem* stackOf(MainApplicationWidget& root) {
   return root.window()->findChild<QQuickItem*>(QStringLiteral("screenStack"));

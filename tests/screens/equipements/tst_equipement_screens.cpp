@@ -25,6 +25,7 @@
 #include "theme_palette.h"
 #include "vessa_service.h"
 #include "wait_for_task.h"
+#include "window_test_support.h"
 
 namespace {
 
@@ -174,16 +175,9 @@ class TestEquipementScreens : public QObject {
  private slots:
   void initTestCase() {
     clock_ = std::make_unique<ScopedClock>(at(2026, 3, 5, 10));
-    AppOptions options;
-    options.dataDir = dir_.filePath(QStringLiteral("data"));
-    options.settingsFile = dir_.filePath(QStringLiteral("settings.ini"));
-    options.firstScreen = MainApplicationWidget::emptyScreenUrl();
-    root_ = std::make_unique<MainApplicationWidget>(options);
-    root_->start();
-    root_->build();
-    QVERIFY(window());
+    root_ = window_test::openWindow(dir_.path());
+    QVERIFY(window() && window()->isExposed());
     window()->resize(1000, 760);
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
     waitForTask(service().init());
   }
 
