@@ -1,0 +1,168 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ornavel
+import Ornavel.Components
+import Ornavel.Pannes
+
+// Reports a breakdown (no panneId) or edits one. Fields are checked when
+// "Enregistrer" is pressed; a valid form saves without waiting and closes.
+ScreenPage {
+    id: screen
+    objectName: "panneFormScreen"
+
+    property string panneId
+    property QtObject dataService: VessaService
+    readonly property alias form: form
+    // Which date the open picker sets.
+    property bool _pickingRepair: false
+
+    title: form.title
+
+    function _submitForm() {
+        form.submit();
+    }
+
+    function _selectDatePanne() {
+        screen._pickingRepair = false;
+        datePicker.openAt(form.datePanneIso);
+    }
+
+    function _selectDateReparation() {
+        screen._pickingRepair = true;
+        // No repair date yet: the picker opens on today.
+        datePicker.openAt(form.dateReparationIso);
+    }
+
+    PanneForm {
+        id: form
+        service: screen.dataService
+        panneId: screen.panneId
+        messages: Messages
+        onSaved: {
+            const view = screen.StackView.view;
+            if (view && view.currentItem === screen)
+                view.pop();
+        }
+    }
+
+    DatePickerDialog {
+        id: datePicker
+        objectName: "datePicker"
+        firstDay: "2000-01-01"
+        lastDay: "2101-01-01"
+        onPicked: isoDay => {
+            if (screen._pickingRepair)
+                form.pickDateReparation(isoDay);
+            else
+                form.pickDatePanne(isoDay);
+        }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: fields.implicitHeight + 2 * Theme.spacingL
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: fields
+            x: Theme.spacingL
+            y: Theme.spacingL
+            width: scroller.width - 2 * Theme.spacingL
+            spacing: Theme.spacingL
+
+            OutlinedComboBox {
+                id: equipementField
+                objectName: "equipementField"
+                Layout.fillWidth: true
+                label: qsTr("Équipement en panne")
+                leadingIcon: "precision_manufacturing"
+                model: form.equipementChoices
+                textRole: "nom"
+                valueRole: "id"
+                currentIndex: form.equipementIndex
+                errorText: form.equipementError
+                onActivated: index => form.equipementId = form.equipementChoices[index].id
+                KeyNavigation.tab: causeField.input
+                KeyNavigation.backtab: saveButton
+            }
+
+            OutlinedTextField {
+                id: causeField
+                objectName: "causeField"
+                Layout.fillWidth: true
+                label: qsTr("Cause de la panne")
+                leadingIcon: "report_problem"
+                text: form.cause
+                errorText: form.causeError
+                onTextChanged: form.cause = text
+                // The last text field: Enter saves.
+                onAccepted: screen._submitForm()
+                KeyNavigation.tab: datePanneField.input
+                KeyNavigation.backtab: equipementField.combo
+            }
+
+            OutlinedTextField {
+                id: datePanneField
+                objectName: "datePanneField"
+                Layout.fillWidth: true
+                label: qsTr("Date de la panne")
+                leadingIcon: "calendar_today"
+                readOnly: true
+                text: form.datePanneText
+                onActivated: screen._selectDatePanne()
+                KeyNavigation.tab: dateReparationField.input
+                KeyNavigation.backtab: causeField.input
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: Theme.spacingS
+
+                OutlinedTextField {
+                    id: dateReparationField
+                    objectName: "dateReparationField"
+                    Layout.fillWidth: true
+                    label: qsTr("Date de réparation (optionnel)")
+                    leadingIcon: "event_available"
+                    readOnly: true
+                    text: form.dateReparationText
+                    onActivated: screen._selectDateReparation()
+                    KeyNavigation.tab: clearRepairButton
+                    KeyNavigation.backtab: datePanneField.input
+                }
+                IconButton {
+                    id: clearRepairButton
+                    objectName: "clearRepairButton"
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: (dateReparationField.input.height - height) / 2
+                    iconName: "close"
+                    toolTip: qsTr("Effacer la date de réparation")
+                    onClicked: form.clearDateReparation()
+                    KeyNavigation.tab: saveButton
+                    KeyNavigation.backtab: dateReparationField.input
+                }
+            }
+
+            AppButton {
+                id: saveButton
+                objectName: "saveButton"
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.spacingXl - Theme.spacingL
+                kind: "filled"
+                tint: Theme.primary
+                text: qsTr("Enregistrer")
+                iconName: "save"
+                font.pixelSize: Theme.fontButtonLarge
+                KeyNavigation.tab: equipementField.combo
+                KeyNavigation.backtab: clearRepairButton
+                onClicked: screen._submitForm()
+            }
+        }
+    }
+}
