@@ -41,6 +41,14 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("equipement-form-edit"), route("equipementForm"), {{QStringLiteral("equipementId"), QStringLiteral("EQ002")}}},
         {QStringLiteral("equipement-date-picker"), route("equipementForm"), {{QStringLiteral("equipementId"), QStringLiteral("EQ002")}},
          {}, screen_steps::call("_selectDate")},
+        {QStringLiteral("pannes"), route("pannes")},
+        {QStringLiteral("pannes-empty"), route("pannes"),
+         {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
+        {QStringLiteral("panne-form-create"), route("panneForm")},
+        {QStringLiteral("panne-form-messages"), route("panneForm"), {}, {}, screen_steps::call("_submitForm")},
+        {QStringLiteral("panne-form-edit"), route("panneForm"), {{QStringLiteral("panneId"), QStringLiteral("PAN001")}}},
+        {QStringLiteral("panne-date-picker"), route("panneForm"), {{QStringLiteral("panneId"), QStringLiteral("PAN001")}},
+         {}, screen_steps::call("_selectDateReparation")},
         // One line per picture, in the order they are saved.
     };
     return screens;

@@ -86,6 +86,9 @@ ScreenPage {
                 textRole: "nom"
                 valueRole: "id"
                 currentIndex: form.equipementIndex
+                // A new model makes the selector pick its first entry:
+                // show the form's choice again, none included.
+                onModelChanged: currentIndex = Qt.binding(() => form.equipementIndex)
                 errorText: form.equipementError
                 onActivated: index => form.equipementId = form.equipementChoices[index].id
                 KeyNavigation.tab: causeField.input
@@ -139,8 +142,8 @@ ScreenPage {
                 IconButton {
                     id: clearRepairButton
                     objectName: "clearRepairButton"
-                    Layout.alignment: Qt.AlignTop
-                    Layout.topMargin: (dateReparationField.input.height - height) / 2
+                    // The field never shows a message: its middle is the frame's.
+                    Layout.alignment: Qt.AlignVCenter
                     iconName: "close"
                     toolTip: qsTr("Effacer la date de réparation")
                     onClicked: form.clearDateReparation()
