@@ -1,0 +1,279 @@
+// The breakdown screens in the real window, the way a user goes through
+// them: dashboard -> list -> report one (both messages first, then chosen
+// and typed, Enter saves) -> see it first -> edit it -> delete it (cancel
+// first, then confirm). Then a write that the disk refuses: the user is
+// told, and the list shows what the file holds.
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "main_application_widget.h"
+#include "panne.h"
+#include "route_table.h"
+#include "screens_test_support.h"
+#include "vessa/fault_file_system.h"
+#include "vessa/vessa_impl.h"
+#include "vessa_service.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+using screens_test::await;
+
+namespace {
+
+// One window over its own engine, whose file system fails on demand.
+struct Session {
+  explicit Session(const QString& folder)
+      : faults(std::make_shared<vessa::FaultFileSystem>()),
+        engine(std::make_unique<vessa::VessaImpl>(faults)) {
+    AppOptions options;
+    options.dataDir = folder + QStringLiteral("/data");
+    options.settingsFile = folder + QStringLiteral("/settings.ini");
+    options.firstScreen = RouteTable::find(QStringLiteral("dashboard"))->url();
+    root = std::make_unique<MainApplicationWidget>(options, *engine);
+  }
+  ~Session() {
+    if (!root) return;
+    root->dispose();
+    root->waitUntilClosed(10000);
+    root.reset();
+  }
+
+  std::shared_ptr<vessa::FaultFileSystem> faults;
+  std::unique_ptr<vessa::VessaImpl> engine;
+  std::unique_ptr<MainApplicationWidget> root;
+};
+
+}  // namespace
+
+class TestPanneFlow : public QObject {
+  Q_OBJECT
+
+ private:
+  MainApplicationWidget& root() { return *session_->root; }
+  QQuickWindow* window() { return session_->root->window(); }
+  QQuickItem* screen() { return currentScreen(root()); }
+
+  void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }
+
+  bool click(const char* name) {
+    waitIdle();
+    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
+    if (!item || !item->isVisible()) return false;
+    clickItem(window(), item);
+    return true;
+  }
+
+  bool dialogButtonShown(const char* name) {
+    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
+    return item && item->isVisible();
+  }
+
+  // Types into a field as a user does: click it, select all, type.
+  void typeInto(const char* field, const QString& text) {
+    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(field));
+    QVERIFY2(item, field);
+    auto* input = item->property("input").value<QQuickItem*>();
+    QVERIFY(input);
+    clickItem(window(), input);
+    QTRY_VERIFY(input->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(window(), &press);
+      QCoreApplication::sendEvent(window(), &release);
+    }
+  }
+
+  // Opens the selector and takes its first entry with the keyboard.
+  void chooseFirstEquipment() {
+    QQuickItem* field = itemNamed(screen(), QStringLiteral("equipementField"));
+    QVERIFY(field);
+    auto* combo = field->property("combo").value<QQuickItem*>();
+    QVERIFY(combo);
+    clickItem(window(), combo);
+    QTRY_VERIFY(combo->property("popup").value<QObject*>()->property("opened").toBool());
+    QTest::keyClick(window(), Qt::Key_Down);
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_VERIFY(!combo->property("popup").value<QObject*>()->property("visible").toBool());
+  }
+
+  QString fieldText(const char* name) {
+    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(name));
+    return item ? item->property("text").toString() : QString();
+  }
+
+  QString errorOf(const char* name) {
+    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(name));
+    return item ? item->property("errorText").toString() : QStringLiteral("?");
+  }
+
+  QQuickItem* list() { return itemNamed(screen(), QStringLiteral("panneList")); }
+
+  int cardCount() {
+    QQuickItem* view = list();
+    return view && view->isVisible() ? view->property("count").toInt() : 0;
+  }
+
+  // The row showing `cause`, or -1.
+  int rowOf(const QString& cause) {
+    QQuickItem* view = list();
+    auto* model = view ? view->property("model").value<QAbstractItemModel*>() : nullptr;
+    if (!model) return -1;
+    const int causeRole = model->roleNames().key("cause");
+    for (int row = 0; row < model->rowCount(); ++row)
+      if (model->index(row, 0).data(causeRole).toString() == cause) return row;
+    return -1;
+  }
+
+  QQuickItem* cardOf(const QString& cause) {
+    const int row = rowOf(cause);
+    if (row < 0) return nullptr;
+    QQuickItem* delegate = nullptr;
+    QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
+                              Q_ARG(int, row));
+    return itemNamed(delegate, QStringLiteral("panneCard"));
+  }
+
+  QString statusOf(const QString& cause) {
+    QQuickItem* card = cardOf(cause);
+    QQuickItem* status = card ? itemNamed(card, QStringLiteral("statusText")) : nullptr;
+    return status ? status->property("text").toString() : QString();
+  }
+
+  void openList() {
+    QVERIFY(click("area-pannes"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
+    QTRY_COMPARE(cardCount(), 2);
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    session_ = std::make_unique<Session>(dir_.path() + QStringLiteral("/") +
+                                         QString::fromLatin1(QTest::currentTestFunction()));
+    await(root().dataService()->init());
+    root().start();
+    root().build();
+    QVERIFY(window());
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
+  }
+
+  void cleanup() { session_.reset(); }
+
+  void reportEditAndDeleteThroughTheScreens() {
+    openList();
+    VessaService* service = root().dataService();
+
+    // Report: an empty form is refused with both messages, shown only then.
+    QVERIFY(click("addButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
+    waitIdle();
+    QCOMPARE(screen()->property("title").toString(), QStringLiteral("Signaler une panne"));
+    QCOMPARE(errorOf("equipementField"), QString());
+    QCOMPARE(errorOf("causeField"), QString());
+    QCOMPARE(fieldText("dateReparationField"), QString());
+    typeInto("causeField", QStringLiteral("   "));
+    QVERIFY(click("saveButton"));
+    QCOMPARE(errorOf("equipementField"), QStringLiteral("Veuillez sélectionner un équipement."));
+    QCOMPARE(errorOf("causeField"), QStringLiteral("Veuillez décrire la cause."));
+    QCOMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
+
+    chooseFirstEquipment();
+    typeInto("causeField", QStringLiteral("Courroie cassée"));
+    QTest::keyClick(window(), Qt::Key_Return);  // Enter in the cause saves
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
+    // Today is the latest breakdown: first row, in progress.
+    QTRY_COMPARE(rowOf(QStringLiteral("Courroie cassée")), 0);
+    QCOMPARE(cardCount(), 3);
+    QTRY_COMPARE(statusOf(QStringLiteral("Courroie cassée")), QStringLiteral("En cours"));
+    QString id;
+    for (const auto& p : service->pannesBox()->values())
+      if (p->cause == QStringLiteral("Courroie cassée")) id = p->id;
+    QCOMPARE(id.size(), 36);
+    QCOMPARE(service->pannesBox()->get(vessa::Key(id.toStdString()))->equipementId,
+             QStringLiteral("EQ001"));
+
+    // Edit it from its card: same id, new cause, the list follows.
+    waitIdle();
+    clickItem(window(), cardOf(QStringLiteral("Courroie cassée")));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
+    waitIdle();
+    QCOMPARE(screen()->property("title").toString(), QStringLiteral("Modifier la panne"));
+    QCOMPARE(fieldText("causeField"), QStringLiteral("Courroie cassée"));
+    typeInto("causeField", QStringLiteral("Courroie changée"));
+    QVERIFY(click("saveButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
+    QTRY_COMPARE(rowOf(QStringLiteral("Courroie changée")), 0);
+    QCOMPARE(cardCount(), 3);
+    QCOMPARE(service->pannesBox()->get(vessa::Key(id.toStdString()))->cause,
+             QStringLiteral("Courroie changée"));
+
+    // Delete, cancelled first: nothing changes.
+    waitIdle();
+    clickItem(window(), itemNamed(cardOf(QStringLiteral("Courroie changée")),
+                                  QStringLiteral("deleteButton")));
+    QTRY_VERIFY(dialogButtonShown("cancelButton"));
+    QVERIFY(click("cancelButton"));
+    QTRY_VERIFY(!dialogButtonShown("cancelButton"));
+    QCOMPARE(currentName(root()), QStringLiteral("panneListScreen"));
+    QCOMPARE(cardCount(), 3);
+    QVERIFY(service->pannesBox()->get(vessa::Key(id.toStdString())));
+
+    // Then confirmed: the row goes by itself.
+    clickItem(window(), itemNamed(cardOf(QStringLiteral("Courroie changée")),
+                                  QStringLiteral("deleteButton")));
+    QTRY_VERIFY(dialogButtonShown("confirmButton"));
+    QVERIFY(click("confirmButton"));
+    QTRY_COMPARE(cardCount(), 2);
+    QCOMPARE(rowOf(QStringLiteral("Courroie changée")), -1);
+    QVERIFY(!service->pannesBox()->get(vessa::Key(id.toStdString())));
+    QCOMPARE(currentName(root()), QStringLiteral("panneListScreen"));
+  }
+
+  void refusedWriteIsToldAndNothingIsLost() {
+    openList();
+    // Every sync fails from now on, as on a full or broken disk.
+    session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
+                              vessa::FaultFileSystem::Mode::Persistent);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    waitIdle();
+    clickItem(window(), cardOf(QStringLiteral("Roulement usé")));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
+    waitIdle();
+    typeInto("causeField", QStringLiteral("Perdu"));
+    QVERIFY(click("saveButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
+
+    QTRY_VERIFY2(shownMessage(root()).startsWith(
+                     QStringLiteral("La modification n'a pas été enregistrée")),
+                 qPrintable(shownMessage(root())));
+    QTRY_COMPARE(cardCount(), 2);
+    QCOMPARE(rowOf(QStringLiteral("Perdu")), -1);
+    QVERIFY(rowOf(QStringLiteral("Roulement usé")) >= 0);
+    QCOMPARE(root().dataService()->pannesBox()->get(vessa::Key("PAN001"))->cause,
+             QStringLiteral("Roulement usé"));
+  }
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<Session> session_;
+};
+
+int main(int argc, char* argv[]) {
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+  QApplication app(argc, argv);
+  TestPanneFlow test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_panne_flow.moc"
