@@ -7,7 +7,9 @@
 //    a notification that changed nothing;
 //  - opening the detail of one equipment that has 1,000 interventions and
 //    1,000 breakdowns among the others: every figure and every row of both
-//    histories, formatted.
+//    histories, formatted;
+//  - building and sorting the breakdown list's model over a register of its
+//    own with 10,000 breakdowns (and the same equipment).
 // The goal is one frame (16 ms) each; figures are printed, never judged.
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@
 #include "bench_timing.h"
 #include "equipement_detail.h"
 #include "equipement_list_model.h"
+#include "panne_list_model.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 #include "wait_for_task.h"
@@ -157,5 +160,50 @@ int main(int argc, char* argv[]) {
 
   std::printf("list rows: %d; detail history rows: %zu\n", rows, historyRows);
   waitForTask(service.close());
+
+  // ---- The breakdown list ----
+  constexpr int kPanneListLength = 10000;
+  QTemporaryDir panneDir;
+  if (!panneDir.isValid()) return 1;
+  vessa::VessaImpl panneEngine;
+  VessaService panneService(panneEngine, panneDir.path());
+  try {
+    waitForTask(panneService.init());
+    bench_register::putEquipements(panneService, equipementCount, kTypes);
+    // Keys and dates in different orders, a few equipment ids unknown, one
+    // in three repaired.
+    std::vector<std::pair<vessa::Key, std::shared_ptr<Panne>>> pannes;
+    const QDateTime base(QDate(2015, 1, 1), QTime(7, 0));
+    for (int i = 0; i < kPanneListLength; ++i) {
+      const QString id = QStringLiteral("LP%1").arg((i * 7919) % kPanneListLength, 6, 10, QChar('0'));
+      const QString on = i % 50 == 0 ? QStringLiteral("disparu")
+                                     : bench_register::equipementId(i % equipementCount);
+      const QDateTime when = base.addSecs(qint64(i % 4000) * 3600 * 17);
+      std::optional<QDateTime> repaired;
+      if (i % 3 == 0) repaired = when.addDays(2);
+      pannes.emplace_back(vessa::Key(id.toStdString()),
+                          std::make_shared<Panne>(id, on, when, repaired, QStringLiteral("Usure")));
+    }
+    waitForTask(panneService.pannesBox()->putAll(std::move(pannes)));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench_lists: %s\n", error.what());
+    return 1;
+  }
+  int panneRows = 0;
+  print("breakdowns: build and sort the model (10,000)", time(kRuns, [&] {
+          PanneListModel model;
+          model.setService(&panneService);
+          panneRows = model.rowCount();
+        }));
+  {
+    PanneListModel model;
+    model.setService(&panneService);
+    print("breakdowns: format every subtitle (a view shows ~10)", time(kRuns, [&] {
+            volatile size_t n = readAll(model);
+            (void)n;
+          }), false);
+  }
+  std::printf("breakdown rows: %d\n", panneRows);
+  waitForTask(panneService.close());
   return 0;
 }

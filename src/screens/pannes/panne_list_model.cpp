@@ -117,6 +117,8 @@ std::vector<PanneListModel::Row> PanneListModel::readRows() const {
       row.equipementNom = *it;
     rows.push_back(std::move(row));
   }
+  // Compared as they are: two local times compare without a conversion to
+  // UTC, which would cost more than the whole sort.
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return a.panne->datePanne > b.panne->datePanne;
   });
