@@ -148,6 +148,15 @@ class TestPanneFlow : public QObject {
     return status ? status->property("text").toString() : QString();
   }
 
+  // Saves the window to the folder named by ORNAVEL_SCREENS_DIR, when set.
+  void picture(const char* name) {
+    const QString folder = qEnvironmentVariable("ORNAVEL_SCREENS_DIR");
+    if (folder.isEmpty()) return;
+    QTest::qWait(300);  // a dialog's opening transition
+    QVERIFY(window()->grabWindow().save(folder + QStringLiteral("/") + QString::fromLatin1(name) +
+                                        QStringLiteral(".png")));
+  }
+
   void openList() {
     QVERIFY(click("area-pannes"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
@@ -195,6 +204,7 @@ class TestPanneFlow : public QObject {
     QTRY_COMPARE(rowOf(QStringLiteral("Courroie cassée")), 0);
     QCOMPARE(cardCount(), 3);
     QTRY_COMPARE(statusOf(QStringLiteral("Courroie cassée")), QStringLiteral("En cours"));
+    picture("panne-list-in-progress");
     QString id;
     for (const auto& p : service->pannesBox()->values())
       if (p->cause == QStringLiteral("Courroie cassée")) id = p->id;
@@ -222,6 +232,7 @@ class TestPanneFlow : public QObject {
     clickItem(window(), itemNamed(cardOf(QStringLiteral("Courroie changée")),
                                   QStringLiteral("deleteButton")));
     QTRY_VERIFY(dialogButtonShown("cancelButton"));
+    picture("panne-delete-dialog");
     QVERIFY(click("cancelButton"));
     QTRY_VERIFY(!dialogButtonShown("cancelButton"));
     QCOMPARE(currentName(root()), QStringLiteral("panneListScreen"));
