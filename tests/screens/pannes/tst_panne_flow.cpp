@@ -220,6 +220,27 @@ class TestPanneFlow : public QObject {
     QCOMPARE(screen()->property("title").toString(), QStringLiteral("Modifier la panne"));
     QCOMPARE(fieldText("causeField"), QStringLiteral("Courroie cassée"));
     typeInto("causeField", QStringLiteral("Courroie changée"));
+    // Tab goes through the fields in reading order and comes round.
+    {
+      auto input = [this](const char* name) {
+        return itemNamed(screen(), QString::fromLatin1(name))->property("input").value<QQuickItem*>();
+      };
+      const QList<QQuickItem*> order{
+          input("datePanneField"), input("dateReparationField"),
+          itemNamed(screen(), QStringLiteral("clearRepairButton")),
+          itemNamed(screen(), QStringLiteral("saveButton")),
+          itemNamed(screen(), QStringLiteral("equipementField"))->property("combo").value<QQuickItem*>(),
+          input("causeField")};
+      for (QQuickItem* next : order) {
+        QVERIFY(next);
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTRY_VERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));
+      }
+      QTest::keyClick(window(), Qt::Key_Backtab);
+      QTRY_VERIFY(order[4]->hasActiveFocus());
+      QTest::keyClick(window(), Qt::Key_Tab);
+      QTRY_VERIFY(order[5]->hasActiveFocus());
+    }
     QVERIFY(click("saveButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
     QTRY_COMPARE(rowOf(QStringLiteral("Courroie changée")), 0);
@@ -248,6 +269,43 @@ class TestPanneFlow : public QObject {
     QCOMPARE(rowOf(QStringLiteral("Courroie changée")), -1);
     QVERIFY(!service->pannesBox()->get(vessa::Key(id.toStdString())));
     QCOMPARE(currentName(root()), QStringLiteral("panneListScreen"));
+  }
+
+  // The repair date: picked (today, the picker's first day for a breakdown
+  // not repaired), then cleared on a repaired one, which is in progress again.
+  void repairDateThroughThePickerAndTheClearButton() {
+    openList();
+    VessaService* service = root().dataService();
+    waitIdle();
+    clickItem(window(), cardOf(QStringLiteral("Moteur bloqué")));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
+    waitIdle();
+    QCOMPARE(fieldText("dateReparationField"), QStringLiteral("20/05/2024"));
+    QVERIFY(click("clearRepairButton"));
+    QCOMPARE(fieldText("dateReparationField"), QString());
+    QVERIFY(click("saveButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
+    QTRY_COMPARE(statusOf(QStringLiteral("Moteur bloqué")), QStringLiteral("En cours"));
+    QVERIFY(!service->pannesBox()->get(vessa::Key("PAN002"))->isRepaired());
+
+    // Repaired again through the picker, which opens on today.
+    waitIdle();
+    clickItem(window(), cardOf(QStringLiteral("Moteur bloqué")));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
+    waitIdle();
+    auto* repairInput =
+        itemNamed(screen(), QStringLiteral("dateReparationField"))->property("input").value<QQuickItem*>();
+    clickItem(window(), repairInput);
+    QTRY_VERIFY(dialogButtonShown("okButton"));
+    QVERIFY(click("okButton"));
+    QTRY_COMPARE(fieldText("dateReparationField"),
+                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QTRY_VERIFY(!dialogButtonShown("okButton"));  // the dialog has closed
+    QVERIFY(click("saveButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
+    QTRY_COMPARE(statusOf(QStringLiteral("Moteur bloqué")), QStringLiteral("Réparé"));
+    QCOMPARE(*service->pannesBox()->get(vessa::Key("PAN002"))->dateReparation,
+             QDate::currentDate().startOfDay());
   }
 
   void refusedWriteIsToldAndNothingIsLost() {
