@@ -6,7 +6,9 @@
 // Rebuilds after the service's notifications and the breakdown box's own
 // change events, one rebuild per burst, so that a renamed or deleted piece
 // of equipment shows at once. A rebuild that keeps the rows in order only
-// signals the rows that changed; anything else resets the model.
+// signals the rows that changed, and one that adds or removes breakdowns
+// signals those rows, so that a view keeps its place; anything else resets
+// the model.
 
 #include <QAbstractListModel>
 #include <QMetaObject>
@@ -80,6 +82,9 @@ class PanneListModel : public QAbstractListModel {
   void watchPanneBox();
   std::vector<Row> readRows() const;
   void applyRows(std::vector<Row> rows);
+  // Brings the rows into the identities and order of `rows` by removals and
+  // insertions, or else by a reset; contents are left to applyRows.
+  void reorderLike(const std::vector<Row>& rows);
   static bool sameContent(const Row& a, const Row& b);
 
   QPointer<VessaService> service_;

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 #include "equipements_test_support.h"
 #include "message_queue.h"
 #include "panne_list_model.h"
@@ -57,7 +59,34 @@ void setPannes(Register& reg, const Pannes& records) {
   drainEvents();
 }
 
+// The structural signals of a model, as text: "reset", "inserted 2-3",
+// "removed 0-0", "changed 1-4".
+struct SignalLog : QObject {
+  explicit SignalLog(QAbstractItemModel* model) {
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { texts << "reset"; });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int a, int b) {
+      texts << QStringLiteral("inserted %1-%2").arg(a).arg(b);
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int a, int b) {
+      texts << QStringLiteral("removed %1-%2").arg(a).arg(b);
+    });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& a, const QModelIndex& b) {
+              texts << QStringLiteral("changed %1-%2").arg(a.row()).arg(b.row());
+            });
+  }
+  QStringList texts;
+};
+
+using Change = std::function<void(Register&)>;
+
+std::shared_ptr<Panne> copyOf(Register& reg, const char* id) {
+  return std::make_shared<Panne>(*reg.service->pannesBox()->get(vessa::Key(id)));
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TestPanneListModel : public QObject {
   Q_OBJECT
@@ -181,13 +210,67 @@ class TestPanneListModel : public QObject {
     QCOMPARE(reg.service->pannesBox()->get(vessa::Key("PAN002")), nullptr);
   }
 
+  // A view keeps its place: additions and deletions arrive as such, edits
+  // that keep the order as changed rows; only a move resets.
+  void signalsOnlyWhatChanged_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QStringList>("emitted");
+    QTest::addColumn<QStringList>("rows");
+    // Demo: PAN002 (18 May 2024) above PAN001 (10 May 2024), both repaired.
+    QTest::newRow("newest added") << Change([](Register& reg) {
+      await(reg.service->addOrUpdatePanne(
+          std::make_shared<Panne>("N", "EQ001", at(2025, 1, 1), std::nullopt, QStringLiteral("c"))));
+    }) << QStringList{"inserted 0-0"} << QStringList{"N:-", "PAN002:R", "PAN001:R"};
+    QTest::newRow("oldest added") << Change([](Register& reg) {
+      await(reg.service->addOrUpdatePanne(
+          std::make_shared<Panne>("O", "EQ001", at(2020, 1, 1), std::nullopt, QStringLiteral("c"))));
+    }) << QStringList{"inserted 2-2"} << QStringList{"PAN002:R", "PAN001:R", "O:-"};
+    QTest::newRow("deleted") << Change([](Register& reg) {
+      await(reg.service->deletePanne(QStringLiteral("PAN002")));
+    }) << QStringList{"removed 0-0"} << QStringList{"PAN001:R"};
+    QTest::newRow("repair cleared in place") << Change([](Register& reg) {
+      auto p = copyOf(reg, "PAN001");
+      p->dateReparation.reset();
+      await(reg.service->addOrUpdatePanne(p));
+    }) << QStringList{"changed 1-1"} << QStringList{"PAN002:R", "PAN001:-"};
+    QTest::newRow("equipment renamed") << Change([](Register& reg) {
+      auto e = std::make_shared<Equipement>(*reg.service->getEquipementById("EQ002"));
+      e->nom = QStringLiteral("Autre");
+      await(reg.service->addOrUpdateEquipement(e));
+    }) << QStringList{"changed 0-0"} << QStringList{"PAN002:R", "PAN001:R"};
+    QTest::newRow("moved by its date") << Change([](Register& reg) {
+      auto p = copyOf(reg, "PAN001");
+      p->datePanne = at(2024, 12, 1);
+      await(reg.service->addOrUpdatePanne(p));
+    }) << QStringList{"reset"} << QStringList{"PAN001:R", "PAN002:R"};
+    QTest::newRow("unrelated equipment added") << Change([](Register& reg) {
+      await(reg.service->addOrUpdateEquipement(equipement("EQ9", QDate(2020, 1, 1))));
+    }) << QStringList{} << QStringList{"PAN002:R", "PAN001:R"};
+  }
+
+  void signalsOnlyWhatChanged() {
+    QFETCH(Change, change);
+    QFETCH(QStringList, emitted);
+    QFETCH(QStringList, rows);
+    Register reg;
+    reg.start();
+    PanneListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setService(reg.service.get());
+    SignalLog log(&model);
+    change(reg);
+    drainEvents();
+    QTRY_COMPARE(rowsOf(model), rows);
+    QCOMPARE(log.texts, emitted);
+  }
+
   // Writes straight to the box, many at once: one rebuild for the burst.
   void burstGivesOneRebuild() {
     Register reg;
     reg.start();
     PanneListModel model;
     model.setService(reg.service.get());
-    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    SignalLog log(&model);
     Pannes many;
     for (int i = 0; i < 20; ++i)
       many.push_back(std::make_shared<Panne>(QStringLiteral("B%1").arg(i, 2, 10, QChar('0')),
@@ -200,7 +283,7 @@ class TestPanneListModel : public QObject {
     drainEvents();
     QTRY_COMPARE(model.count(), 22);
     QCOMPARE(model.index(0).data(PanneListModel::PanneIdRole).toString(), QStringLiteral("B19"));
-    QVERIFY2(resets.count() <= 2, qPrintable(QString::number(resets.count())));
+    QCOMPARE(log.texts, QStringList{"inserted 0-19"});
   }
 
   void followsTheServiceLife() {
