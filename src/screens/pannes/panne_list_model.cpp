@@ -162,6 +162,13 @@ void PanneListModel::applyRows(std::vector<Row> rows) {
 }
 
 void PanneListModel::reorderLike(const std::vector<Row>& rows) {
+  // The first read, or a history gone: no identities to match.
+  if (rows_.empty() || rows.empty()) {
+    beginResetModel();
+    rows_ = rows;
+    endResetModel();
+    return;
+  }
   QSet<QString> oldIds;
   QSet<QString> newIds;
   oldIds.reserve(qsizetype(rows_.size()));
