@@ -35,10 +35,10 @@ QStringList rowsOf(const PanneListModel& model) {
 
 // Breakdowns "id=yyyy-MM-ddThh:mm[=repairDay]" of equipment EQ001, stored
 // in this order.
-Pannes pannesFrom(const QStringList& specs) {
+Pannes pannesFrom(const QStringList& lines) {
   Pannes out;
-  for (const QString& spec : specs) {
-    const auto parts = spec.split('=');
+  for (const QString& line : lines) {
+    const auto parts = line.split('=');
     std::optional<QDateTime> repaired;
     if (parts.size() > 2)
       repaired = QDateTime(QDate::fromString(parts[2], Qt::ISODate), QTime(12, 0));
