@@ -70,16 +70,10 @@ ScreenPage {
         }
     }
 
-    Label {
+    EmptyState {
         objectName: "notFoundText"
-        anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width - 2 * Theme.spacingL)
         visible: !detail.found
         text: qsTr("Équipement non trouvé ou supprimé.")
-        color: Theme.onBackground
-        font.pixelSize: Theme.fontBodyLarge
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
     }
 
     // The card and both histories scroll as one list, so that a long history

@@ -76,7 +76,7 @@ ScreenPage {
                 y: Theme.spacingS
                 width: row.width - 2 * Theme.spacingL
                 focus: row.ListView.isCurrentItem
-                badgeColor: Theme.statusColor(row.status)
+                badgeColor: Theme.statusColors[row.status]
                 badgeIcon: row.statusIcon
                 title: row.nom
                 subtitle: row.subtitle
