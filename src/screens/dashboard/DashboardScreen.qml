@@ -15,7 +15,7 @@ ScreenPage {
     id: screen
 
     objectName: "dashboardScreen"
-    title: qsTr("Dashboard de Maintenance")
+    title: Routes.title("dashboard")
     centerTitle: true
 
     // The register the figures come from; null shows an empty register.
