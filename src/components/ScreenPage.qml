@@ -14,7 +14,8 @@ import Ornavel
 Page {
     id: page
 
-    property list<Item> actions
+    // The top bar's actions (IconButtons), at its right end.
+    property alias actions: bar.actions
     property alias showBack: bar.showBack
     property alias centerTitle: bar.centerTitle
     property alias popOnBack: bar.popOnBack
@@ -26,11 +27,4 @@ Page {
         id: bar
         title: page.title
     }
-
-    function placeActions() {
-        for (let i = 0; i < page.actions.length; ++i)
-            page.actions[i].parent = bar.actionsContainer;
-    }
-    onActionsChanged: page.placeActions()
-    Component.onCompleted: page.placeActions()
 }
