@@ -27,4 +27,19 @@ Page {
         id: bar
         title: page.title
     }
+
+    // Pushes the screen of a route (by its name in the route table) over this
+    // one; a route not built yet opens the placeholder page.
+    function openRoute(name: string, properties: var) {
+        const view = page.StackView.view;
+        if (view)
+            view.push(Routes.url(name), Routes.properties(name, properties ?? {}));
+    }
+
+    // Leaves this screen, unless another one has been pushed over it since.
+    function closeIfOnTop() {
+        const view = page.StackView.view;
+        if (view && view.currentItem === page)
+            view.pop();
+    }
 }

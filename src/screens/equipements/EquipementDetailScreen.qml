@@ -18,10 +18,7 @@ ScreenPage {
     title: detail.found ? detail.nom : ""
 
     function _edit() {
-        const view = screen.StackView.view;
-        if (view)
-            view.push(Routes.url("equipementForm"),
-                      Routes.properties("equipementForm", { equipementId: screen.equipementId }));
+        screen.openRoute("equipementForm", { equipementId: screen.equipementId });
     }
 
     function _confirmDelete() {
@@ -63,10 +60,7 @@ ScreenPage {
         message: detail.deleteMessage
         onConfirmed: {
             detail.deleteEquipement();
-            // Leave only if this screen is still the one on top.
-            const view = screen.StackView.view;
-            if (view && view.currentItem === screen)
-                view.pop();
+            screen.closeIfOnTop();
         }
     }
 

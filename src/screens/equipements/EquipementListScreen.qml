@@ -16,18 +16,12 @@ ScreenPage {
 
     title: qsTr("Liste des Équipements")
 
-    function open(route, properties) {
-        const view = screen.StackView.view;
-        if (view)
-            view.push(Routes.url(route), Routes.properties(route, properties));
-    }
-
     actions: [
         IconButton {
             objectName: "addButton"
             iconName: "add"
             toolTip: qsTr("Ajouter un équipement")
-            onClicked: screen.open("equipementForm", {})
+            onClicked: screen.openRoute("equipementForm", {})
         }
     ]
 
@@ -81,7 +75,7 @@ ScreenPage {
                 title: row.nom
                 subtitle: row.subtitle
                 subtitleLines: 2
-                onClicked: screen.open("equipementDetail", { equipementId: row.equipementId })
+                onClicked: screen.openRoute("equipementDetail", { equipementId: row.equipementId })
             }
         }
     }
