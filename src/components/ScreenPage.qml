@@ -14,7 +14,8 @@ import Ornavel
 Page {
     id: page
 
-    property list<Item> actions
+    // The top bar's actions (IconButtons), at its right end.
+    property alias actions: bar.actions
     property alias showBack: bar.showBack
     property alias centerTitle: bar.centerTitle
     property alias popOnBack: bar.popOnBack
@@ -27,10 +28,18 @@ Page {
         title: page.title
     }
 
-    function placeActions() {
-        for (let i = 0; i < page.actions.length; ++i)
-            page.actions[i].parent = bar.actionsContainer;
+    // Pushes the screen of a route (by its name in the route table) over this
+    // one; a route not built yet opens the placeholder page.
+    function openRoute(name: string, properties: var) {
+        const view = page.StackView.view;
+        if (view)
+            view.push(Routes.url(name), Routes.properties(name, properties ?? {}));
     }
-    onActionsChanged: page.placeActions()
-    Component.onCompleted: page.placeActions()
+
+    // Leaves this screen, unless another one has been pushed over it since.
+    function closeIfOnTop() {
+        const view = page.StackView.view;
+        if (view && view.currentItem === page)
+            view.pop();
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <exception>
 
+#include "user_message.h"
+
 namespace ornavel {
 
 namespace {
@@ -12,17 +14,16 @@ namespace {
 // QCoro frees the frame when the coroutine finishes.
 QCoro::Task<void> watch(QCoro::Task<void> write, QPointer<MessageQueue> messages,
                         QString failureText) {
-  QString error;
+  std::exception_ptr error;
   try {
     co_await write;
     co_return;
-  } catch (const std::exception& e) {
-    error = QString::fromUtf8(e.what());
   } catch (...) {
-    error = QStringLiteral("unknown error");
+    error = std::current_exception();
   }
-  qWarning().noquote() << "Detached write failed:" << error;
-  if (messages) messages->show(failureText);
+  qWarning().noquote() << "Detached write failed:" << technicalText(error);
+  // What was not saved, then why, in French: "… : le disque est plein."
+  if (messages) messages->show(failureMessage(failureText, error));
 }
 
 }  // namespace

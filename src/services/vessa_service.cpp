@@ -118,10 +118,10 @@ QCoro::Task<void> VessaService::close() {
 
 // ---- Equipment and its history ----
 
-QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement> equipement) {
+QCoro::Task<void> VessaService::writeThenNotify(QCoro::Task<void> write) {
   std::exception_ptr failure;
   try {
-    co_await _equipementsBox->put(textKey(equipement->id), equipement);
+    co_await std::move(write);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -129,6 +129,20 @@ QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement
   // screens must redraw from that state too, and the caller hears the error.
   notifyListeners();
   if (failure) std::rethrow_exception(failure);
+}
+
+namespace {
+
+// A write that gives a key back, as a write that gives nothing.
+template <class T>
+QCoro::Task<void> ignoringResult(QCoro::Task<T> write) {
+  co_await std::move(write);
+}
+
+}  // namespace
+
+QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement> equipement) {
+  co_await writeThenNotify(_equipementsBox->put(textKey(equipement->id), equipement));
 }
 
 namespace {
@@ -148,16 +162,12 @@ QCoro::Task<void> VessaService::deleteEquipement(QString id) {
   // One batch per box: a failing batch leaves its box whole, and the boxes
   // written before it stay as written. The first failure stops the cascade,
   // so an equipment is never gone while part of its history remains.
-  std::exception_ptr failure;
-  try {
-    co_await _interventionsBox->deleteAll(keysOf(getInterventionsForEquipement(id)));
-    co_await _pannesBox->deleteAll(keysOf(getPannesForEquipement(id)));
-    co_await _equipementsBox->remove(textKey(id));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  notifyListeners();
-  if (failure) std::rethrow_exception(failure);
+  auto cascade = [](VessaService* self, QString id) -> QCoro::Task<void> {
+    co_await self->_interventionsBox->deleteAll(keysOf(self->getInterventionsForEquipement(id)));
+    co_await self->_pannesBox->deleteAll(keysOf(self->getPannesForEquipement(id)));
+    co_await self->_equipementsBox->remove(textKey(id));
+  };
+  co_await writeThenNotify(cascade(this, std::move(id)));
 }
 
 std::shared_ptr<Equipement> VessaService::getEquipementById(const QString& id) const {
@@ -176,52 +186,42 @@ std::vector<std::shared_ptr<Panne>> VessaService::getPannesForEquipement(
 
 QCoro::Task<void> VessaService::addOrUpdateIntervention(
     std::shared_ptr<Intervention> intervention) {
-  co_await _interventionsBox->put(textKey(intervention->id), intervention);
-  notifyListeners();
+  co_await writeThenNotify(_interventionsBox->put(textKey(intervention->id), intervention));
 }
 
 QCoro::Task<void> VessaService::deleteIntervention(QString id) {
-  co_await _interventionsBox->remove(textKey(id));
-  notifyListeners();
+  co_await writeThenNotify(_interventionsBox->remove(textKey(id)));
 }
 
 QCoro::Task<void> VessaService::addOrUpdatePanne(std::shared_ptr<Panne> panne) {
-  co_await _pannesBox->put(textKey(panne->id), panne);
-  notifyListeners();
+  co_await writeThenNotify(_pannesBox->put(textKey(panne->id), panne));
 }
 
 QCoro::Task<void> VessaService::deletePanne(QString id) {
-  co_await _pannesBox->remove(textKey(id));
-  notifyListeners();
+  co_await writeThenNotify(_pannesBox->remove(textKey(id)));
 }
 
 // ---- Records keyed by the box ----
 
 QCoro::Task<void> VessaService::addOrUpdateCollaborateur(
     std::shared_ptr<Collaborateur> collaborateur) {
-  if (collaborateur->box())
-    co_await collaborateur->save();
-  else
-    co_await _collaborateursBox->add(collaborateur);
-  notifyListeners();
+  co_await writeThenNotify(collaborateur->box()
+                             ? collaborateur->save()
+                             : ignoringResult(_collaborateursBox->add(collaborateur)));
 }
 
 QCoro::Task<void> VessaService::deleteCollaborateur(int64_t key) {
-  co_await _collaborateursBox->remove(vessa::Key(key));
-  notifyListeners();
+  co_await writeThenNotify(_collaborateursBox->remove(vessa::Key(key)));
 }
 
 QCoro::Task<void> VessaService::addOrUpdateReservation(std::shared_ptr<Reservation> reservation) {
-  if (reservation->box())
-    co_await reservation->save();
-  else
-    co_await _reservationsBox->add(reservation);
-  notifyListeners();
+  co_await writeThenNotify(reservation->box()
+                             ? reservation->save()
+                             : ignoringResult(_reservationsBox->add(reservation)));
 }
 
 QCoro::Task<void> VessaService::deleteReservation(int64_t key) {
-  co_await _reservationsBox->remove(vessa::Key(key));
-  notifyListeners();
+  co_await writeThenNotify(_reservationsBox->remove(vessa::Key(key)));
 }
 
 // ---- Kanban ----

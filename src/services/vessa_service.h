@@ -121,6 +121,9 @@ class VessaService : public QObject {
 
  private:
   void notifyListeners();
+  // Awaits the write, then notifies the listeners whether it succeeded or
+  // not, then lets its error reach the caller.
+  QCoro::Task<void> writeThenNotify(QCoro::Task<void> write);
   template <class E>
   QCoro::Task<std::shared_ptr<vessa::Box<E>>> openBox(const char* name);
 

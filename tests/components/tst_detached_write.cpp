@@ -3,17 +3,20 @@
 // success says nothing.
 
 #include "detached_write.h"
+#include "vessa/file_system.h"
 #include "message_queue.h"
 
 #include <qcoro/qcorotimer.h>
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+
 #include <stdexcept>
 
 namespace {
 
-enum class Outcome { Succeeds, FailsAtOnce, FailsLater, ThrowsNonStandard };
+enum class Outcome { Succeeds, FailsAtOnce, FailsLater, DiskFull, ThrowsNonStandard };
 
 // A write that ends as told; `ended` is set as it leaves.
 QCoro::Task<void> write(Outcome outcome, bool& ended) {
@@ -27,6 +30,8 @@ QCoro::Task<void> write(Outcome outcome, bool& ended) {
   timer.start(20);
   co_await timer;
   if (outcome == Outcome::FailsLater) throw std::runtime_error("VessaError: box closed");
+  if (outcome == Outcome::DiskFull)
+    throw vessa::FileSystemError("sync", "/d/pannes.vessa", ENOSPC, "No space left on device");
   if (outcome == Outcome::ThrowsNonStandard) throw 42;
 }
 
@@ -46,18 +51,31 @@ class TestDetachedWrite : public QObject {
 void TestDetachedWrite::outcome_data() {
   QTest::addColumn<Outcome>("outcome");
   QTest::addColumn<QString>("logged");  // empty: nothing
-  QTest::newRow("succeeds") << Outcome::Succeeds << QString();
+  QTest::addColumn<QString>("shown");   // what failed, then why, in French
+  const QString unexpected =
+      QStringLiteral("L'enregistrement a échoué : une erreur inattendue s'est produite.");
+  QTest::newRow("succeeds") << Outcome::Succeeds << QString() << QString();
   QTest::newRow("fails before its first wait")
-      << Outcome::FailsAtOnce << QStringLiteral("Detached write failed: disk full");
+      << Outcome::FailsAtOnce << QStringLiteral("Detached write failed: disk full") << unexpected;
   QTest::newRow("fails after waiting")
-      << Outcome::FailsLater << QStringLiteral("Detached write failed: VessaError: box closed");
+      << Outcome::FailsLater << QStringLiteral("Detached write failed: VessaError: box closed")
+      << unexpected;
+  QTest::newRow("disk full")
+      << Outcome::DiskFull
+      << QString::fromStdString("Detached write failed: " +
+                                std::string(vessa::FileSystemError("sync", "/d/pannes.vessa", ENOSPC,
+                                                                   "No space left on device")
+                                                .what()))
+      << QStringLiteral("L'enregistrement a échoué : le disque est plein.");
   QTest::newRow("throws something else")
-      << Outcome::ThrowsNonStandard << QStringLiteral("Detached write failed: unknown error");
+      << Outcome::ThrowsNonStandard << QStringLiteral("Detached write failed: unknown error")
+      << unexpected;
 }
 
 void TestDetachedWrite::outcome() {
   QFETCH(Outcome, outcome);
   QFETCH(QString, logged);
+  QFETCH(QString, shown);
   MessageQueue messages;
   messages.setDurationMs(10000);
   bool ended = false;
@@ -75,7 +93,7 @@ void TestDetachedWrite::outcome() {
     QVERIFY(!messages.showing());
   } else {
     QVERIFY(messages.showing());
-    QCOMPARE(messages.current(), QStringLiteral("L'enregistrement a échoué."));
+    QCOMPARE(messages.current(), shown);
   }
 }
 

@@ -316,6 +316,72 @@ class TestVessaService : public QObject {
     QCOMPARE(s.getEquipementById("EQ001")->nom, QStringLiteral("Presse hydraulique"));
   }
 
+  // Every write of the register tells its listeners, even when the disk
+  // refuses it, so that screens redraw from what the file holds; the caller
+  // still hears the error.
+  void everyFailedWriteNotifies_data() {
+    QTest::addColumn<QString>("operation");
+    for (const char* op : {"addOrUpdateIntervention", "deleteIntervention", "addOrUpdatePanne",
+                           "deletePanne", "addOrUpdateCollaborateur", "deleteCollaborateur",
+                           "addOrUpdateReservation", "deleteReservation"})
+      QTest::newRow(op) << QString::fromLatin1(op);
+  }
+
+  void everyFailedWriteNotifies() {
+    QFETCH(QString, operation);
+    session_.reset();
+    auto fs = std::make_shared<vessa::FaultFileSystem>();
+    auto session = faultySession(fs);
+    VessaService& s = *session->service;
+    const QDateTime day = local(2024, 6, 1);
+    // The demo register has no reservation: one to delete.
+    int64_t reservationKey = 0;
+    if (operation == "deleteReservation") {
+      auto r = std::make_shared<Reservation>();
+      r->subject = QStringLiteral("Gardée");
+      r->startTime = day;
+      r->endTime = day;
+      await(s.addOrUpdateReservation(r));
+      reservationKey = r->key()->asInt();
+    }
+    const auto write = [&]() -> QCoro::Task<void> {
+      if (operation == "addOrUpdateIntervention")
+        return s.addOrUpdateIntervention(std::make_shared<Intervention>(
+            "INT-X", "EQ001", day, day, QStringLiteral("Corrective"), 1.0, 1, false));
+      if (operation == "deleteIntervention") return s.deleteIntervention("INT001");
+      if (operation == "addOrUpdatePanne")
+        return s.addOrUpdatePanne(
+            std::make_shared<Panne>("PAN-X", "EQ001", day, std::nullopt, QStringLiteral("x")));
+      if (operation == "deletePanne") return s.deletePanne("PAN001");
+      if (operation == "addOrUpdateCollaborateur") {
+        auto c = std::make_shared<Collaborateur>();
+        c->nom = QStringLiteral("Perdu");
+        return s.addOrUpdateCollaborateur(c);
+      }
+      if (operation == "deleteCollaborateur") return s.deleteCollaborateur(0);
+      if (operation == "addOrUpdateReservation") {
+        auto r = std::make_shared<Reservation>();
+        r->subject = QStringLiteral("Perdue");
+        r->startTime = day;
+        r->endTime = day;
+        return s.addOrUpdateReservation(r);
+      }
+      return s.deleteReservation(reservationKey);
+    };
+    const auto everything = [&s] {
+      return registerOf(s) + QStringLiteral(" | collaborateurs: %1 | reservations: %2")
+                                 .arg(s.collaborateursBox()->length())
+                                 .arg(s.reservationsBox()->length());
+    };
+    const QString before = everything();
+    QSignalSpy spy(&s, &VessaService::changed);
+    fs->failNth(FaultOp::Write, 1, vessa::FaultFileSystem::Mode::Persistent);
+    QCOMPARE(outcomeOf(write()), QStringLiteral("io"));
+    drainEvents();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(everything(), before);  // memory equals the file
+  }
+
   // A closed box fails the cascade before anything is written elsewhere.
   void cascadeOnAClosedBoxFailsAndNotifies() {
     VessaService& s = service();

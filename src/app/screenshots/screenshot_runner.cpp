@@ -80,11 +80,13 @@ QCoro::Task<bool> ScreenshotRunner::capture(QQuickWindow *window, const Screensh
 
     // Dialogs a previous picture opened live in the window's overlay, not in
     // the screen: close them, or they would cover every later picture.
+    bool closed = false;
     for (QObject *object : window->contentItem()->findChildren<QObject *>())
         if (object->inherits("QQuickPopup") && object->property("modal").toBool()
             && object->property("visible").toBool())
-            QMetaObject::invokeMethod(object, "close");
-    co_await QCoro::sleepFor(250ms);
+            closed = QMetaObject::invokeMethod(object, "close") || closed;
+    if (closed)
+        co_await QCoro::sleepFor(250ms); // the closing transition
 
     QVariant shown;
     QMetaObject::invokeMethod(window, "showOnly", Q_RETURN_ARG(QVariant, shown),

@@ -15,7 +15,7 @@ ScreenPage {
     id: screen
 
     objectName: "dashboardScreen"
-    title: qsTr("Dashboard de Maintenance")
+    title: Routes.title("dashboard")
     centerTitle: true
 
     // The register the figures come from; null shows an empty register.
@@ -32,9 +32,7 @@ ScreenPage {
     // Pushes the screen of an area (a route's name); one that is not built
     // yet opens as an empty page with the area's title.
     function openArea(name) {
-        const view = screen.StackView.view;
-        if (view)
-            view.push(Routes.url(name), Routes.properties(name, {}));
+        screen.openRoute(name, {});
     }
 
     function _showAproposDialog() {

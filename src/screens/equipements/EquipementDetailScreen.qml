@@ -18,10 +18,7 @@ ScreenPage {
     title: detail.found ? detail.nom : ""
 
     function _edit() {
-        const view = screen.StackView.view;
-        if (view)
-            view.push(Routes.url("equipementForm"),
-                      Routes.properties("equipementForm", { equipementId: screen.equipementId }));
+        screen.openRoute("equipementForm", { equipementId: screen.equipementId });
     }
 
     function _confirmDelete() {
@@ -63,23 +60,14 @@ ScreenPage {
         message: detail.deleteMessage
         onConfirmed: {
             detail.deleteEquipement();
-            // Leave only if this screen is still the one on top.
-            const view = screen.StackView.view;
-            if (view && view.currentItem === screen)
-                view.pop();
+            screen.closeIfOnTop();
         }
     }
 
-    Label {
+    EmptyState {
         objectName: "notFoundText"
-        anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width - 2 * Theme.spacingL)
         visible: !detail.found
         text: qsTr("Équipement non trouvé ou supprimé.")
-        color: Theme.onBackground
-        font.pixelSize: Theme.fontBodyLarge
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
     }
 
     // The card and both histories scroll as one list, so that a long history

@@ -32,11 +32,7 @@ ScreenPage {
         service: screen.dataService
         equipementId: screen.equipementId
         messages: Messages
-        onSaved: {
-            const view = screen.StackView.view;
-            if (view && view.currentItem === screen)
-                view.pop();
-        }
+        onSaved: screen.closeIfOnTop()
     }
 
     DatePickerDialog {

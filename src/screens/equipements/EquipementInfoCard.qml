@@ -68,7 +68,7 @@ AppCard {
                 Layout.preferredWidth: 40
                 name: "flag"
                 size: 30
-                color: Theme.statusColor(card.status)
+                color: Theme.statusColors[card.status]
             }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -77,7 +77,7 @@ AppCard {
                     objectName: "statusText"
                     Layout.fillWidth: true
                     text: qsTr("Statut: ") + card.statusText
-                    color: Theme.statusColor(card.status)
+                    color: Theme.statusColors[card.status]
                     font.pixelSize: Theme.fontBodyLarge
                     font.bold: true
                     wrapMode: Text.Wrap

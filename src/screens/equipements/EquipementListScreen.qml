@@ -16,18 +16,12 @@ ScreenPage {
 
     title: qsTr("Liste des Équipements")
 
-    function open(route, properties) {
-        const view = screen.StackView.view;
-        if (view)
-            view.push(Routes.url(route), Routes.properties(route, properties));
-    }
-
     actions: [
         IconButton {
             objectName: "addButton"
             iconName: "add"
             toolTip: qsTr("Ajouter un équipement")
-            onClicked: screen.open("equipementForm", {})
+            onClicked: screen.openRoute("equipementForm", {})
         }
     ]
 
@@ -76,12 +70,12 @@ ScreenPage {
                 y: Theme.spacingS
                 width: row.width - 2 * Theme.spacingL
                 focus: row.ListView.isCurrentItem
-                badgeColor: Theme.statusColor(row.status)
+                badgeColor: Theme.statusColors[row.status]
                 badgeIcon: row.statusIcon
                 title: row.nom
                 subtitle: row.subtitle
                 subtitleLines: 2
-                onClicked: screen.open("equipementDetail", { equipementId: row.equipementId })
+                onClicked: screen.openRoute("equipementDetail", { equipementId: row.equipementId })
             }
         }
     }

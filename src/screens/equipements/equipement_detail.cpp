@@ -5,6 +5,7 @@
 #include "detached_write.h"
 #include "french_format.h"
 #include "maintenance_calendar.h"
+#include "maintenance_view.h"
 
 namespace {
 

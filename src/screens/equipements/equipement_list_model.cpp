@@ -6,6 +6,7 @@
 
 #include "french_format.h"
 #include "maintenance_calendar.h"
+#include "maintenance_view.h"
 #include "vessa/box.h"
 
 EquipementListModel::EquipementListModel(QObject* parent) : QAbstractListModel(parent) {}

@@ -1,9 +1,8 @@
 #pragma once
 // Maintenance state and next maintenance date of many records against one
-// reading of the clock, and how the screens name and draw each state.
+// reading of the clock (the dashboard's counts, the equipment list and detail).
 
 #include <QDateTime>
-#include <QString>
 
 #include <array>
 
@@ -29,12 +28,3 @@ class MaintenanceCalendar {
   std::array<Entry, 13 * 32> entries_{};
   std::array<bool, 13 * 32> known_{};
 };
-
-namespace maintenance_view {
-
-// "À jour", "Bientôt requise", "En retard".
-QString statusText(MaintenanceStatus status);
-// The icon of the list's badge: "check", "warning_amber", "error_outline".
-QString statusIcon(MaintenanceStatus status);
-
-}  // namespace maintenance_view
