@@ -40,11 +40,7 @@ ScreenPage {
         service: screen.dataService
         panneId: screen.panneId
         messages: Messages
-        onSaved: {
-            const view = screen.StackView.view;
-            if (view && view.currentItem === screen)
-                view.pop();
-        }
+        onSaved: screen.closeIfOnTop()
     }
 
     DatePickerDialog {

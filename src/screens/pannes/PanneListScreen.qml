@@ -18,12 +18,6 @@ ScreenPage {
 
     title: qsTr("Historique des Pannes")
 
-    function open(route, properties) {
-        const view = screen.StackView.view;
-        if (view)
-            view.push(Routes.url(route), Routes.properties(route, properties));
-    }
-
     function _askDelete(panneId) {
         screen.pendingDelete = panneId;
         confirmDelete.open();
@@ -34,7 +28,7 @@ ScreenPage {
             objectName: "addButton"
             iconName: "add"
             toolTip: qsTr("Signaler une panne")
-            onClicked: screen.open("panneForm", {})
+            onClicked: screen.openRoute("panneForm", {})
         }
     ]
 
@@ -103,7 +97,7 @@ ScreenPage {
                 title: row.cause
                 subtitle: row.subtitle
                 subtitleLines: 2
-                onClicked: screen.open("panneForm", { panneId: row.panneId })
+                onClicked: screen.openRoute("panneForm", { panneId: row.panneId })
 
                 trailing: Row {
                     spacing: Theme.spacingS
