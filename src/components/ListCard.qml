@@ -22,6 +22,7 @@ AppCard {
     // White on the state colours; Theme.onPrimary on Theme.primary.
     property color badgeContentColor: Theme.onStatus
     property string badgeIcon
+    property real badgeIconSize: 24
     property string badgeText
     property string title
     property string subtitle
@@ -64,7 +65,7 @@ AppCard {
                 visible: card.badgeIcon !== ""
                 name: card.badgeIcon
                 color: card.badgeContentColor
-                size: 24
+                size: card.badgeIconSize
             }
             Label {
                 anchors.centerIn: parent

@@ -94,6 +94,7 @@ ScreenPage {
                 badgeColor: "transparent"
                 badgeContentColor: row.statusColor
                 badgeIcon: row.repaired ? "check_circle" : "error"
+                badgeIconSize: 30
                 title: row.cause
                 subtitle: row.subtitle
                 subtitleLines: 2
