@@ -1,6 +1,5 @@
 #include "equipement_list_model.h"
 
-#include <QSet>
 
 #include <algorithm>
 
@@ -9,7 +8,7 @@
 #include "maintenance_view.h"
 #include "vessa/box.h"
 
-EquipementListModel::EquipementListModel(QObject* parent) : QAbstractListModel(parent) {}
+EquipementListModel::EquipementListModel(QObject* parent) : RecordListModel(parent) {}
 
 EquipementListModel::~EquipementListModel() = default;
 
@@ -111,91 +110,7 @@ bool EquipementListModel::sameContent(const Row& a, const Row& b) {
 }
 
 void EquipementListModel::applyRows(std::vector<Row> rows) {
-  const int countBefore = count();
-
-  // The usual notification changes nothing or edits records in place: the
-  // same records in the same order need no search.
-  bool sameOrder = rows.size() == rows_.size();
-  for (size_t i = 0; sameOrder && i < rows.size(); ++i) {
-    sameOrder = rows[i].equipement == rows_[i].equipement ||
-                rows[i].equipement->id == rows_[i].equipement->id;
-  }
-  if (!sameOrder) reorderLike(rows);
-
-  // Same identities in the same order now: the rows take their new records,
-  // and those that look different are signalled.
-  int firstChanged = -1;
-  int lastChanged = -1;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (!sameContent(rows_[i], rows[i])) {
-      if (firstChanged < 0) firstChanged = int(i);
-      lastChanged = int(i);
-    }
-    rows_[i] = std::move(rows[i]);
-  }
-  if (firstChanged >= 0) emit dataChanged(index(firstChanged), index(lastChanged));
-
-  if (count() != countBefore) emit countChanged();
-}
-
-void EquipementListModel::reorderLike(const std::vector<Row>& rows) {
-  QSet<QString> oldIds;
-  QSet<QString> newIds;
-  oldIds.reserve(qsizetype(rows_.size()));
-  newIds.reserve(qsizetype(rows.size()));
-  for (const Row& r : rows_) oldIds.insert(r.equipement->id);
-  for (const Row& r : rows) newIds.insert(r.equipement->id);
-
-  // Removals and insertions alone reach the new order only when the rows on
-  // both sides keep their relative order, and identities are unique (a
-  // record stored under a key other than its id could repeat one).
-  bool keptInOrder =
-      oldIds.size() == qsizetype(rows_.size()) && newIds.size() == qsizetype(rows.size());
-  if (keptInOrder) {
-    size_t j = 0;
-    for (const Row& r : rows_) {
-      if (!newIds.contains(r.equipement->id)) continue;
-      while (j < rows.size() && !oldIds.contains(rows[j].equipement->id)) ++j;
-      if (j == rows.size() || rows[j].equipement->id != r.equipement->id) {
-        keptInOrder = false;
-        break;
-      }
-      ++j;
-    }
-  }
-
-  if (!keptInOrder) {
-    beginResetModel();
-    rows_ = rows;
-    endResetModel();
-    return;
-  }
-
-  // Removals, last run first so that earlier positions stay valid.
-  for (int i = int(rows_.size()) - 1; i >= 0;) {
-    if (newIds.contains(rows_[size_t(i)].equipement->id)) {
-      --i;
-      continue;
-    }
-    int first = i;
-    while (first > 0 && !newIds.contains(rows_[size_t(first - 1)].equipement->id)) --first;
-    beginRemoveRows({}, first, i);
-    rows_.erase(rows_.begin() + first, rows_.begin() + i + 1);
-    endRemoveRows();
-    i = first - 1;
-  }
-  // Insertions at their final positions, first run first.
-  for (size_t i = 0; i < rows.size();) {
-    if (oldIds.contains(rows[i].equipement->id)) {
-      ++i;
-      continue;
-    }
-    size_t last = i;
-    while (last + 1 < rows.size() && !oldIds.contains(rows[last + 1].equipement->id)) ++last;
-    beginInsertRows({}, int(i), int(last));
-    rows_.insert(rows_.begin() + qsizetype(i), rows.begin() + qsizetype(i),
-                 rows.begin() + qsizetype(last) + 1);
-    endInsertRows();
-    i = last + 1;
-  }
+  const bool countMoved =
+      replaceRows(rows_, std::move(rows), [](const Row& r) { return r.equipement->id; }, &sameContent);
+  if (countMoved) emit countChanged();
 }

@@ -9,7 +9,6 @@
 // the rows that changed, and one that adds or removes records signals those
 // rows, so that a view keeps its place; anything else resets the model.
 
-#include <QAbstractListModel>
 #include <QDateTime>
 #include <QMetaObject>
 #include <QPointer>
@@ -19,13 +18,14 @@
 #include <vector>
 
 #include "equipement.h"
+#include "record_list_model.h"
 #include "vessa_service.h"
 
 namespace vessa {
 class BoxBase;
 }
 
-class EquipementListModel : public QAbstractListModel {
+class EquipementListModel : public RecordListModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
@@ -74,9 +74,6 @@ class EquipementListModel : public QAbstractListModel {
   void watchEquipmentBox();
   std::vector<Row> readRows() const;
   void applyRows(std::vector<Row> rows);
-  // Brings the rows into the identities and order of `rows` by removals and
-  // insertions, or else by a reset; contents are left to applyRows.
-  void reorderLike(const std::vector<Row>& rows);
   static bool sameContent(const Row& a, const Row& b);
 
   QPointer<VessaService> service_;

@@ -1,7 +1,6 @@
 #include "panne_list_model.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 
@@ -9,7 +8,7 @@
 #include "french_format.h"
 #include "vessa/box.h"
 
-PanneListModel::PanneListModel(QObject* parent) : QAbstractListModel(parent) {}
+PanneListModel::PanneListModel(QObject* parent) : RecordListModel(parent) {}
 
 PanneListModel::~PanneListModel() = default;
 
@@ -136,96 +135,7 @@ bool PanneListModel::sameContent(const Row& a, const Row& b) {
 }
 
 void PanneListModel::applyRows(std::vector<Row> rows) {
-  const int countBefore = count();
-
-  // The usual notification changes nothing or edits breakdowns in place:
-  // the same records in the same order need no search.
-  bool sameOrder = rows.size() == rows_.size();
-  for (size_t i = 0; sameOrder && i < rows.size(); ++i)
-    sameOrder = rows[i].panne == rows_[i].panne || rows[i].panne->id == rows_[i].panne->id;
-  if (!sameOrder) reorderLike(rows);
-
-  // Same identities in the same order now: the rows take their new records,
-  // and those that look different are signalled.
-  int firstChanged = -1;
-  int lastChanged = -1;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (!sameContent(rows_[i], rows[i])) {
-      if (firstChanged < 0) firstChanged = int(i);
-      lastChanged = int(i);
-    }
-    rows_[i] = std::move(rows[i]);
-  }
-  if (firstChanged >= 0) emit dataChanged(index(firstChanged), index(lastChanged));
-
-  if (count() != countBefore) emit countChanged();
-}
-
-void PanneListModel::reorderLike(const std::vector<Row>& rows) {
-  // The first read, or a history gone: no identities to match.
-  if (rows_.empty() || rows.empty()) {
-    beginResetModel();
-    rows_ = rows;
-    endResetModel();
-    return;
-  }
-  QSet<QString> oldIds;
-  QSet<QString> newIds;
-  oldIds.reserve(qsizetype(rows_.size()));
-  newIds.reserve(qsizetype(rows.size()));
-  for (const Row& r : rows_) oldIds.insert(r.panne->id);
-  for (const Row& r : rows) newIds.insert(r.panne->id);
-
-  // Removals and insertions alone reach the new order only when the rows on
-  // both sides keep their relative order and identities are unique (a
-  // breakdown stored under a key other than its id could repeat one).
-  bool keptInOrder =
-      oldIds.size() == qsizetype(rows_.size()) && newIds.size() == qsizetype(rows.size());
-  if (keptInOrder) {
-    size_t j = 0;
-    for (const Row& r : rows_) {
-      if (!newIds.contains(r.panne->id)) continue;
-      while (j < rows.size() && !oldIds.contains(rows[j].panne->id)) ++j;
-      if (j == rows.size() || rows[j].panne->id != r.panne->id) {
-        keptInOrder = false;
-        break;
-      }
-      ++j;
-    }
-  }
-
-  if (!keptInOrder) {
-    beginResetModel();
-    rows_ = rows;
-    endResetModel();
-    return;
-  }
-
-  // Removals, last run first so that earlier positions stay valid.
-  for (int i = int(rows_.size()) - 1; i >= 0;) {
-    if (newIds.contains(rows_[size_t(i)].panne->id)) {
-      --i;
-      continue;
-    }
-    int first = i;
-    while (first > 0 && !newIds.contains(rows_[size_t(first - 1)].panne->id)) --first;
-    beginRemoveRows({}, first, i);
-    rows_.erase(rows_.begin() + first, rows_.begin() + i + 1);
-    endRemoveRows();
-    i = first - 1;
-  }
-  // Insertions at their final positions, first run first.
-  for (size_t i = 0; i < rows.size();) {
-    if (oldIds.contains(rows[i].panne->id)) {
-      ++i;
-      continue;
-    }
-    size_t last = i;
-    while (last + 1 < rows.size() && !oldIds.contains(rows[last + 1].panne->id)) ++last;
-    beginInsertRows({}, int(i), int(last));
-    rows_.insert(rows_.begin() + qsizetype(i), rows.begin() + qsizetype(i),
-                 rows.begin() + qsizetype(last) + 1);
-    endInsertRows();
-    i = last + 1;
-  }
+  const bool countMoved =
+      replaceRows(rows_, std::move(rows), [](const Row& r) { return r.panne->id; }, &sameContent);
+  if (countMoved) emit countChanged();
 }

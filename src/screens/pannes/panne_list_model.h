@@ -10,7 +10,6 @@
 // signals those rows, so that a view keeps its place; anything else resets
 // the model.
 
-#include <QAbstractListModel>
 #include <QMetaObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -21,13 +20,14 @@
 
 #include "message_queue.h"
 #include "panne.h"
+#include "record_list_model.h"
 #include "vessa_service.h"
 
 namespace vessa {
 class BoxBase;
 }
 
-class PanneListModel : public QAbstractListModel {
+class PanneListModel : public RecordListModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
@@ -82,9 +82,6 @@ class PanneListModel : public QAbstractListModel {
   void watchPanneBox();
   std::vector<Row> readRows() const;
   void applyRows(std::vector<Row> rows);
-  // Brings the rows into the identities and order of `rows` by removals and
-  // insertions, or else by a reset; contents are left to applyRows.
-  void reorderLike(const std::vector<Row>& rows);
   static bool sameContent(const Row& a, const Row& b);
 
   QPointer<VessaService> service_;
