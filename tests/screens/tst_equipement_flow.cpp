@@ -36,28 +36,6 @@ QStringList statValues(QQuickItem* dashboard) {
   return values;
 }
 
-// One window over its own engine, whose file system fails on demand.
-struct Session {
-  explicit Session(const QString& folder)
-      : faults(std::make_shared<vessa::FaultFileSystem>()),
-        engine(std::make_unique<vessa::VessaImpl>(faults)) {
-    AppOptions options;
-    options.dataDir = folder + QStringLiteral("/data");
-    options.settingsFile = folder + QStringLiteral("/settings.ini");
-    options.firstScreen = RouteTable::find(QStringLiteral("dashboard"))->url();
-    root = std::make_unique<MainApplicationWidget>(options, *engine);
-  }
-  ~Session() {
-    if (!root) return;
-    root->dispose();
-    root->waitUntilClosed(10000);
-    root.reset();
-  }
-
-  std::shared_ptr<vessa::FaultFileSystem> faults;
-  std::unique_ptr<vessa::VessaImpl> engine;
-  std::unique_ptr<MainApplicationWidget> root;
-};
 
 }  // namespace
 
@@ -89,13 +67,7 @@ class TestEquipementFlow : public QObject {
     clickItem(window(), input);
     QTRY_VERIFY(input->hasActiveFocus());
     QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
-    // QTest::keyClicks() takes widgets only: one key event per character.
-    for (const QChar c : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-      QCoreApplication::sendEvent(window(), &press);
-      QCoreApplication::sendEvent(window(), &release);
-    }
+    typeText(window(), text);
   }
 
   // What the screen shows: a view keeps unused delegates hidden for reuse.
@@ -139,7 +111,7 @@ class TestEquipementFlow : public QObject {
  private slots:
   void init() {
     QVERIFY(dir_.isValid());
-    session_ = std::make_unique<Session>(dir_.path() + QStringLiteral("/") +
+    session_ = std::make_unique<FaultySession>(dir_.path() + QStringLiteral("/") +
                                          QString::fromLatin1(QTest::currentTestFunction()));
     // The register opens before the window, as after the splash screen.
     await(root().dataService()->init());
@@ -264,7 +236,7 @@ class TestEquipementFlow : public QObject {
 
  private:
   QTemporaryDir dir_;
-  std::unique_ptr<Session> session_;
+  std::unique_ptr<FaultySession> session_;
 };
 
 int main(int argc, char* argv[]) {

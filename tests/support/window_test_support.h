@@ -2,7 +2,9 @@
 // Helpers of the tests that drive the real window: find items by object name
 // (view delegates and popups included), click them, read the stack.
 
+#include <QCoreApplication>
 #include <QJSValue>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -10,6 +12,9 @@
 #include <memory>
 
 #include "main_application_widget.h"
+#include "route_table.h"
+#include "vessa/fault_file_system.h"
+#include "vessa/vessa_impl.h"
 
 namespace window_test {
 
@@ -90,6 +95,41 @@ inline void clickItem(QQuickWindow* window, QQuickItem* item) {
   const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
   QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
+
+// Types text into whatever has the keyboard focus, one key event per
+// character (QTest::keyClicks() takes widgets only).
+inline void typeText(QQuickWindow* window, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+  }
+}
+
+// One window on the dashboard, over an engine of its own whose file system
+// fails on demand (`faults`). The register is not opened: tests do it.
+struct FaultySession {
+  explicit FaultySession(const QString& folder)
+      : faults(std::make_shared<vessa::FaultFileSystem>()),
+        engine(std::make_unique<vessa::VessaImpl>(faults)) {
+    AppOptions options;
+    options.dataDir = folder + QStringLiteral("/data");
+    options.settingsFile = folder + QStringLiteral("/settings.ini");
+    options.firstScreen = RouteTable::find(QStringLiteral("dashboard"))->url();
+    root = std::make_unique<MainApplicationWidget>(options, *engine);
+  }
+  ~FaultySession() {
+    if (!root) return;
+    root->dispose();
+    root->waitUntilClosed(10000);
+    root.reset();
+  }
+
+  std::shared_ptr<vessa::FaultFileSystem> faults;
+  std::unique_ptr<vessa::VessaImpl> engine;
+  std::unique_ptr<MainApplicationWidget> root;
+};
 
 // The transient message at the bottom of the window, when one shows.
 inline QString shownMessage(MainApplicationWidget& root) {

@@ -25,33 +25,6 @@
 using namespace window_test;
 using screens_test::await;
 
-namespace {
-
-// One window over its own engine, whose file system fails on demand.
-struct Session {
-  explicit Session(const QString& folder)
-      : faults(std::make_shared<vessa::FaultFileSystem>()),
-        engine(std::make_unique<vessa::VessaImpl>(faults)) {
-    AppOptions options;
-    options.dataDir = folder + QStringLiteral("/data");
-    options.settingsFile = folder + QStringLiteral("/settings.ini");
-    options.firstScreen = RouteTable::find(QStringLiteral("dashboard"))->url();
-    root = std::make_unique<MainApplicationWidget>(options, *engine);
-  }
-  ~Session() {
-    if (!root) return;
-    root->dispose();
-    root->waitUntilClosed(10000);
-    root.reset();
-  }
-
-  std::shared_ptr<vessa::FaultFileSystem> faults;
-  std::unique_ptr<vessa::VessaImpl> engine;
-  std::unique_ptr<MainApplicationWidget> root;
-};
-
-}  // namespace
-
 class TestPanneFlow : public QObject {
   Q_OBJECT
 
@@ -84,12 +57,7 @@ class TestPanneFlow : public QObject {
     clickItem(window(), input);
     QTRY_VERIFY(input->hasActiveFocus());
     QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
-    for (const QChar c : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-      QCoreApplication::sendEvent(window(), &press);
-      QCoreApplication::sendEvent(window(), &release);
-    }
+    typeText(window(), text);
   }
 
   // Opens the selector and takes its first entry with the keyboard.
@@ -166,7 +134,7 @@ class TestPanneFlow : public QObject {
  private slots:
   void init() {
     QVERIFY(dir_.isValid());
-    session_ = std::make_unique<Session>(dir_.path() + QStringLiteral("/") +
+    session_ = std::make_unique<FaultySession>(dir_.path() + QStringLiteral("/") +
                                          QString::fromLatin1(QTest::currentTestFunction()));
     await(root().dataService()->init());
     root().start();
@@ -334,7 +302,7 @@ class TestPanneFlow : public QObject {
 
  private:
   QTemporaryDir dir_;
-  std::unique_ptr<Session> session_;
+  std::unique_ptr<FaultySession> session_;
 };
 
 int main(int argc, char* argv[]) {
