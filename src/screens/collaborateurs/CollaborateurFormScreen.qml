@@ -1,0 +1,109 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ornavel
+import Ornavel.Components
+import Ornavel.Collaborateurs
+
+// Adds a collaborator (no key) or edits one. Both names are checked when the
+// button is pressed; a valid form saves without waiting and closes.
+ScreenPage {
+    id: screen
+    objectName: "collaborateurFormScreen"
+
+    // The box key of the collaborator to edit; -1 or anything but a number:
+    // a new one.
+    property var collaborateurKey: -1
+    property QtObject dataService: VessaService
+    readonly property alias form: form
+
+    title: form.title
+
+    function _submitForm() {
+        form.submit();
+    }
+
+    CollaborateurForm {
+        id: form
+        service: screen.dataService
+        collaborateurKey: typeof screen.collaborateurKey === "number" ? screen.collaborateurKey : -1
+        messages: Messages
+        onSaved: screen.closeIfOnTop()
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: fields.implicitHeight + 2 * Theme.spacingL
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: fields
+            x: Theme.spacingL
+            y: Theme.spacingL
+            width: scroller.width - 2 * Theme.spacingL
+            spacing: Theme.spacingL
+
+            OutlinedTextField {
+                id: prenomField
+                objectName: "prenomField"
+                Layout.fillWidth: true
+                label: qsTr("Prénom")
+                leadingIcon: "person"
+                text: form.prenom
+                errorText: form.prenomError
+                onTextChanged: form.prenom = text
+                KeyNavigation.tab: nomField.input
+                KeyNavigation.backtab: saveButton
+            }
+
+            OutlinedTextField {
+                id: nomField
+                objectName: "nomField"
+                Layout.fillWidth: true
+                label: qsTr("Nom")
+                leadingIcon: "badge"
+                text: form.nom
+                errorText: form.nomError
+                onTextChanged: form.nom = text
+                // The last text field: Enter saves.
+                onAccepted: screen._submitForm()
+                KeyNavigation.tab: fonctionField.combo
+                KeyNavigation.backtab: prenomField.input
+            }
+
+            OutlinedComboBox {
+                id: fonctionField
+                objectName: "fonctionField"
+                Layout.fillWidth: true
+                label: qsTr("Fonction")
+                leadingIcon: "work"
+                model: form.roleLabels
+                currentIndex: form.fonction
+                onActivated: index => form.fonction = index
+                KeyNavigation.tab: saveButton
+                KeyNavigation.backtab: nomField.input
+            }
+
+            AppButton {
+                id: saveButton
+                objectName: "saveButton"
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.spacingXl - Theme.spacingL
+                kind: "filled"
+                tint: Theme.primary
+                text: form.submitText
+                iconName: "save"
+                font.pixelSize: Theme.fontBodyLarge
+                font.weight: Font.Bold
+                KeyNavigation.tab: prenomField.input
+                KeyNavigation.backtab: fonctionField.combo
+                onClicked: screen._submitForm()
+            }
+        }
+    }
+}

@@ -1,0 +1,117 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Ornavel
+import Ornavel.Components
+import Ornavel.Collaborateurs
+
+// Every collaborator in the register's own order. The add button opens an
+// empty form; a card opens its collaborator in the form; the bin asks before
+// deleting.
+ScreenPage {
+    id: screen
+    objectName: "collaborateurListScreen"
+
+    // The register the list reads; null shows an empty staff.
+    property QtObject dataService: VessaService
+    // The collaborator the open dialog asks about.
+    property double pendingKey: -1
+    property string pendingName
+
+    title: qsTr("Gestion des collaborateurs")
+
+    function _showDeleteConfirmation(key, nomComplet) {
+        screen.pendingKey = key;
+        screen.pendingName = nomComplet;
+        confirmDelete.open();
+    }
+
+    function _forgetPending() {
+        screen.pendingKey = -1;
+        screen.pendingName = "";
+    }
+
+    actions: [
+        IconButton {
+            objectName: "addButton"
+            iconName: "add"
+            toolTip: qsTr("Ajouter un collaborateur")
+            onClicked: screen.openRoute("collaborateurForm", {})
+        }
+    ]
+
+    CollaborateurListModel {
+        id: collaborateurs
+        service: screen.dataService
+        messages: Messages
+    }
+
+    ConfirmDialog {
+        id: confirmDelete
+        objectName: "confirmDelete"
+        title: qsTr("Confirmation")
+        message: qsTr("Voulez-vous vraiment supprimer ") + screen.pendingName + qsTr(" ?")
+        onConfirmed: {
+            collaborateurs.deleteCollaborateur(screen.pendingKey);
+            screen._forgetPending();
+        }
+        onCancelled: screen._forgetPending()
+        onDismissed: screen._forgetPending()
+    }
+
+    EmptyState {
+        objectName: "emptyState"
+        visible: collaborateurs.empty
+        text: qsTr("Aucun collaborateur trouvé.\nAppuyez sur le bouton '+' en haut pour en ajouter un.")
+    }
+
+    ListView {
+        id: list
+        objectName: "collaborateurList"
+        anchors.fill: parent
+        visible: !collaborateurs.empty
+        model: collaborateurs
+        reuseItems: true
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: Item {
+            id: row
+
+            required property int index
+            required property double collaborateurKey
+            required property string badgeText
+            required property string title
+            required property string subtitle
+
+            width: ListView.view.width
+            height: card.implicitHeight + 2 * Theme.spacingXs
+
+            ListCard {
+                id: card
+                objectName: "collaborateurCard"
+                x: Theme.spacingS
+                y: Theme.spacingXs
+                width: row.width - 2 * Theme.spacingS
+                focus: row.ListView.isCurrentItem
+                badgeText: row.badgeText
+                badgeColor: Theme.primary
+                badgeContentColor: Theme.onPrimary
+                title: row.title
+                subtitle: row.subtitle
+                subtitleLines: 1
+                onClicked: screen.openRoute("collaborateurForm",
+                                            { collaborateurKey: row.collaborateurKey })
+
+                trailing: IconButton {
+                    objectName: "deleteButton"
+                    iconName: "delete_outline"
+                    iconColor: Theme.destructive
+                    toolTip: qsTr("Supprimer le collaborateur")
+                    onClicked: screen._showDeleteConfirmation(row.collaborateurKey, row.title)
+                }
+            }
+        }
+    }
+}

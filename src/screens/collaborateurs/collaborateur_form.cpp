@@ -1,0 +1,118 @@
+#include "collaborateur_form.h"
+
+#include <QDebug>
+
+#include "detached_write.h"
+#include "role.h"
+#include "vessa/box.h"
+
+CollaborateurForm::CollaborateurForm(QObject* parent) : QObject(parent) {}
+
+CollaborateurForm::~CollaborateurForm() = default;
+
+void CollaborateurForm::setService(VessaService* service) {
+  if (service == service_) return;
+  service_ = service;
+  emit serviceChanged();
+  load();
+}
+
+void CollaborateurForm::setMessages(MessageQueue* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
+
+void CollaborateurForm::setCollaborateurKey(qint64 key) {
+  if (key < 0) key = -1;
+  if (key == key_) return;
+  if (loaded_) {
+    qWarning() << "CollaborateurForm: the collaborator to edit is chosen once; ignoring" << key;
+    return;
+  }
+  key_ = key;
+  emit collaborateurKeyChanged();
+  load();
+}
+
+void CollaborateurForm::classBegin() { constructing_ = true; }
+
+void CollaborateurForm::componentComplete() {
+  constructing_ = false;
+  load();
+}
+
+void CollaborateurForm::load() {
+  // From QML, wait until every initial property is set, whatever their order.
+  if (constructing_ || loaded_ || key_ < 0 || !service_) return;
+  const auto& box = service_->collaborateursBox();
+  if (!box || !box->isOpen()) return;
+  loaded_ = true;
+  record_ = box->get(vessa::Key(int64_t(key_)));
+  if (!record_) return;  // gone: the form adds a new collaborator
+  prenom_ = record_->prenom;
+  nom_ = record_->nom;
+  fonction_ = int(record_->fonction);
+  emit editingChanged();
+  emit prenomChanged();
+  emit nomChanged();
+  emit fonctionChanged();
+}
+
+QString CollaborateurForm::title() const {
+  return isEditing() ? QStringLiteral("Modifier le collaborateur")
+                     : QStringLiteral("Ajouter un collaborateur");
+}
+
+QString CollaborateurForm::submitText() const {
+  return isEditing() ? QStringLiteral("Mettre à jour") : QStringLiteral("Enregistrer");
+}
+
+void CollaborateurForm::setPrenom(const QString& prenom) {
+  if (prenom == prenom_) return;
+  prenom_ = prenom;
+  emit prenomChanged();
+}
+
+void CollaborateurForm::setNom(const QString& nom) {
+  if (nom == nom_) return;
+  nom_ = nom;
+  emit nomChanged();
+}
+
+void CollaborateurForm::setFonction(int position) {
+  position = int(roleFromPosition(position));
+  if (position == fonction_) return;
+  fonction_ = position;
+  emit fonctionChanged();
+}
+
+QStringList CollaborateurForm::roleLabels() {
+  QStringList labels;
+  for (Role role : kAllRoles) labels << roleLabel(role);
+  return labels;
+}
+
+bool CollaborateurForm::submit() {
+  prenomError_ =
+      prenom_.trimmed().isEmpty() ? QStringLiteral("Le prénom est requis") : QString();
+  nomError_ = nom_.trimmed().isEmpty() ? QStringLiteral("Le nom est requis") : QString();
+  emit errorsChanged();
+  if (!prenomError_.isEmpty() || !nomError_.isEmpty()) return false;
+  if (!service_) {
+    qWarning() << "CollaborateurForm: no data service to save to";
+    return false;
+  }
+
+  // An edit changes the stored record itself: should the write fail, the
+  // engine reads it back from the file, so memory never keeps what the disk
+  // refused.
+  auto record = record_ ? record_ : std::make_shared<Collaborateur>();
+  record->prenom = prenom_;
+  record->nom = nom_;
+  record->fonction = roleFromPosition(fonction_);
+  ornavel::runDetached(service_->addOrUpdateCollaborateur(std::move(record)), messages_,
+                       QStringLiteral("La modification n'a pas été enregistrée."));
+  emit saved();
+  return true;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The collaborator form's state and its save: a new collaborator when
+// `collaborateurKey` is -1, else the collaborator stored under that key, read
+// once when the form starts. A key that names nobody (deleted meanwhile) gives
+// an empty form that adds a new collaborator. Fields are checked only by
+// submit(), both at once; texts are stored exactly as typed.
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#include "collaborateur.h"
+#include "message_queue.h"
+#include "vessa_service.h"
+
+class CollaborateurForm : public QObject, public QQmlParserStatus {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_INTERFACES(QQmlParserStatus)
+  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
+  // Where a failed write is told to the user (the `Messages` singleton).
+  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  // -1: a new collaborator. Set once, when the form starts.
+  Q_PROPERTY(qint64 collaborateurKey READ collaborateurKey WRITE setCollaborateurKey NOTIFY
+                 collaborateurKeyChanged)
+  // True once the collaborator of the key has been read.
+  Q_PROPERTY(bool isEditing READ isEditing NOTIFY editingChanged)
+  Q_PROPERTY(QString title READ title NOTIFY editingChanged)
+  Q_PROPERTY(QString submitText READ submitText NOTIFY editingChanged)
+  Q_PROPERTY(QString prenom READ prenom WRITE setPrenom NOTIFY prenomChanged)
+  Q_PROPERTY(QString nom READ nom WRITE setNom NOTIFY nomChanged)
+  // Position in roleLabels (technicien, preparateur, administrateur).
+  Q_PROPERTY(int fonction READ fonction WRITE setFonction NOTIFY fonctionChanged)
+  Q_PROPERTY(QStringList roleLabels READ roleLabels CONSTANT)
+  // Empty until a submit; refreshed by each submit.
+  Q_PROPERTY(QString prenomError READ prenomError NOTIFY errorsChanged)
+  Q_PROPERTY(QString nomError READ nomError NOTIFY errorsChanged)
+
+ public:
+  explicit CollaborateurForm(QObject* parent = nullptr);
+  ~CollaborateurForm() override;
+
+  VessaService* service() const { return service_; }
+  void setService(VessaService* service);
+  MessageQueue* messages() const { return messages_; }
+  void setMessages(MessageQueue* messages);
+  qint64 collaborateurKey() const { return key_; }
+  void setCollaborateurKey(qint64 key);
+
+  bool isEditing() const { return record_ != nullptr; }
+  QString title() const;
+  QString submitText() const;
+  QString prenom() const { return prenom_; }
+  void setPrenom(const QString& prenom);
+  QString nom() const { return nom_; }
+  void setNom(const QString& nom);
+  int fonction() const { return fonction_; }
+  void setFonction(int position);
+  static QStringList roleLabels();
+  QString prenomError() const { return prenomError_; }
+  QString nomError() const { return nomError_; }
+
+  // Checks both names; when both are given, starts saving without waiting,
+  // emits saved() and returns true.
+  Q_INVOKABLE bool submit();
+
+  void classBegin() override;
+  void componentComplete() override;
+
+ signals:
+  void serviceChanged();
+  void messagesChanged();
+  void collaborateurKeyChanged();
+  void editingChanged();
+  void prenomChanged();
+  void nomChanged();
+  void fonctionChanged();
+  void errorsChanged();
+  void saved();
+
+ private:
+  void load();
+
+  QPointer<VessaService> service_;
+  QPointer<MessageQueue> messages_;
+  qint64 key_ = -1;
+  bool constructing_ = false;  // QML is still setting the initial properties
+  bool loaded_ = false;
+  // The stored record itself: an edit changes it in place and saves it under
+  // its own key.
+  std::shared_ptr<Collaborateur> record_;
+  QString prenom_;
+  QString nom_;
+  int fonction_ = 0;
+  QString prenomError_;
+  QString nomError_;
+};
