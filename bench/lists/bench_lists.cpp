@@ -9,7 +9,8 @@
 //    1,000 breakdowns among the others: every figure and every row of both
 //    histories, formatted;
 //  - building and sorting the breakdown list's model over a register of its
-//    own with 10,000 breakdowns (and the same equipment).
+//    own with 10,000 breakdowns (and the same equipment);
+//  - building the collaborator list's model over 1,000 collaborators.
 // The goal is one frame (16 ms) each; figures are printed, never judged.
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 
 #include "bench_register.h"
 #include "bench_timing.h"
+#include "collaborateur_list_model.h"
 #include "equipement_detail.h"
 #include "equipement_list_model.h"
 #include "panne_list_model.h"
@@ -205,5 +207,45 @@ int main(int argc, char* argv[]) {
   }
   std::printf("breakdown rows: %d\n", panneRows);
   waitForTask(panneService.close());
+
+  // ---- The collaborator list ----
+  constexpr int kCollaborateurListLength = 1000;
+  QTemporaryDir collaborateurDir;
+  if (!collaborateurDir.isValid()) return 1;
+  vessa::VessaImpl collaborateurEngine;
+  VessaService collaborateurService(collaborateurEngine, collaborateurDir.path());
+  try {
+    waitForTask(collaborateurService.init());
+    auto& box = *collaborateurService.collaborateursBox();
+    waitForTask(box.deleteAll(box.keys()));
+    std::vector<std::pair<vessa::Key, std::shared_ptr<Collaborateur>>> staff;
+    for (int i = 0; i < kCollaborateurListLength; ++i) {
+      auto c = std::make_shared<Collaborateur>();
+      c->prenom = QStringLiteral("Prénom %1").arg(i);
+      c->nom = QStringLiteral("NOM %1").arg((i * 7919) % kCollaborateurListLength);
+      c->fonction = roleFromPosition(i % 3);
+      staff.emplace_back(vessa::Key(int64_t(i)), std::move(c));
+    }
+    waitForTask(box.putAll(std::move(staff)));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench_lists: %s\n", error.what());
+    return 1;
+  }
+  int collaborateurRows = 0;
+  print("collaborators: build the model (1,000)", time(kRuns, [&] {
+          CollaborateurListModel model;
+          model.setService(&collaborateurService);
+          collaborateurRows = model.rowCount();
+        }));
+  {
+    CollaborateurListModel model;
+    model.setService(&collaborateurService);
+    print("collaborators: read every row's texts", time(kRuns, [&] {
+            volatile size_t n = readAll(model);
+            (void)n;
+          }), false);
+  }
+  std::printf("collaborator rows: %d\n", collaborateurRows);
+  waitForTask(collaborateurService.close());
   return 0;
 }

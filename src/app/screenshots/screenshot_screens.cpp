@@ -49,6 +49,14 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("panne-form-edit"), route("panneForm"), {{QStringLiteral("panneId"), QStringLiteral("PAN001")}}},
         {QStringLiteral("panne-date-picker"), route("panneForm"), {{QStringLiteral("panneId"), QStringLiteral("PAN001")}},
          {}, screen_steps::call("_selectDateReparation")},
+        {QStringLiteral("collaborateurs"), route("collaborateurs")},
+        {QStringLiteral("collaborateurs-empty"), route("collaborateurs"),
+         {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
+        {QStringLiteral("collaborateur-form-create"), route("collaborateurForm")},
+        {QStringLiteral("collaborateur-form-messages"), route("collaborateurForm"), {}, {},
+         screen_steps::call("_submitForm")},
+        {QStringLiteral("collaborateur-form-edit"), route("collaborateurForm"),
+         {{QStringLiteral("collaborateurKey"), 9}}},
         // One line per picture, in the order they are saved.
     };
     return screens;

@@ -132,6 +132,15 @@ class TestCollaborateurFlow : public QObject {
     return popup ? popup->property("message").toString() : QString();
   }
 
+  // Saves the window to the folder named by ORNAVEL_SCREENS_DIR, when set.
+  void picture(const char* name) {
+    const QString folder = qEnvironmentVariable("ORNAVEL_SCREENS_DIR");
+    if (folder.isEmpty()) return;
+    QTest::qWait(300);  // a dialog's opening transition
+    QVERIFY(window()->grabWindow().save(folder + QStringLiteral("/") + QString::fromLatin1(name) +
+                                        QStringLiteral(".png")));
+  }
+
   void openList() {
     QVERIFY(click("area-collaborateurs"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("collaborateurListScreen"));
@@ -234,6 +243,7 @@ class TestCollaborateurFlow : public QObject {
                                   QStringLiteral("deleteButton")));
     QTRY_VERIFY(dialogShown("cancelButton"));
     QCOMPARE(dialogMessage(), QStringLiteral("Voulez-vous vraiment supprimer Élise Narbonne ?"));
+    picture("collaborateur-delete-dialog");
     QVERIFY(click("cancelButton"));
     QTRY_VERIFY(!dialogShown("cancelButton"));
     QCOMPARE(cardCount(), 11);
@@ -270,6 +280,7 @@ class TestCollaborateurFlow : public QObject {
     QTRY_COMPARE(rowOf(QStringLiteral("Norvin CORVET")), 1);
     QCOMPARE(rowOf(QStringLiteral("Norvin Perdu")), -1);
     QCOMPARE(cardCount(), 10);
+    picture("collaborateur-refused-edit");
     QCOMPARE(root().dataService()->collaborateursBox()->get(vessa::Key(1))->nom,
              QStringLiteral("CORVET"));
   }
