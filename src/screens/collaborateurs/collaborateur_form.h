@@ -1,9 +1,10 @@
 #pragma once
 // The collaborator form's state and its save: a new collaborator when
 // `collaborateurKey` is -1, else the collaborator stored under that key, read
-// once when the form starts. A key that names nobody (deleted meanwhile) gives
-// an empty form that adds a new collaborator. Fields are checked only by
-// submit(), both at once; texts are stored exactly as typed.
+// once when the form starts. A key that names nobody gives an empty form that
+// adds a new collaborator; a collaborator deleted while its form is open is
+// stored again under a new key. Fields are checked only by submit(), both at
+// once; texts are stored exactly as typed.
 
 #include <QObject>
 #include <QPointer>

@@ -207,6 +207,38 @@ class TestCollaborateurForm : public QObject {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("chosen once"));
     form.setCollaborateurKey(2);
     QCOMPARE(form.collaborateurKey(), qint64(9));
+
+    // Saved in place, the record is still the box's: a second edit writes it
+    // back under the same key again rather than adding a copy.
+    CollaborateurForm again;
+    again.setService(reg.service.get());
+    again.setCollaborateurKey(9);
+    QCOMPARE(again.prenom(), QStringLiteral(" lunod "));
+    again.setNom(QStringLiteral("Pervalon"));
+    QVERIFY(again.submit());
+    drainEvents();
+    QCOMPARE(keysOf(reg), before);
+    QCOMPARE(reg.service->collaborateursBox()->get(vessa::Key(9))->nom, QStringLiteral("Pervalon"));
+  }
+
+  // Deleted while its form was open: saving stores it again, under a new key
+  // (the old one is never given twice).
+  void deletedWhileOpenIsStoredAgain() {
+    Register reg;
+    reg.start();
+    CollaborateurForm form;
+    form.setService(reg.service.get());
+    form.setCollaborateurKey(4);
+    QVERIFY(form.isEditing());
+    await(reg.service->deleteCollaborateur(4));
+    drainEvents();
+    const auto before = keysOf(reg);
+    QVERIFY(form.submit());
+    const auto added = storedNew(reg, before);
+    QVERIFY(added);
+    QCOMPARE(added->key()->asInt(), qint64(10));
+    QCOMPARE(added->prenom, QStringLiteral("Quenel"));
+    QCOMPARE(reg.service->collaborateursBox()->get(vessa::Key(4)), nullptr);
   }
 
   // A key that names nobody: an empty form that adds a new collaborator.
