@@ -49,6 +49,14 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("panne-form-edit"), route("panneForm"), {{QStringLiteral("panneId"), QStringLiteral("PAN001")}}},
         {QStringLiteral("panne-date-picker"), route("panneForm"), {{QStringLiteral("panneId"), QStringLiteral("PAN001")}},
          {}, screen_steps::call("_selectDateReparation")},
+        {QStringLiteral("interventions"), route("interventions")},
+        {QStringLiteral("interventions-empty"), route("interventions"),
+         {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
+        {QStringLiteral("intervention-form-create"), route("interventionForm")},
+        {QStringLiteral("intervention-form-messages"), route("interventionForm"), {}, {},
+         screen_steps::call("_submitForm")},
+        {QStringLiteral("intervention-date-picker"), route("interventionForm"), {}, {},
+         screen_steps::call("_selectStartDate")},
         // One line per picture, in the order they are saved.
     };
     return screens;
