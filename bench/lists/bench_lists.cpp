@@ -9,7 +9,9 @@
 //    1,000 breakdowns among the others: every figure and every row of both
 //    histories, formatted;
 //  - building and sorting the breakdown list's model over a register of its
-//    own with 10,000 breakdowns (and the same equipment).
+//    own with 10,000 breakdowns (and the same equipment);
+//  - building and sorting the intervention list's model over the first
+//    register's interventions, each row's equipment name looked up.
 // The goal is one frame (16 ms) each; figures are printed, never judged.
 
 #include <QCoreApplication>
@@ -28,6 +30,7 @@
 #include "bench_timing.h"
 #include "equipement_detail.h"
 #include "equipement_list_model.h"
+#include "intervention_list_model.h"
 #include "panne_list_model.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
@@ -159,6 +162,23 @@ int main(int argc, char* argv[]) {
         }), false);
 
   std::printf("list rows: %d; detail history rows: %zu\n", rows, historyRows);
+
+  // ---- The intervention list ----
+  int interventionRows = 0;
+  print("interventions: build and sort the model", time(kRuns, [&] {
+          InterventionListModel model;
+          model.setService(&service);
+          interventionRows = model.rowCount();
+        }));
+  {
+    InterventionListModel model;
+    model.setService(&service);
+    print("interventions: format every title and subtitle", time(kRuns, [&] {
+            volatile size_t n = readAll(model);
+            (void)n;
+          }), false);
+  }
+  std::printf("intervention rows: %d\n", interventionRows);
   waitForTask(service.close());
 
   // ---- The breakdown list ----

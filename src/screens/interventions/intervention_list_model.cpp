@@ -3,10 +3,24 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 #include "detached_write.h"
 #include "french_format.h"
 #include "vessa/box.h"
+
+namespace {
+
+// Milliseconds of local wall-clock time, ordered as the dates are shown; an
+// invalid date sorts last.
+qint64 localSortKey(const QDateTime& dateTime) {
+  if (!dateTime.isValid()) return std::numeric_limits<qint64>::min();
+  const QDateTime local =
+      dateTime.timeSpec() == Qt::LocalTime ? dateTime : dateTime.toLocalTime();
+  return local.date().toJulianDay() * 86400000 + local.time().msecsSinceStartOfDay();
+}
+
+}  // namespace
 
 InterventionListModel::InterventionListModel(QObject* parent) : RecordListModel(parent) {}
 
@@ -43,8 +57,13 @@ QVariant InterventionListModel::data(const QModelIndex& index, int role) const {
     case InterventionIdRole: return i.id;
     case Qt::DisplayRole:
     case TitleRole:
+    {
+      // Looked up when a view asks: a rebuild of a long list touches no
+      // name, only the rows shown do.
+      const auto it = names_.constFind(i.equipementId);
       return i.type + QStringLiteral(" sur ") +
-             row.equipementNom.value_or(QStringLiteral("Équipement supprimé"));
+             (it != names_.cend() ? *it : QStringLiteral("Équipement supprimé"));
+    }
     case SubtitleRole:
       // Formatted when a view asks: the rows nobody looks at cost nothing.
       return QStringLiteral("Du ") + french_format::shortDate(i.dateDebut) + QStringLiteral(" au ") +
@@ -86,8 +105,25 @@ void InterventionListModel::watchInterventionBox() {
 void InterventionListModel::rebuild() {
   rebuildPending_ = false;
   watchInterventionBox();
+  std::vector<Row> next = readRows();
+  QHash<QString, QString> names = readNames();
+  // A renamed or deleted piece of equipment changes the titles of its rows:
+  // rare enough that every row is told.
+  const bool namesMoved = !rows_.empty() && names != names_;
+  names_ = std::move(names);
+
+  // A first read has nothing to match: one insertion, without the search.
+  if (rows_.empty()) {
+    if (next.empty()) return;
+    beginInsertRows({}, 0, int(next.size()) - 1);
+    rows_ = std::move(next);
+    endInsertRows();
+    emit countChanged();
+    return;
+  }
   const bool countMoved = replaceRows(
-      rows_, readRows(), [](const Row& r) { return r.intervention->id; }, &sameContent);
+      rows_, std::move(next), [](const Row& r) { return r.intervention->id; },
+      [namesMoved](const Row& a, const Row& b) { return !namesMoved && sameContent(a, b); });
   if (countMoved) emit countChanged();
 }
 
@@ -97,6 +133,19 @@ void InterventionListModel::deleteIntervention(const QString& id) {
                        QStringLiteral("La suppression n'a pas été enregistrée."));
 }
 
+QHash<QString, QString> InterventionListModel::readNames() const {
+  // One pass over the equipment, never one search per intervention.
+  QHash<QString, QString> names;
+  if (!service_) return names;
+  if (const auto& equipements = service_->equipementsBox(); equipements && equipements->isOpen()) {
+    const auto values = equipements->values();
+    names.reserve(qsizetype(values.size()));
+    for (const auto& e : values)
+      if (e) names.insert(e->id, e->nom);
+  }
+  return names;
+}
+
 std::vector<InterventionListModel::Row> InterventionListModel::readRows() const {
   std::vector<Row> rows;
   // Before the service has opened its boxes, and after it closed them, the
@@ -104,34 +153,26 @@ std::vector<InterventionListModel::Row> InterventionListModel::readRows() const 
   if (!service_ || !service_->interventionsBox() || !service_->interventionsBox()->isOpen())
     return rows;
 
-  // One pass over the equipment, not one lookup per intervention.
-  QHash<QString, QString> names;
-  if (const auto& equipements = service_->equipementsBox(); equipements && equipements->isOpen()) {
-    const auto values = equipements->values();
-    names.reserve(qsizetype(values.size()));
-    for (const auto& e : values)
-      if (e) names.insert(e->id, e->nom);
-  }
-
-  const auto values = service_->interventionsBox()->values();
-  rows.reserve(values.size());
-  for (const auto& intervention : values) {
-    if (!intervention) continue;
-    Row row{intervention, std::nullopt};
-    if (const auto it = names.constFind(intervention->equipementId); it != names.cend())
-      row.equipementNom = *it;
-    rows.push_back(std::move(row));
-  }
-  // Stable over the key order the box gives. Local times compare as they
-  // are, without a conversion to UTC that would cost more than the sort.
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return a.intervention->dateDebut > b.intervention->dateDebut;
+  auto values = service_->interventionsBox()->values();
+  // Sorted through plain numbers: comparing date-times costs more than the
+  // rest of the rebuild. The position in key order breaks ties.
+  struct Order {
+    qint64 start;
+    quint32 position;
+  };
+  std::vector<Order> order;
+  order.reserve(values.size());
+  for (size_t i = 0; i < values.size(); ++i)
+    if (values[i]) order.push_back({localSortKey(values[i]->dateDebut), quint32(i)});
+  std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
+    return a.start != b.start ? a.start > b.start : a.position < b.position;
   });
+  rows.reserve(order.size());
+  for (const Order& o : order) rows.push_back(Row{std::move(values[o.position])});
   return rows;
 }
 
 bool InterventionListModel::sameContent(const Row& a, const Row& b) {
-  if (a.equipementNom != b.equipementNom) return false;
   // An untouched record is the very same object in the box.
   if (a.intervention == b.intervention) return true;
   const Intervention& x = *a.intervention;

@@ -1,20 +1,20 @@
 #pragma once
 // Every intervention of the register, latest start first; interventions
 // that start at the same moment keep the box's key order (their ids as
-// text). Each row carries the name of its equipment, looked up in one table
-// built per rebuild.
+// text). A row's title names its equipment, looked up when a view asks in a
+// table of the equipment read with the rows (never a search of the box).
 //
 // Rebuilds after the service's notifications and the intervention box's own
 // change events, one rebuild per burst, so that a renamed or deleted piece
 // of equipment shows at once. Rows move to a fresh list with the smallest
 // signals (see RecordListModel), so that a view keeps its place.
 
+#include <QHash>
 #include <QMetaObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "intervention.h"
@@ -73,12 +73,12 @@ class InterventionListModel : public RecordListModel {
  private:
   struct Row {
     std::shared_ptr<Intervention> intervention;
-    std::optional<QString> equipementNom;  // none: the equipment is gone
   };
 
   void scheduleRebuild();
   void watchInterventionBox();
   std::vector<Row> readRows() const;
+  QHash<QString, QString> readNames() const;
   static bool sameContent(const Row& a, const Row& b);
 
   QPointer<VessaService> service_;
@@ -88,4 +88,5 @@ class InterventionListModel : public RecordListModel {
   QMetaObject::Connection boxConnection_;
   bool rebuildPending_ = false;
   std::vector<Row> rows_;
+  QHash<QString, QString> names_;  // equipment id -> nom, read with the rows
 };
