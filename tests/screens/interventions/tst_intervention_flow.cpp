@@ -184,6 +184,20 @@ class TestInterventionFlow : public QObject {
     QCOMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
     picture("intervention-form-refused-numbers");
 
+    // A click anywhere on the urgency row toggles it, and its icon follows.
+    {
+      QQuickItem* row = itemNamed(screen(), QStringLiteral("urgenteField"));
+      QQuickItem* icon = itemNamed(row, QStringLiteral("switchIcon"));
+      QVERIFY(row && icon);
+      QCOMPARE(icon->property("name").toString(), QStringLiteral("flash_off"));
+      clickItem(window(), row);
+      QTRY_VERIFY(screen()->property("form").value<QObject*>()->property("urgente").toBool());
+      QCOMPARE(icon->property("name").toString(), QStringLiteral("flash_on"));
+      clickItem(window(), row);
+      QTRY_VERIFY(!screen()->property("form").value<QObject*>()->property("urgente").toBool());
+      QCOMPARE(icon->property("name").toString(), QStringLiteral("flash_off"));
+    }
+
     chooseFirstEquipment();
     typeInto("coutField", QStringLiteral("12,5"));
     typeInto("dureeField", QStringLiteral("3"));
