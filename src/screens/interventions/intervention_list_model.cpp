@@ -17,7 +17,10 @@ qint64 localSortKey(const QDateTime& dateTime) {
   if (!dateTime.isValid()) return std::numeric_limits<qint64>::min();
   const QDateTime local =
       dateTime.timeSpec() == Qt::LocalTime ? dateTime : dateTime.toLocalTime();
-  return local.date().toJulianDay() * 86400000 + local.time().msecsSinceStartOfDay();
+  // Days far beyond any real date are held where the product cannot overflow.
+  constexpr qint64 kFarDays = 100'000'000'000;
+  const qint64 day = std::clamp<qint64>(local.date().toJulianDay(), -kFarDays, kFarDays);
+  return day * 86'400'000 + local.time().msecsSinceStartOfDay();
 }
 
 }  // namespace

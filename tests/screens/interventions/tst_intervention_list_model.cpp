@@ -87,6 +87,9 @@ class TestInterventionListModel : public QObject {
     QTest::newRow("across years")
         << QStringList{"I1=2024-12-31T23:59", "I2=2025-01-01T00:00=!"}
         << QStringList{"I2!", "I1"};
+    QTest::newRow("centuries apart")
+        << QStringList{"I1=1900-01-01T00:00", "I2=9999-12-31T23:59", "I3=2000-02-29T12:00"}
+        << QStringList{"I2", "I3", "I1"};
     QTest::newRow("empty box") << QStringList{} << QStringList{};
   }
 
