@@ -154,7 +154,8 @@ ScreenPage {
                     text: form.coutText
                     errorText: form.coutError
                     onTextChanged: form.coutText = text
-                    onAccepted: screen._submitForm()
+                    // Enter goes on to the duration, the last text field.
+                    onAccepted: dureeField.input.forceActiveFocus(Qt.TabFocusReason)
                     KeyNavigation.tab: dureeField.input
                     KeyNavigation.backtab: dateFinField.input
                 }

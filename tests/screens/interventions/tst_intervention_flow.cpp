@@ -200,7 +200,12 @@ class TestInterventionFlow : public QObject {
 
     chooseFirstEquipment();
     typeInto("coutField", QStringLiteral("12,5"));
-    typeInto("dureeField", QStringLiteral("3"));
+    // Enter in the cost goes on to the duration without saving.
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_VERIFY(inputOf("dureeField")->hasActiveFocus());
+    QCOMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    typeText(window(), QStringLiteral("3"));
     // Tab goes through the fields in reading order and comes round.
     {
       QQuickItem* urgentSwitch =
