@@ -238,6 +238,7 @@ class TestInterventionFlow : public QObject {
       QTest::keyClick(window(), Qt::Key_Backtab);
       QTRY_VERIFY(order[7]->hasActiveFocus());
     }
+    picture("intervention-form-filled");
     QTest::keyClick(window(), Qt::Key_Return);  // Enter in the duration saves
     QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
 
