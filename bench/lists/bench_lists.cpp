@@ -10,7 +10,9 @@
 //    histories, formatted;
 //  - building and sorting the breakdown list's model over a register of its
 //    own with 10,000 breakdowns (and the same equipment);
-//  - building the collaborator list's model over 1,000 collaborators.
+//  - building the collaborator list's model over 1,000 collaborators;
+//  - building and sorting the intervention list's model over the first
+//    register's interventions, each row's equipment name looked up.
 // The goal is one frame (16 ms) each; figures are printed, never judged.
 
 #include <QCoreApplication>
@@ -30,6 +32,7 @@
 #include "collaborateur_list_model.h"
 #include "equipement_detail.h"
 #include "equipement_list_model.h"
+#include "intervention_list_model.h"
 #include "panne_list_model.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
@@ -161,6 +164,23 @@ int main(int argc, char* argv[]) {
         }), false);
 
   std::printf("list rows: %d; detail history rows: %zu\n", rows, historyRows);
+
+  // ---- The intervention list ----
+  int interventionRows = 0;
+  print("interventions: build and sort the model", time(kRuns, [&] {
+          InterventionListModel model;
+          model.setService(&service);
+          interventionRows = model.rowCount();
+        }));
+  {
+    InterventionListModel model;
+    model.setService(&service);
+    print("interventions: format every title and subtitle", time(kRuns, [&] {
+            volatile size_t n = readAll(model);
+            (void)n;
+          }), false);
+  }
+  std::printf("intervention rows: %d\n", interventionRows);
   waitForTask(service.close());
 
   // ---- The breakdown list ----

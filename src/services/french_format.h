@@ -9,9 +9,11 @@ namespace french_format {
 
 // Euros rounded half away from zero to whole units, thousands grouped the
 // French way, then a no-break space and the euro sign: 1234.5 -> "1 235 €".
+// A negative amount starts with a minus sign: -3 -> "-3 €".
 QString wholeEuros(double amount);
 
-// Euros with two decimals: 1200 -> "1 200,00 €".
+// Euros with two decimals, cents rounded half away from zero:
+// 1200 -> "1 200,00 €", -3 -> "-3,00 €".
 QString euros(double amount);
 
 // The day of a date-time in local time.

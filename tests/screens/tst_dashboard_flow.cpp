@@ -120,11 +120,19 @@ class TestDashboardFlow : public QObject {
   void navigationOpensAnAreaAndComesBack() {
     QVERIFY(dashboard_);
     // An area whose screen is not built yet opens the placeholder page.
-    QVERIFY(!root_->routes()->isBuilt(QStringLiteral("interventions")));
-    QMetaObject::invokeMethod(dashboard_, "openArea", Q_ARG(QVariant, QVariant(QStringLiteral("interventions"))));
+    QString unbuilt;
+    for (const QVariant& entry : root_->routes()->managementAreas()) {
+      const QString name = entry.toMap().value(QStringLiteral("name")).toString();
+      if (!root_->routes()->isBuilt(name)) {
+        unbuilt = name;
+        break;
+      }
+    }
+    if (unbuilt.isEmpty()) QSKIP("every area of the dashboard has its screen");
+    QMetaObject::invokeMethod(dashboard_, "openArea", Q_ARG(QVariant, QVariant(unbuilt)));
     QTRY_COMPARE(depth(*root_), 2);
     QQuickItem* area = currentScreen(*root_);
-    QCOMPARE(area->property("title").toString(), QStringLiteral("Gérer les Interventions"));
+    QCOMPARE(area->property("title").toString(), root_->routes()->title(unbuilt));
 
     // A write while the area is shown; back on the dashboard it is counted.
     VessaService* service = root_->dataService();

@@ -57,6 +57,14 @@ const QList<ScreenshotScreen> &screenshotScreens()
          screen_steps::call("_submitForm")},
         {QStringLiteral("collaborateur-form-edit"), route("collaborateurForm"),
          {{QStringLiteral("collaborateurKey"), 9}}},
+        {QStringLiteral("interventions"), route("interventions")},
+        {QStringLiteral("interventions-empty"), route("interventions"),
+         {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
+        {QStringLiteral("intervention-form-create"), route("interventionForm")},
+        {QStringLiteral("intervention-form-messages"), route("interventionForm"), {}, {},
+         screen_steps::call("_submitForm")},
+        {QStringLiteral("intervention-date-picker"), route("interventionForm"), {}, {},
+         screen_steps::call("_selectStartDate")},
         // One line per picture, in the order they are saved.
     };
     return screens;

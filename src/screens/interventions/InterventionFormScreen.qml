@@ -1,0 +1,211 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ornavel
+import Ornavel.Components
+import Ornavel.Interventions
+
+// Records a new intervention. Fields are checked when "Enregistrer" is
+// pressed; a valid form saves without waiting and closes.
+ScreenPage {
+    id: screen
+    objectName: "interventionFormScreen"
+
+    property QtObject dataService: VessaService
+    readonly property alias form: form
+    // Which date the open picker sets.
+    property bool _pickingEnd: false
+
+    title: qsTr("Ajouter une intervention")
+
+    function _submitForm() {
+        form.submit();
+    }
+
+    function _selectDate(start) {
+        screen._pickingEnd = !start;
+        datePicker.openAt(start ? form.dateDebutIso : form.dateFinIso);
+    }
+
+    function _selectStartDate() {
+        screen._selectDate(true);
+    }
+
+    function _selectEndDate() {
+        screen._selectDate(false);
+    }
+
+    InterventionForm {
+        id: form
+        service: screen.dataService
+        messages: Messages
+        onSaved: screen.closeIfOnTop()
+    }
+
+    DatePickerDialog {
+        id: datePicker
+        objectName: "datePicker"
+        firstDay: "2000-01-01"
+        lastDay: "2101-01-01"
+        onPicked: isoDay => {
+            if (screen._pickingEnd)
+                form.pickDateFin(isoDay);
+            else
+                form.pickDateDebut(isoDay);
+        }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: fields.implicitHeight + 2 * Theme.spacingL
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: fields
+            x: Theme.spacingL
+            y: Theme.spacingL
+            width: scroller.width - 2 * Theme.spacingL
+            spacing: Theme.spacingL
+
+            OutlinedComboBox {
+                id: equipementField
+                objectName: "equipementField"
+                Layout.fillWidth: true
+                label: qsTr("Équipement concerné")
+                leadingIcon: "precision_manufacturing"
+                model: form.equipementChoices
+                textRole: "nom"
+                valueRole: "id"
+                currentIndex: form.equipementIndex
+                // A new model makes the selector pick its first entry:
+                // show the form's choice again, none included.
+                onModelChanged: currentIndex = Qt.binding(() => form.equipementIndex)
+                errorText: form.equipementError
+                onActivated: index => form.equipementId = form.equipementChoices[index].id
+                KeyNavigation.tab: typeField.combo
+                KeyNavigation.backtab: saveButton
+            }
+
+            OutlinedComboBox {
+                id: typeField
+                objectName: "typeField"
+                Layout.fillWidth: true
+                label: qsTr("Type d'intervention")
+                leadingIcon: "category"
+                model: form.typeChoices
+                currentIndex: form.typeIndex
+                onActivated: index => form.type = form.typeChoices[index]
+                KeyNavigation.tab: dateDebutField.input
+                KeyNavigation.backtab: equipementField.combo
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: Theme.spacingL
+
+                OutlinedTextField {
+                    id: dateDebutField
+                    objectName: "dateDebutField"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    label: qsTr("Date de début")
+                    leadingIcon: "calendar_today"
+                    readOnly: true
+                    text: form.dateDebutText
+                    onActivated: screen._selectStartDate()
+                    KeyNavigation.tab: dateFinField.input
+                    KeyNavigation.backtab: typeField.combo
+                }
+                OutlinedTextField {
+                    id: dateFinField
+                    objectName: "dateFinField"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    label: qsTr("Date de fin")
+                    leadingIcon: "event"
+                    readOnly: true
+                    text: form.dateFinText
+                    onActivated: screen._selectEndDate()
+                    KeyNavigation.tab: coutField.input
+                    KeyNavigation.backtab: dateDebutField.input
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: Theme.spacingL
+
+                OutlinedTextField {
+                    id: coutField
+                    objectName: "coutField"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    label: qsTr("Coût (€)")
+                    leadingIcon: "euro"
+                    input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    text: form.coutText
+                    errorText: form.coutError
+                    onTextChanged: form.coutText = text
+                    // Enter goes on to the duration, the last text field.
+                    onAccepted: dureeField.input.forceActiveFocus(Qt.TabFocusReason)
+                    KeyNavigation.tab: dureeField.input
+                    KeyNavigation.backtab: dateFinField.input
+                }
+                OutlinedTextField {
+                    id: dureeField
+                    objectName: "dureeField"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    label: qsTr("Durée (h)")
+                    leadingIcon: "timer"
+                    input.inputMethodHints: Qt.ImhDigitsOnly
+                    text: form.dureeText
+                    errorText: form.dureeError
+                    onTextChanged: form.dureeText = text
+                    // The last text field: Enter saves.
+                    onAccepted: screen._submitForm()
+                    KeyNavigation.tab: urgenteField.control
+                    KeyNavigation.backtab: coutField.input
+                }
+            }
+
+            SwitchRow {
+                id: urgenteField
+                objectName: "urgenteField"
+                Layout.fillWidth: true
+                text: qsTr("Intervention Urgente")
+                onIcon: "flash_on"
+                offIcon: "flash_off"
+                iconColor: urgenteField.checked ? Theme.urgent : Theme.muted
+                checked: form.urgente
+                onToggled: form.urgente = urgenteField.checked
+                KeyNavigation.tab: saveButton
+                KeyNavigation.backtab: dureeField.input
+            }
+
+            AppButton {
+                id: saveButton
+                objectName: "saveButton"
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.spacingXl - Theme.spacingL
+                kind: "filled"
+                tint: Theme.primary
+                text: qsTr("Enregistrer")
+                iconName: "save"
+                font.pixelSize: Theme.fontButtonLarge
+                KeyNavigation.tab: equipementField.combo
+                KeyNavigation.backtab: urgenteField.control
+                onClicked: screen._submitForm()
+            }
+        }
+    }
+}

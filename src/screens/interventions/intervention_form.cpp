@@ -1,0 +1,193 @@
+#include "intervention_form.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+#include <QUuid>
+#include <QVariantMap>
+
+#include <cmath>
+#include <limits>
+
+#include "clock.h"
+#include "detached_write.h"
+#include "french_format.h"
+
+namespace {
+
+constexpr qint64 kOneDay = 86400;
+
+const QString kRequired = QStringLiteral("Requis");
+
+QString isoDay(const QDateTime& instant) {
+  return french_format::localDay(instant).toString(Qt::ISODate);
+}
+
+std::optional<QDateTime> midnightOf(const QString& isoDay) {
+  const QDate day = QDate::fromString(isoDay, Qt::ISODate);
+  if (!day.isValid()) return std::nullopt;
+  return day.startOfDay(Qt::LocalTime);
+}
+
+}  // namespace
+
+InterventionForm::InterventionForm(QObject* parent)
+    : QObject(parent),
+      type_(typeChoices().first()),
+      dateDebut_(Clock::now()),
+      dateFin_(dateDebut_.addSecs(kOneDay)) {}
+
+InterventionForm::~InterventionForm() = default;
+
+void InterventionForm::setService(VessaService* service) {
+  if (service == service_) return;
+  service_ = service;
+  emit serviceChanged();
+  load();
+}
+
+void InterventionForm::setMessages(MessageQueue* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
+
+void InterventionForm::classBegin() { constructing_ = true; }
+
+void InterventionForm::componentComplete() {
+  constructing_ = false;
+  load();
+}
+
+void InterventionForm::load() {
+  // From QML, wait until every initial property is set.
+  if (constructing_ || !service_ || choicesLoaded_) return;
+  const auto& equipements = service_->equipementsBox();
+  if (!equipements || !equipements->isOpen()) return;
+  // Equipment added while the form is open is not offered: the choices are
+  // those of this moment.
+  choicesLoaded_ = true;
+  for (const auto& e : equipements->values()) {
+    if (!e) continue;
+    choices_.append(QVariantMap{{QStringLiteral("id"), e->id}, {QStringLiteral("nom"), e->nom}});
+  }
+  emit choicesChanged();
+  emit equipementIdChanged();  // its index among the choices
+}
+
+void InterventionForm::setEquipementId(const QString& id) {
+  if (id == equipementId_) return;
+  equipementId_ = id;
+  emit equipementIdChanged();
+}
+
+int InterventionForm::equipementIndex() const {
+  if (equipementId_.isEmpty()) return -1;
+  for (qsizetype i = 0; i < choices_.size(); ++i)
+    if (choices_[i].toMap().value(QStringLiteral("id")).toString() == equipementId_) return int(i);
+  return -1;
+}
+
+QStringList InterventionForm::typeChoices() {
+  return {QStringLiteral("Préventive"), QStringLiteral("Corrective")};
+}
+
+void InterventionForm::setType(const QString& type) {
+  if (type == type_) return;
+  type_ = type;
+  emit typeChanged();
+}
+
+QString InterventionForm::dateDebutIso() const { return isoDay(dateDebut_); }
+QString InterventionForm::dateDebutText() const { return french_format::shortDate(dateDebut_); }
+QString InterventionForm::dateFinIso() const { return isoDay(dateFin_); }
+QString InterventionForm::dateFinText() const { return french_format::shortDate(dateFin_); }
+
+void InterventionForm::setCoutText(const QString& text) {
+  if (text == coutText_) return;
+  coutText_ = text;
+  emit coutTextChanged();
+}
+
+void InterventionForm::setDureeText(const QString& text) {
+  if (text == dureeText_) return;
+  dureeText_ = text;
+  emit dureeTextChanged();
+}
+
+void InterventionForm::setUrgente(bool urgente) {
+  if (urgente == urgente_) return;
+  urgente_ = urgente;
+  emit urgenteChanged();
+}
+
+void InterventionForm::pickDateDebut(const QString& isoDay) {
+  const auto picked = midnightOf(isoDay);
+  if (!picked || *picked == dateDebut_) return;
+  dateDebut_ = *picked;
+  emit dateDebutChanged();
+}
+
+void InterventionForm::pickDateFin(const QString& isoDay) {
+  const auto picked = midnightOf(isoDay);
+  if (!picked || *picked == dateFin_) return;
+  dateFin_ = *picked;
+  emit dateFinChanged();
+}
+
+std::optional<double> InterventionForm::readCout(const QString& text) {
+  // Digits on at least one side of the separator; no exponent, no grouping,
+  // no unit: "1e3" or "1 000" are not how an amount is typed here.
+  static const QRegularExpression amount(
+      QStringLiteral("^[+-]?(?:[0-9]+(?:[.,][0-9]*)?|[.,][0-9]+)$"));
+  QString trimmed = text.trimmed();
+  if (!amount.match(trimmed).hasMatch()) return std::nullopt;
+  trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
+  bool ok = false;
+  const double value = trimmed.toDouble(&ok);
+  // Hundreds of digits read as infinity.
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<int64_t> InterventionForm::readDuree(const QString& text) {
+  // A negative duration is no duration: the sign is refused, only "+" is let
+  // through.
+  static const QRegularExpression hours(QStringLiteral("^\\+?[0-9]+$"));
+  const QString trimmed = text.trimmed();
+  if (!hours.match(trimmed).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const qlonglong value = trimmed.toLongLong(&ok);
+  if (!ok || value > std::numeric_limits<int>::max()) return std::nullopt;
+  return int64_t(value);
+}
+
+bool InterventionForm::submit() {
+  equipementError_ = equipementId_.isEmpty()
+                         ? QStringLiteral("Veuillez sélectionner un équipement.")
+                         : QString();
+  const auto cout = readCout(coutText_);
+  if (coutText_.trimmed().isEmpty())
+    coutError_ = kRequired;
+  else
+    coutError_ = cout ? QString() : QStringLiteral("Veuillez entrer un montant valide");
+  const auto duree = readDuree(dureeText_);
+  if (dureeText_.trimmed().isEmpty())
+    dureeError_ = kRequired;
+  else
+    dureeError_ = duree ? QString() : QStringLiteral("Veuillez entrer un nombre d'heures entier");
+  emit errorsChanged();
+  if (!equipementError_.isEmpty() || !coutError_.isEmpty() || !dureeError_.isEmpty())
+    return false;
+  if (!service_) {
+    qWarning() << "InterventionForm: no data service to save to";
+    return false;
+  }
+
+  auto intervention = std::make_shared<Intervention>(
+      QUuid::createUuid().toString(QUuid::WithoutBraces), equipementId_, dateDebut_, dateFin_,
+      type_, *cout, *duree, urgente_);
+  ornavel::runDetached(service_->addOrUpdateIntervention(std::move(intervention)), messages_,
+                       QStringLiteral("L'intervention n'a pas été enregistrée."));
+  emit saved();
+  return true;
+}

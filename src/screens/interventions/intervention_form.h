@@ -1,0 +1,136 @@
+#pragma once
+// The intervention form's state and its save. Interventions are only ever
+// created here: the equipment choices are read once when the form starts,
+// the dates start at now and now + 24 h, and submit() checks every field at
+// once. Cost and duration are read as a French user types them: the cost
+// with a decimal comma or point, the duration in whole hours; a text that is
+// not such a number is refused with a message, never stored as zero.
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "message_queue.h"
+#include "vessa_service.h"
+
+class InterventionForm : public QObject, public QQmlParserStatus {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_INTERFACES(QQmlParserStatus)
+  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
+  // Where a failed write is told to the user (the `Messages` singleton).
+  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  // [{id, nom}] in the equipment box's key order.
+  Q_PROPERTY(QVariantList equipementChoices READ equipementChoices NOTIFY choicesChanged)
+  Q_PROPERTY(QString equipementId READ equipementId WRITE setEquipementId NOTIFY
+                 equipementIdChanged)
+  // Position of `equipementId` among the choices, -1 when none is selected.
+  Q_PROPERTY(int equipementIndex READ equipementIndex NOTIFY equipementIdChanged)
+  // "Préventive", "Corrective".
+  Q_PROPERTY(QStringList typeChoices READ typeChoices CONSTANT)
+  Q_PROPERTY(QString type READ type WRITE setType NOTIFY typeChanged)
+  Q_PROPERTY(int typeIndex READ typeIndex NOTIFY typeChanged)
+  // Days as "yyyy-MM-dd" (for the date picker) and as shown.
+  Q_PROPERTY(QString dateDebutIso READ dateDebutIso NOTIFY dateDebutChanged)
+  Q_PROPERTY(QString dateDebutText READ dateDebutText NOTIFY dateDebutChanged)
+  Q_PROPERTY(QString dateFinIso READ dateFinIso NOTIFY dateFinChanged)
+  Q_PROPERTY(QString dateFinText READ dateFinText NOTIFY dateFinChanged)
+  Q_PROPERTY(QString coutText READ coutText WRITE setCoutText NOTIFY coutTextChanged)
+  Q_PROPERTY(QString dureeText READ dureeText WRITE setDureeText NOTIFY dureeTextChanged)
+  Q_PROPERTY(bool urgente READ urgente WRITE setUrgente NOTIFY urgenteChanged)
+  // Empty until a submit; refreshed by each submit.
+  Q_PROPERTY(QString equipementError READ equipementError NOTIFY errorsChanged)
+  Q_PROPERTY(QString coutError READ coutError NOTIFY errorsChanged)
+  Q_PROPERTY(QString dureeError READ dureeError NOTIFY errorsChanged)
+
+ public:
+  explicit InterventionForm(QObject* parent = nullptr);
+  ~InterventionForm() override;
+
+  VessaService* service() const { return service_; }
+  void setService(VessaService* service);
+  MessageQueue* messages() const { return messages_; }
+  void setMessages(MessageQueue* messages);
+
+  QVariantList equipementChoices() const { return choices_; }
+  QString equipementId() const { return equipementId_; }
+  void setEquipementId(const QString& id);
+  int equipementIndex() const;
+  static QStringList typeChoices();
+  QString type() const { return type_; }
+  void setType(const QString& type);
+  int typeIndex() const { return int(typeChoices().indexOf(type_)); }
+  QDateTime dateDebut() const { return dateDebut_; }
+  QDateTime dateFin() const { return dateFin_; }
+  QString dateDebutIso() const;
+  QString dateDebutText() const;
+  QString dateFinIso() const;
+  QString dateFinText() const;
+  QString coutText() const { return coutText_; }
+  void setCoutText(const QString& text);
+  QString dureeText() const { return dureeText_; }
+  void setDureeText(const QString& text);
+  bool urgente() const { return urgente_; }
+  void setUrgente(bool urgente);
+  QString equipementError() const { return equipementError_; }
+  QString coutError() const { return coutError_; }
+  QString dureeError() const { return dureeError_; }
+
+  // An amount in euros: optional sign, digits, a decimal comma or point,
+  // blanks around; none for any other text (exponents, units, grouping).
+  static std::optional<double> readCout(const QString& text);
+  // Whole hours, zero or more, that fit an int; none for any other text.
+  static std::optional<int64_t> readDuree(const QString& text);
+
+  // The day the picker gave ("yyyy-MM-dd") becomes the date, at midnight.
+  // The two dates are not compared: an end before the start is accepted.
+  Q_INVOKABLE void pickDateDebut(const QString& isoDay);
+  Q_INVOKABLE void pickDateFin(const QString& isoDay);
+  // Checks every field; when all are right, starts saving a new
+  // intervention without waiting, emits saved() and returns true.
+  Q_INVOKABLE bool submit();
+
+  void classBegin() override;
+  void componentComplete() override;
+
+ signals:
+  void serviceChanged();
+  void messagesChanged();
+  void choicesChanged();
+  void equipementIdChanged();
+  void typeChanged();
+  void dateDebutChanged();
+  void dateFinChanged();
+  void coutTextChanged();
+  void dureeTextChanged();
+  void urgenteChanged();
+  void errorsChanged();
+  void saved();
+
+ private:
+  void load();
+
+  QPointer<VessaService> service_;
+  QPointer<MessageQueue> messages_;
+  bool constructing_ = false;  // QML is still setting the initial properties
+  bool choicesLoaded_ = false;
+  QVariantList choices_;
+  QString equipementId_;
+  QString type_;
+  QDateTime dateDebut_;
+  QDateTime dateFin_;
+  QString coutText_;
+  QString dureeText_;
+  bool urgente_ = false;
+  QString equipementError_;
+  QString coutError_;
+  QString dureeError_;
+};

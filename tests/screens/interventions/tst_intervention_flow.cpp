@@ -1,0 +1,317 @@
+// The intervention screens in the real window, the way a user goes through
+// them: dashboard -> list (a tap on a card does nothing) -> add one (every
+// message first, then chosen, typed and switched on, Enter saves) -> see it
+// first -> delete it (cancel first, then confirm). Then a write that the
+// disk refuses: the user is told, and the list shows what the file holds.
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "intervention.h"
+#include "main_application_widget.h"
+#include "route_table.h"
+#include "screens_test_support.h"
+#include "vessa/fault_file_system.h"
+#include "vessa/vessa_impl.h"
+#include "vessa_service.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+using screens_test::await;
+
+class TestInterventionFlow : public QObject {
+  Q_OBJECT
+
+ private:
+  MainApplicationWidget& root() { return *session_->root; }
+  QQuickWindow* window() { return session_->root->window(); }
+  QQuickItem* screen() { return currentScreen(root()); }
+
+  void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }
+
+  bool click(const char* name) {
+    waitIdle();
+    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
+    if (!item || !item->isVisible()) return false;
+    clickItem(window(), item);
+    return true;
+  }
+
+  bool dialogButtonShown(const char* name) {
+    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
+    return item && item->isVisible();
+  }
+
+  QQuickItem* inputOf(const char* field) {
+    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(field));
+    return item ? item->property("input").value<QQuickItem*>() : nullptr;
+  }
+
+  // Types into a field as a user does: click it, select all, type.
+  void typeInto(const char* field, const QString& text) {
+    QQuickItem* input = inputOf(field);
+    QVERIFY2(input, field);
+    clickItem(window(), input);
+    QTRY_VERIFY(input->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    typeText(window(), text);
+  }
+
+  // Opens the selector and takes its first entry with the keyboard.
+  void chooseFirstEquipment() {
+    QQuickItem* field = itemNamed(screen(), QStringLiteral("equipementField"));
+    QVERIFY(field);
+    auto* combo = field->property("combo").value<QQuickItem*>();
+    QVERIFY(combo);
+    clickItem(window(), combo);
+    QTRY_VERIFY(combo->property("popup").value<QObject*>()->property("opened").toBool());
+    QTest::keyClick(window(), Qt::Key_Down);
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_VERIFY(!combo->property("popup").value<QObject*>()->property("visible").toBool());
+  }
+
+  QString errorOf(const char* name) {
+    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(name));
+    return item ? item->property("errorText").toString() : QStringLiteral("?");
+  }
+
+  QQuickItem* list() { return itemNamed(screen(), QStringLiteral("interventionList")); }
+
+  int cardCount() {
+    QQuickItem* view = list();
+    return view && view->isVisible() ? view->property("count").toInt() : 0;
+  }
+
+  QAbstractItemModel* model() {
+    QQuickItem* view = list();
+    return view ? view->property("model").value<QAbstractItemModel*>() : nullptr;
+  }
+
+  // The row of intervention `id`, or -1.
+  int rowOf(const QString& id) {
+    QAbstractItemModel* m = model();
+    if (!m) return -1;
+    const int idRole = m->roleNames().key("interventionId");
+    for (int row = 0; row < m->rowCount(); ++row)
+      if (m->index(row, 0).data(idRole).toString() == id) return row;
+    return -1;
+  }
+
+  QString roleOf(int row, const char* role) {
+    QAbstractItemModel* m = model();
+    return m ? m->index(row, 0).data(m->roleNames().key(role)).toString() : QString();
+  }
+
+  QQuickItem* cardOf(const QString& id) {
+    const int row = rowOf(id);
+    if (row < 0) return nullptr;
+    QQuickItem* delegate = nullptr;
+    QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
+                              Q_ARG(int, row));
+    return itemNamed(delegate, QStringLiteral("interventionCard"));
+  }
+
+  // Saves the window to the folder named by ORNAVEL_SCREENS_DIR, when set.
+  void picture(const char* name) {
+    const QString folder = qEnvironmentVariable("ORNAVEL_SCREENS_DIR");
+    if (folder.isEmpty()) return;
+    QTest::qWait(300);  // a dialog's opening transition
+    QVERIFY(window()->grabWindow().save(folder + QStringLiteral("/") + QString::fromLatin1(name) +
+                                        QStringLiteral(".png")));
+  }
+
+  void openList() {
+    QVERIFY(click("area-interventions"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
+    QTRY_COMPARE(cardCount(), 2);
+  }
+
+  void openForm() {
+    QVERIFY(click("addButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
+    waitIdle();
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    session_ = std::make_unique<FaultySession>(dir_.path() + QStringLiteral("/") +
+                                               QString::fromLatin1(QTest::currentTestFunction()));
+    await(root().dataService()->init());
+    root().start();
+    root().build();
+    QVERIFY(window());
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
+  }
+
+  void cleanup() { session_.reset(); }
+
+  void addAndDeleteThroughTheScreens() {
+    openList();
+    VessaService* service = root().dataService();
+
+    // A tap on a card opens nothing.
+    const int depthBefore = depth(root());
+    waitIdle();
+    clickItem(window(), cardOf(QStringLiteral("INT001")));
+    QTest::qWait(200);
+    QCOMPARE(depth(root()), depthBefore);
+    QCOMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
+
+    // An untouched form is refused with every message, shown only then.
+    openForm();
+    QCOMPARE(screen()->property("title").toString(), QStringLiteral("Ajouter une intervention"));
+    for (const char* field : {"equipementField", "coutField", "dureeField"})
+      QCOMPARE(errorOf(field), QString());
+    QVERIFY(click("saveButton"));
+    QCOMPARE(errorOf("equipementField"), QStringLiteral("Veuillez sélectionner un équipement."));
+    QCOMPARE(errorOf("coutField"), QStringLiteral("Requis"));
+    QCOMPARE(errorOf("dureeField"), QStringLiteral("Requis"));
+
+    // Numbers that are not amounts or whole hours are refused, not zeroed.
+    typeInto("coutField", QStringLiteral("12 €"));
+    typeInto("dureeField", QStringLiteral("2,5"));
+    QTest::keyClick(window(), Qt::Key_Return);
+    QCOMPARE(errorOf("coutField"), QStringLiteral("Veuillez entrer un montant valide"));
+    QCOMPARE(errorOf("dureeField"), QStringLiteral("Veuillez entrer un nombre d'heures entier"));
+    QCOMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
+    picture("intervention-form-refused-numbers");
+
+    // A click anywhere on the urgency row toggles it, and its icon follows.
+    {
+      QQuickItem* row = itemNamed(screen(), QStringLiteral("urgenteField"));
+      QQuickItem* icon = itemNamed(row, QStringLiteral("switchIcon"));
+      QVERIFY(row && icon);
+      QCOMPARE(icon->property("name").toString(), QStringLiteral("flash_off"));
+      clickItem(window(), row);
+      QTRY_VERIFY(screen()->property("form").value<QObject*>()->property("urgente").toBool());
+      QCOMPARE(icon->property("name").toString(), QStringLiteral("flash_on"));
+      clickItem(window(), row);
+      QTRY_VERIFY(!screen()->property("form").value<QObject*>()->property("urgente").toBool());
+      QCOMPARE(icon->property("name").toString(), QStringLiteral("flash_off"));
+    }
+
+    chooseFirstEquipment();
+    typeInto("coutField", QStringLiteral("12,5"));
+    // Enter in the cost goes on to the duration without saving.
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_VERIFY(inputOf("dureeField")->hasActiveFocus());
+    QCOMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    typeText(window(), QStringLiteral("3"));
+    // Tab goes through the fields in reading order and comes round.
+    {
+      QQuickItem* urgentSwitch =
+          itemNamed(screen(), QStringLiteral("urgenteField"))->property("control").value<QQuickItem*>();
+      auto combo = [this](const char* name) {
+        return itemNamed(screen(), QString::fromLatin1(name))->property("combo").value<QQuickItem*>();
+      };
+      const QList<QQuickItem*> order{urgentSwitch,
+                                     itemNamed(screen(), QStringLiteral("saveButton")),
+                                     combo("equipementField"),
+                                     combo("typeField"),
+                                     inputOf("dateDebutField"),
+                                     inputOf("dateFinField"),
+                                     inputOf("coutField"),
+                                     inputOf("dureeField")};
+      for (QQuickItem* next : order) {
+        QVERIFY(next);
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTRY_VERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));
+      }
+      QTest::keyClick(window(), Qt::Key_Backtab);
+      QTRY_VERIFY(order[6]->hasActiveFocus());
+      QTest::keyClick(window(), Qt::Key_Tab);
+      QTRY_VERIFY(order[7]->hasActiveFocus());
+      // The switch by the keyboard: Space on it, then back to the duration.
+      QTest::keyClick(window(), Qt::Key_Tab);
+      QTRY_VERIFY(urgentSwitch->hasActiveFocus());
+      QTest::keyClick(window(), Qt::Key_Space);
+      QTRY_VERIFY(urgentSwitch->property("checked").toBool());
+      QTest::keyClick(window(), Qt::Key_Backtab);
+      QTRY_VERIFY(order[7]->hasActiveFocus());
+    }
+    picture("intervention-form-filled");
+    QTest::keyClick(window(), Qt::Key_Return);  // Enter in the duration saves
+    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
+
+    // Started now: the latest, first row; urgent; the amount in French.
+    QTRY_COMPARE(cardCount(), 3);
+    QString id;
+    for (const auto& i : service->interventionsBox()->values())
+      if (i->id != QStringLiteral("INT001") && i->id != QStringLiteral("INT002")) id = i->id;
+    QCOMPARE(id.size(), 36);
+    QTRY_COMPARE(rowOf(id), 0);
+    QCOMPARE(roleOf(0, "title"), QStringLiteral("Préventive sur Presse hydraulique"));
+    QVERIFY2(roleOf(0, "subtitle").endsWith(QStringLiteral("Coût: 12,50") + QChar(0x00A0) +
+                                            QStringLiteral("€")),
+             qPrintable(roleOf(0, "subtitle")));
+    QCOMPARE(roleOf(0, "urgent"), QStringLiteral("true"));
+    const auto stored = service->interventionsBox()->get(vessa::Key(id.toStdString()));
+    QCOMPARE(stored->cout, 12.5);
+    QCOMPARE(stored->duree, int64_t(3));
+    QVERIFY(stored->urgente);
+    QCOMPARE(stored->dateFin, stored->dateDebut.addSecs(86400));
+    picture("intervention-list-added");
+
+    // Delete, cancelled first: nothing changes.
+    waitIdle();
+    clickItem(window(), itemNamed(cardOf(id), QStringLiteral("deleteButton")));
+    QTRY_VERIFY(dialogButtonShown("cancelButton"));
+    picture("intervention-delete-dialog");
+    QVERIFY(click("cancelButton"));
+    QTRY_VERIFY(!dialogButtonShown("cancelButton"));
+    QCOMPARE(cardCount(), 3);
+    QVERIFY(service->interventionsBox()->get(vessa::Key(id.toStdString())));
+
+    // Then confirmed: the row goes by itself.
+    clickItem(window(), itemNamed(cardOf(id), QStringLiteral("deleteButton")));
+    QTRY_VERIFY(dialogButtonShown("confirmButton"));
+    QVERIFY(click("confirmButton"));
+    QTRY_COMPARE(cardCount(), 2);
+    QCOMPARE(rowOf(id), -1);
+    QVERIFY(!service->interventionsBox()->get(vessa::Key(id.toStdString())));
+    QCOMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
+  }
+
+  void refusedWriteIsToldAndNothingIsLost() {
+    openList();
+    // Every sync fails from now on, as on a full or broken disk.
+    session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
+                              vessa::FaultFileSystem::Mode::Persistent);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    openForm();
+    chooseFirstEquipment();
+    typeInto("coutField", QStringLiteral("80"));
+    typeInto("dureeField", QStringLiteral("2"));
+    QVERIFY(click("saveButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
+
+    QTRY_VERIFY2(shownMessage(root()).startsWith(
+                     QStringLiteral("L'intervention n'a pas été enregistrée")),
+                 qPrintable(shownMessage(root())));
+    QTRY_COMPARE(cardCount(), 2);
+    QCOMPARE(root().dataService()->interventionsBox()->length(), size_t(2));
+  }
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<FaultySession> session_;
+};
+
+int main(int argc, char* argv[]) {
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+  QApplication app(argc, argv);
+  TestInterventionFlow test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_intervention_flow.moc"
