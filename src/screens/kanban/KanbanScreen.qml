@@ -45,7 +45,10 @@ ScreenPage {
     function _showMoveMenu(card: Item, taskId: string, status: int, x: real, y: real) {
         screen.menuTaskId = taskId;
         screen.menuStatus = status;
-        moveMenu.popup(card, x, y);
+        // Placed by coordinates: a card is a delegate that the move itself
+        // destroys, and must not become the menu's parent.
+        const at = card.mapToItem(moveMenu.parent, x, y);
+        moveMenu.popup(at.x, at.y);
     }
 
     // Drag and drop: the floating copy lives above the columns, so the
@@ -98,7 +101,7 @@ ScreenPage {
         width: Math.max(0, screen.topBar.width - x - screen.topBar.rightUsed)
         anchors.verticalCenter: parent.verticalCenter
         text: qsTr("Appui long sur la tâche pour faire du drag&drop")
-        color: Theme.muted
+        color: Qt.rgba(Theme.topBarForeground.r, Theme.topBarForeground.g, Theme.topBarForeground.b, 0.7)
         font.pixelSize: Theme.fontBodySmall
         elide: Text.ElideRight
     }
@@ -325,6 +328,14 @@ ScreenPage {
     Menu {
         id: moveMenu
         objectName: "moveMenu"
+
+        // Drawn flat like the dialogs: the software renderer has no shadow.
+        background: DialogSurface {
+            implicitWidth: 280
+            implicitHeight: 40
+            radius: Theme.radiusS
+            elevation: 8
+        }
 
         MenuItem {
             objectName: "moveTo0"
