@@ -41,10 +41,14 @@ Dialog {
     topPadding: Theme.spacingL
     Material.elevation: 6
 
+    // The keyboard starts on the chosen circle; with none chosen, on the row
+    // (Tab then reaches the first), so no circle looks chosen.
     onOpened: {
-        const ring = swatches.itemAt(Math.max(0, dialog.chosenIndex));
+        const ring = swatches.itemAt(dialog.chosenIndex);
         if (ring)
             ring.forceActiveFocus(Qt.PopupFocusReason);
+        else
+            dialog.contentItem.forceActiveFocus(Qt.PopupFocusReason);
     }
 
     // The ring's place, -1 for a colour that is none of the choices.

@@ -111,6 +111,12 @@ class TestKanbanFlow : public QObject {
     return itemNamed(slot, QStringLiteral("taskCard"));
   }
 
+  // -1 while the card has no delegate (a view makes it on its next polish).
+  qreal opacityOf(const QString& title) {
+    QQuickItem* card = cardOf(title);
+    return card ? card->opacity() : -1;
+  }
+
   QPoint centreOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
   }
@@ -168,9 +174,12 @@ class TestKanbanFlow : public QObject {
 
   void dragFromToDoToDone() {
     openBoard();
-    QQuickItem* card = cardOf(kOil);
-    QVERIFY(card);
-    drag(card, emptyPlaceIn(2), false);
+    // The first card of its column, so that its empty place shows.
+    const QString moving = titlesIn(0).first();
+    const QString staying = titlesIn(0).last();
+    QQuickItem* done = column(2);
+    const QPoint target = done->mapToScene(QPointF(done->width() / 2, done->height() / 2)).toPoint();
+    drag(cardOf(moving), target, false);
 
     // Carried: its place is empty, a copy 200 wide at alpha 204 follows.
     QQuickItem* floating = findInWindow(root(), QStringLiteral("floatingCard"));
@@ -178,22 +187,23 @@ class TestKanbanFlow : public QObject {
     QTRY_VERIFY(floating->isVisible());
     QCOMPARE(floating->width(), 200.0);
     QCOMPARE(floating->property("color").value<QColor>().alpha(), 204);
-    QCOMPARE(cardOf(kOil)->opacity(), 0.0);
-    QVERIFY(floating->mapRectToScene(floating->boundingRect()).contains(QPointF(emptyPlaceIn(2))));
+    QCOMPARE(opacityOf(moving), 0.0);
+    QCOMPARE(opacityOf(staying), 1.0);
+    QVERIFY(floating->mapRectToScene(floating->boundingRect()).contains(QPointF(target)));
     picture("kanban-dragging-light");
     root().themeController()->showMode(ThemeController::Mode::Dark);
     picture("kanban-dragging-dark");
     root().themeController()->showMode(ThemeController::Mode::Light);
 
-    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, emptyPlaceIn(2));
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, target);
     QTRY_COMPARE(shownMessage(root()),
-                 QStringLiteral("Tâche \"Vérifier l'huile de la presse\" déplacée vers done"));
-    QTRY_COMPARE(columnOf(kOil), 2);
+                 QStringLiteral("Tâche \"") + moving + QStringLiteral("\" déplacée vers done"));
+    QTRY_COMPARE(columnOf(moving), 2);
     QVERIFY(!floating->isVisible());
     // At its place in key order, not at the end.
     QCOMPARE(titlesIn(2), storedTitlesIn(KanbanStatus::done));
-    QCOMPARE(titlesIn(0), QStringList{kPlan});
-    QTRY_COMPARE(cardOf(kOil)->opacity(), 1.0);
+    QCOMPARE(titlesIn(0), QStringList{staying});
+    QTRY_COMPARE(opacityOf(moving), 1.0);
   }
 
   // Outside any column, or back on its own: the card goes back, nothing is
@@ -203,11 +213,11 @@ class TestKanbanFlow : public QObject {
     const int writes = session_->faults->count(vessa::FaultFileSystem::Operation::Write);
     QQuickItem* title = findInWindow(root(), QStringLiteral("topBarTitle"));
     drag(cardOf(kOil), centreOf(title));
-    QTRY_COMPARE(cardOf(kOil)->opacity(), 1.0);
+    QTRY_COMPARE(opacityOf(kOil), 1.0);
     QVERIFY(!findInWindow(root(), QStringLiteral("floatingCard"))->isVisible());
 
     drag(cardOf(kOil), emptyPlaceIn(0));
-    QTRY_COMPARE(cardOf(kOil)->opacity(), 1.0);
+    QTRY_COMPARE(opacityOf(kOil), 1.0);
     QTest::qWait(200);
     QCOMPARE(columnOf(kOil), 0);
     QCOMPARE(shownMessage(root()), QString());
@@ -319,7 +329,7 @@ class TestKanbanFlow : public QObject {
     QTRY_COMPARE(columnOf(kOil), 0);
     QCOMPARE(titlesIn(2), QStringList{kOven});
     QCOMPARE(titlesIn(0), storedTitlesIn(KanbanStatus::todo));
-    QTRY_COMPARE(cardOf(kOil)->opacity(), 1.0);
+    QTRY_COMPARE(opacityOf(kOil), 1.0);
   }
 
  private:
