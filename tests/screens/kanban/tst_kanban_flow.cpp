@@ -316,6 +316,41 @@ class TestKanbanFlow : public QObject {
     QCOMPARE(service()->kanbanTasks().size(), size_t(5));
   }
 
+  // The dialog from the keyboard: Tab goes round the fields and buttons in
+  // reading order, Enter in the title saves, Escape closes writing nothing.
+  void taskDialogFromTheKeyboard() {
+    openBoard();
+    QVERIFY(click("addButton"));
+    QTRY_VERIFY(popupOpen("taskDialog"));
+    auto input = [this](const char* name) {
+      return findInWindow(root(), QString::fromLatin1(name))->property("input").value<QQuickItem*>();
+    };
+    QQuickItem* title = input("titleField");
+    QTRY_VERIFY(title->hasActiveFocus());
+    typeText(window(), QStringLiteral("Au clavier"));
+    const QList<QQuickItem*> order{
+        itemNamed(findInWindow(root(), QStringLiteral("descriptionField")), QStringLiteral("input")),
+        findInWindow(root(), QStringLiteral("dueRow")),
+        findInWindow(root(), QStringLiteral("colorButton")),
+        findInWindow(root(), QStringLiteral("taskCancelButton")),
+        findInWindow(root(), QStringLiteral("taskSaveButton")), title};
+    for (QQuickItem* next : order) {
+      QVERIFY(next);
+      QTest::keyClick(window(), Qt::Key_Tab);
+      QTRY_VERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));
+    }
+    // No date yet: Enter is refused with the message, the dialog stays.
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_COMPARE(shownMessage(root()), QStringLiteral("Veuillez remplir le titre et la date de fin."));
+    QVERIFY(popupOpen("taskDialog"));
+
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_VERIFY(!popupVisible("taskDialog"));
+    QTest::qWait(100);
+    QCOMPARE(service()->kanbanTasks().size(), size_t(5));
+    QCOMPARE(columnOf(QStringLiteral("Au clavier")), -1);
+  }
+
   // A move the disk refuses: the user is told and the card is back where
   // the file keeps it.
   void refusedMoveShowsTheCardBack() {
