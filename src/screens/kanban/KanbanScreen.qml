@@ -108,13 +108,13 @@ ScreenPage {
 
     KanbanBoard {
         id: board
-        service: screen.dataService as VessaService
+        service: screen.dataService
         messages: Messages
     }
 
     TaskEditor {
         id: editor
-        service: screen.dataService as VessaService
+        service: screen.dataService
         messages: Messages
     }
 
