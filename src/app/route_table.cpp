@@ -46,7 +46,8 @@ const QList<Route> &RouteTable::routes()
          QStringLiteral("Ornavel/Collaborateurs/CollaborateurFormScreen.qml"), {QStringLiteral("collaborateurKey")}},
         {QStringLiteral("planning"), QStringLiteral("Planning de Maintenance"), QStringLiteral("calendar_today"),
          QString()},
-        {QStringLiteral("kanban"), QStringLiteral("Kanban"), QStringLiteral("view_kanban"), QString()},
+        {QStringLiteral("kanban"), QStringLiteral("Kanban"), QStringLiteral("view_kanban"),
+         QStringLiteral("Ornavel/Kanban/KanbanScreen.qml")},
         {QStringLiteral("shop"), QStringLiteral("Gérer les pièces détachées"), QStringLiteral("inventory_2"),
          QString()},
     };

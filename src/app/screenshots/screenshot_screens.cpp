@@ -5,12 +5,93 @@
 #include "route_table.h"
 #include "screen_steps.h"
 
+#include <QDebug>
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
+#include "vessa_service.h"
+
 namespace {
 
 QUrl route(const char *name)
 {
     return RouteTable().url(QString::fromLatin1(name));
 }
+
+// The kanban board's pictures: its functions take arguments, and the demo
+// tasks have random ids, so these steps look them up first.
+namespace kanban_steps {
+
+using namespace std::chrono_literals;
+
+QJSValue call(QQuickItem *item, const char *function, const QJSValueList &args = {})
+{
+    QJSEngine *engine = qmlEngine(item);
+    if (!engine)
+        return {};
+    const QJSValue self = engine->toScriptValue(static_cast<QObject *>(item));
+    return self.property(QString::fromLatin1(function)).callWithInstance(self, args);
+}
+
+// The first task of the demo board's "À faire" column.
+QString firstTodoId(ScreenshotContext &context)
+{
+    for (const auto &task : context.root->dataService()->kanbanTasks())
+        if (task->status == KanbanStatus::todo)
+            return task->id;
+    return {};
+}
+
+std::function<QCoro::Task<void>(ScreenshotContext &)> openTask(bool existing, const char *then = nullptr)
+{
+    return [existing, then](ScreenshotContext &context) -> QCoro::Task<void> {
+        co_await QCoro::sleepFor(100ms);
+        call(context.screen, "_showTaskDialog", {existing ? firstTodoId(context) : QString()});
+        co_await QCoro::sleepFor(300ms);
+        if (then) {
+            call(context.screen, then);
+            co_await QCoro::sleepFor(300ms);
+        }
+    };
+}
+
+// Items made by views and repeaters are visual children only.
+QQuickItem *itemNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending += item->childItems();
+    }
+    return nullptr;
+}
+
+// The first card picked up and held over the middle of the "Terminé" column.
+QCoro::Task<void> holdFirstCard(ScreenshotContext &context)
+{
+    co_await QCoro::sleepFor(200ms);
+    QQuickItem *card = itemNamed(context.screen, QStringLiteral("taskCard"));
+    QQuickItem *done = itemNamed(context.screen, QStringLiteral("column2"));
+    QQuickItem *floating = itemNamed(context.screen, QStringLiteral("floatingCard"));
+    if (!card || !done || !floating) {
+        qWarning() << "screenshots: the kanban board has no card to hold";
+        co_return;
+    }
+    const QPointF at =
+        floating->parentItem()->mapFromItem(done, QPointF(done->width() / 2, done->height() / 2));
+    QJSEngine *engine = qmlEngine(context.screen);
+    call(context.screen, "_startDrag", {call(card->parentItem(), "asTask"), engine->toScriptValue(at)});
+    co_await QCoro::sleepFor(100ms);
+}
+
+} // namespace kanban_steps
 
 } // namespace
 
@@ -65,6 +146,14 @@ const QList<ScreenshotScreen> &screenshotScreens()
          screen_steps::call("_submitForm")},
         {QStringLiteral("intervention-date-picker"), route("interventionForm"), {}, {},
          screen_steps::call("_selectStartDate")},
+        {QStringLiteral("kanban"), route("kanban")},
+        {QStringLiteral("kanban-empty"), route("kanban"),
+         {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
+        {QStringLiteral("kanban-dragging"), route("kanban"), {}, {}, kanban_steps::holdFirstCard},
+        {QStringLiteral("kanban-task-new"), route("kanban"), {}, {}, kanban_steps::openTask(false)},
+        {QStringLiteral("kanban-task-edit"), route("kanban"), {}, {}, kanban_steps::openTask(true)},
+        {QStringLiteral("kanban-colors"), route("kanban"), {}, {}, kanban_steps::openTask(false, "_showColorChooser")},
+        {QStringLiteral("kanban-delete"), route("kanban"), {}, {}, kanban_steps::openTask(true, "_confirmDelete")},
         // One line per picture, in the order they are saved.
     };
     return screens;

@@ -1,0 +1,197 @@
+#include "kanban_board.h"
+
+#include <QDebug>
+
+#include <exception>
+
+#include "french_format.h"
+#include "user_message.h"
+#include "vessa/box.h"
+
+namespace {
+
+vessa::Key keyOf(const QString& id) { return vessa::Key(id.toStdString()); }
+
+}  // namespace
+
+// ---- KanbanColumnModel ----
+
+KanbanColumnModel::KanbanColumnModel(KanbanStatus status, QObject* parent)
+    : RecordListModel(parent), status_(status) {}
+
+QString KanbanColumnModel::title() const {
+  switch (status_) {
+    case KanbanStatus::todo: return QStringLiteral("À faire");
+    case KanbanStatus::inProgress: return QStringLiteral("En cours");
+    case KanbanStatus::done: return QStringLiteral("Terminé");
+  }
+  return {};
+}
+
+QString KanbanColumnModel::emptyText() const {
+  switch (status_) {
+    case KanbanStatus::todo: return QStringLiteral("Aucune tâche à faire");
+    case KanbanStatus::inProgress: return QStringLiteral("Aucune tâche en cours");
+    case KanbanStatus::done: return QStringLiteral("Aucune tâche terminée");
+  }
+  return {};
+}
+
+int KanbanColumnModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant KanbanColumnModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    return {};
+  const Row& row = rows_[size_t(index.row())];
+  switch (role) {
+    case TaskIdRole: return row.id;
+    case Qt::DisplayRole:
+    case TitleRole: return row.title;
+    case DescriptionRole: return row.description;
+    case DueTextRole: return QStringLiteral("Échéance: ") + french_format::shortDate(row.dueDate);
+    // Cards are drawn opaque whatever alpha was stored.
+    case ColorRole: return QColor::fromRgb(QRgb(row.colorValue | 0xFF000000u));
+    case StatusRole: return int(status_);
+  }
+  return {};
+}
+
+QHash<int, QByteArray> KanbanColumnModel::roleNames() const {
+  return {{TaskIdRole, "taskId"},   {TitleRole, "title"}, {DescriptionRole, "description"},
+          {DueTextRole, "dueText"}, {ColorRole, "color"}, {StatusRole, "status"}};
+}
+
+int KanbanColumnModel::rowOf(const QString& taskId) const {
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].id == taskId) return int(i);
+  return -1;
+}
+
+QStringList KanbanColumnModel::taskIds() const {
+  QStringList ids;
+  ids.reserve(qsizetype(rows_.size()));
+  for (const Row& row : rows_) ids.append(row.id);
+  return ids;
+}
+
+void KanbanColumnModel::setTasks(const std::vector<std::shared_ptr<KanbanTask>>& tasks) {
+  std::vector<Row> next;
+  next.reserve(tasks.size());
+  for (const auto& t : tasks)
+    next.push_back(Row{t->id, t->title, t->description, t->dueDate, t->colorValue});
+  const bool countMoved = replaceRows(
+      rows_, std::move(next), [](const Row& r) { return r.id; },
+      [](const Row& a, const Row& b) {
+        return a.title == b.title && a.description == b.description && a.dueDate == b.dueDate &&
+               a.colorValue == b.colorValue;
+      });
+  if (countMoved) emit countChanged();
+}
+
+// ---- KanbanBoard ----
+
+QString KanbanBoard::movedText(const QString& title, KanbanStatus status) {
+  return QStringLiteral("Tâche \"") + title + QStringLiteral("\" déplacée vers ") +
+         kanbanStatusName(status);
+}
+
+KanbanBoard::KanbanBoard(QObject* parent) : QObject(parent) {
+  for (KanbanStatus status : kAllKanbanStatuses)
+    columns_[size_t(status)] = new KanbanColumnModel(status, this);
+}
+
+KanbanBoard::~KanbanBoard() = default;
+
+void KanbanBoard::setService(VessaService* service) {
+  if (service == service_) return;
+  disconnect(serviceConnection_);
+  service_ = service;
+  // The service notifies after init and after each kanban change; the box's
+  // own events cover writes made past the service.
+  if (service_)
+    serviceConnection_ =
+        connect(service_, &VessaService::changed, this, &KanbanBoard::scheduleRebuild);
+  emit serviceChanged();
+  rebuild();
+}
+
+void KanbanBoard::setMessages(MessageQueue* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
+
+void KanbanBoard::scheduleRebuild() {
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  QMetaObject::invokeMethod(this, &KanbanBoard::rebuild, Qt::QueuedConnection);
+}
+
+void KanbanBoard::watchBox() {
+  vessa::BoxBase* box = nullptr;
+  if (service_ && service_->kanbanTasksBox() && service_->kanbanTasksBox()->isOpen())
+    box = service_->kanbanTasksBox().get();
+  if (box == watchedBox_ && boxConnection_) return;
+  disconnect(boxConnection_);
+  watchedBox_ = box;
+  if (box)
+    boxConnection_ = connect(box->listenable(), &vessa::BoxListenable::changed, this,
+                             &KanbanBoard::scheduleRebuild);
+}
+
+void KanbanBoard::rebuild() {
+  rebuildPending_ = false;
+  watchBox();
+  std::array<std::vector<std::shared_ptr<KanbanTask>>, 3> split;
+  // Before the service has opened its boxes, and after it closed them, the
+  // board reads as empty.
+  if (watchedBox_) {
+    for (auto& task : service_->kanbanTasks()) {
+      if (!task) continue;
+      split[size_t(task->status)].push_back(std::move(task));
+    }
+  }
+  for (size_t i = 0; i < split.size(); ++i) columns_[i]->setTasks(split[i]);
+}
+
+namespace {
+
+// Owns the status write until it ends. The message of the move is already on
+// screen: a failure replaces it rather than waiting 4 s behind it.
+QCoro::Task<void> watchMove(QCoro::Task<void> write, QPointer<KanbanBoard> board,
+                            QPointer<MessageQueue> messages, QString movedText, QString taskId) {
+  std::exception_ptr error;
+  try {
+    co_await write;
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  qWarning().noquote() << "Detached write failed:" << ornavel::technicalText(error);
+  // The engine has put the file's task back into the box: show it there now,
+  // before the box's events arrive.
+  if (board) board->rebuild();
+  if (messages) {
+    if (messages->showing() && messages->current() == movedText) messages->clear();
+    messages->show(ornavel::failureMessage(KanbanBoard::moveFailedText(), error));
+  }
+  if (board) emit board->moveFailed(taskId);
+}
+
+}  // namespace
+
+bool KanbanBoard::moveTask(const QString& taskId, int targetStatus) {
+  if (targetStatus < 0 || targetStatus >= int(kAllKanbanStatuses.size())) return false;
+  if (!watchedBox_ || !service_) return false;
+  const auto task = service_->kanbanTasksBox()->get(keyOf(taskId));
+  const auto status = KanbanStatus(targetStatus);
+  if (!task || task->status == status) return false;
+
+  const QString text = movedText(task->title, status);
+  if (messages_) messages_->show(text);
+  [[maybe_unused]] auto running = watchMove(service_->updateKanbanTaskStatus(taskId, status),
+                                            this, messages_, text, taskId);
+  return true;
+}
