@@ -252,6 +252,8 @@ ScreenPage {
                 objectName: "startField"
                 Layout.fillWidth: true
                 enabled: !form.allDay
+                // Material's disabled look: the kit's field does not dim itself.
+                opacity: enabled ? 1 : 0.38
                 label: qsTr("Début")
                 leadingIcon: "schedule"
                 readOnly: true
@@ -264,6 +266,8 @@ ScreenPage {
                 objectName: "endField"
                 Layout.fillWidth: true
                 enabled: !form.allDay
+                // Material's disabled look: the kit's field does not dim itself.
+                opacity: enabled ? 1 : 0.38
                 label: qsTr("Fin")
                 leadingIcon: "watch_later"
                 readOnly: true

@@ -212,7 +212,9 @@ class TestReservationFlow : public QObject {
     QTRY_VERIFY(input("subjectField")->hasActiveFocus());
     typeText(window(), QStringLiteral("Oublié"));
     clickItem(window(), chip(QStringLiteral("Norvin CORVET")));
-    QVERIFY(click("backButton"));
+    QQuickItem* back = itemNamed(screen(), QStringLiteral("backButton"));
+    QVERIFY(back && back->isVisible());
+    clickItem(window(), back);
     QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
     QCOMPARE(finished.count(), 0);
     QVERIFY(service()->reservationsBox()->values().empty());
