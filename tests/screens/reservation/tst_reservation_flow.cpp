@@ -201,6 +201,48 @@ class TestReservationFlow : public QObject {
     QVERIFY(service()->reservationsBox()->values().empty());
   }
 
+  // Tab goes through the form in reading order; Space picks a chip or a
+  // colour; Enter on a time row opens the date picker, Escape cancels it.
+  void keyboardGoesThroughTheFormInOrder() {
+    QQuickItem* form = openForm({{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}});
+    QVERIFY(form);
+    clickItem(window(), input("subjectField"));
+    QTRY_VERIFY(input("subjectField")->hasActiveFocus());
+
+    QList<QQuickItem*> order = itemsNamed(screen(), QStringLiteral("collaborateurChip"));
+    QCOMPARE(order.size(), 10);
+    for (int i = 0; i < 10; ++i)
+      order << itemNamed(screen(), QStringLiteral("swatch%1").arg(i));
+    order << itemNamed(screen(), QStringLiteral("allDayBox")) << input("startField")
+          << input("endField");
+    for (QQuickItem* next : order) {
+      QVERIFY(next);
+      QTest::keyClick(window(), Qt::Key_Tab);
+      QTRY_VERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));
+      if (next == order[1]) QTest::keyClick(window(), Qt::Key_Space);  // the second chip
+      if (next == order[12]) QTest::keyClick(window(), Qt::Key_Space);  // the third colour
+    }
+    QObject* backend = qvariant_cast<QObject*>(screen()->property("form"));
+    QCOMPARE(order[1]->property("selected").toBool(), true);
+    QCOMPARE(backend->property("colorIndex").toInt(), 2);
+
+    // The end row: Enter opens the date picker, Escape leaves it unchanged.
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_VERIFY(shown("okButton"));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_VERIFY(!shown("okButton"));
+    QCOMPARE(fieldText("endField"), QStringLiteral("03/03/2026 10:00"));
+
+    // Ticked from the keyboard, the time rows cannot be reached.
+    QTest::keyClick(window(), Qt::Key_Backtab);
+    QTest::keyClick(window(), Qt::Key_Backtab);
+    QTRY_VERIFY(order[20]->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_Space);
+    QTRY_VERIFY(backend->property("allDay").toBool());
+    QVERIFY(!itemNamed(screen(), QStringLiteral("startField"))->isEnabled());
+    QVERIFY(!itemNamed(screen(), QStringLiteral("endField"))->isEnabled());
+  }
+
   // Back leaves without a result and without writing, whatever was chosen.
   void backDiscardsAndGivesNoResult() {
     QQuickItem* form = openForm({{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T00:00:00")}});
