@@ -2,11 +2,13 @@
 // the planning opens it: a new reservation from a 09:00 slot, its start
 // moved with the date and time pickers, two collaborators chosen B then A
 // (stored B, A); then reopened by its key and deleted, cancelled first. The
-// back action closes the form without a result.
+// back action closes the form without a result; a save the disk refuses
+// is told, the form closed all the same.
 
 #include <QApplication>
 #include <QQuickItem>
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -241,6 +243,28 @@ class TestReservationFlow : public QObject {
     QTRY_VERIFY(backend->property("allDay").toBool());
     QVERIFY(!itemNamed(screen(), QStringLiteral("startField"))->isEnabled());
     QVERIFY(!itemNamed(screen(), QStringLiteral("endField"))->isEnabled());
+  }
+
+  // The disk refuses the save: the form has closed with its result, the user
+  // is told, and the box holds what the file holds (nothing).
+  void refusedSaveIsTold() {
+    QQuickItem* form = openForm({{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}});
+    QVERIFY(form);
+    QSignalSpy finished(form, SIGNAL(finished(bool)));
+    clickItem(window(), input("subjectField"));
+    QTRY_VERIFY(input("subjectField")->hasActiveFocus());
+    typeText(window(), QStringLiteral("Perdu"));
+    clickItem(window(), chip(QStringLiteral("Norvin CORVET")));
+    session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
+                              vessa::FaultFileSystem::Mode::Persistent);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QVERIFY(click("saveButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
+    QCOMPARE(finished.count(), 1);
+    QTRY_VERIFY2(shownMessage(root()).startsWith(
+                     QStringLiteral("Le rendez-vous n'a pas été enregistré")),
+                 qPrintable(shownMessage(root())));
+    QTRY_VERIFY(service()->reservationsBox()->values().empty());
   }
 
   // Back leaves without a result and without writing, whatever was chosen.
