@@ -48,6 +48,9 @@ const QList<Route> &RouteTable::routes()
          QString()},
         {QStringLiteral("kanban"), QStringLiteral("Kanban"), QStringLiteral("view_kanban"),
          QStringLiteral("Ornavel/Kanban/KanbanScreen.qml")},
+        {QStringLiteral("reservationForm"), QStringLiteral("Rendez-vous"), QStringLiteral("event"),
+         QStringLiteral("Ornavel/Reservation/ReservationFormScreen.qml"),
+         {QStringLiteral("reservationKey"), QStringLiteral("proposedStart")}},
         {QStringLiteral("shop"), QStringLiteral("Gérer les pièces détachées"), QStringLiteral("inventory_2"),
          QString()},
     };

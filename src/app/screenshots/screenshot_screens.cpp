@@ -14,6 +14,7 @@
 
 #include <chrono>
 
+#include "reservation.h"
 #include "vessa_service.h"
 
 namespace {
@@ -93,6 +94,41 @@ QCoro::Task<void> holdFirstCard(ScreenshotContext &context)
 
 } // namespace kanban_steps
 
+// A reservation under a fixed key, for the form's editing pictures.
+std::function<QCoro::Task<void>(ScreenshotContext &)> storeReservation(int64_t key, QTime start, QTime end)
+{
+    return [key, start, end](ScreenshotContext &context) -> QCoro::Task<void> {
+        auto r = std::make_shared<Reservation>();
+        r->subject = QStringLiteral("Graissage de la presse hydraulique");
+        r->startTime = QDateTime(QDate(2026, 3, 3), start);
+        r->endTime = QDateTime(QDate(2026, 3, 3), end);
+        r->colorValue = 0xFF4CAF50;
+        r->resourceIds = {2, 0};
+        co_await context.root->dataService()->reservationsBox()->put(vessa::Key(key), r);
+    };
+}
+
+// Opens the form's time picker on 09:30 and types a time into it.
+QCoro::Task<void> openReservationTimePicker(ScreenshotContext &context)
+{
+    using namespace std::chrono_literals;
+    co_await QCoro::sleepFor(100ms);
+    if (auto *picker = context.screen->findChild<QObject *>(QStringLiteral("timePicker")))
+        QMetaObject::invokeMethod(picker, "openAt", Q_ARG(int, 9), Q_ARG(int, 30));
+    co_await QCoro::sleepFor(400ms);
+}
+
+// A subject typed and nobody assigned, then "Enregistrer".
+QCoro::Task<void> saveReservationWithoutCollaborator(ScreenshotContext &context)
+{
+    using namespace std::chrono_literals;
+    co_await QCoro::sleepFor(100ms);
+    if (auto *form = qvariant_cast<QObject *>(context.screen->property("form")))
+        form->setProperty("subject", QStringLiteral("Contrôle des extincteurs"));
+    QMetaObject::invokeMethod(context.screen, "_submitForm");
+    co_await QCoro::sleepFor(400ms);
+}
+
 } // namespace
 
 const QList<ScreenshotScreen> &screenshotScreens()
@@ -154,6 +190,22 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("kanban-task-edit"), route("kanban"), {}, {}, kanban_steps::openTask(true)},
         {QStringLiteral("kanban-colors"), route("kanban"), {}, {}, kanban_steps::openTask(false, "_showColorChooser")},
         {QStringLiteral("kanban-delete"), route("kanban"), {}, {}, kanban_steps::openTask(true, "_confirmDelete")},
+        {QStringLiteral("reservation-form-create"), route("reservationForm"),
+         {{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}}},
+        {QStringLiteral("reservation-form-messages"), route("reservationForm"),
+         {{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}}, {},
+         screen_steps::call("_submitForm")},
+        {QStringLiteral("reservation-form-edit"), route("reservationForm"),
+         {{QStringLiteral("reservationKey"), 9001}}, storeReservation(9001, QTime(9, 0), QTime(10, 30))},
+        {QStringLiteral("reservation-form-all-day"), route("reservationForm"),
+         {{QStringLiteral("reservationKey"), 9002}}, storeReservation(9002, QTime(0, 0), QTime(23, 59))},
+        {QStringLiteral("reservation-time-picker"), route("reservationForm"),
+         {{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:30:00")}}, {},
+         openReservationTimePicker},
+        // Last of the form's pictures: its message outlives the screen.
+        {QStringLiteral("reservation-form-no-collaborator"), route("reservationForm"),
+         {{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}}, {},
+         saveReservationWithoutCollaborator},
         // One line per picture, in the order they are saved.
     };
     return screens;

@@ -1,0 +1,260 @@
+#include "reservation_form.h"
+
+#include <QDebug>
+#include <QVariantMap>
+
+#include "clock.h"
+#include "detached_write.h"
+#include "vessa/box.h"
+
+namespace {
+
+const QString kDateTimePattern = QStringLiteral("dd/MM/yyyy HH:mm");
+
+bool isWholeDay(const QDateTime& start, const QDateTime& end) {
+  // Hours and minutes only: seconds and the days themselves do not matter.
+  return start.time().hour() == 0 && start.time().minute() == 0 && end.time().hour() == 23 &&
+         end.time().minute() == 59;
+}
+
+}  // namespace
+
+const QList<uint32_t>& ReservationForm::paletteColors() {
+  static const QList<uint32_t> colors{0xFF2196F3, 0xFF4CAF50, 0xFFF44336, 0xFFFF9800,
+                                      0xFF9C27B0, 0xFF009688, 0xFFE91E63, 0xFF795548,
+                                      0xFF9E9E9E, 0xFF00BCD4};
+  return colors;
+}
+
+QStringList ReservationForm::paletteNames() {
+  return {QStringLiteral("Bleu"),   QStringLiteral("Vert"),   QStringLiteral("Rouge"),
+          QStringLiteral("Orange"), QStringLiteral("Violet"), QStringLiteral("Sarcelle"),
+          QStringLiteral("Rose"),   QStringLiteral("Marron"), QStringLiteral("Gris"),
+          QStringLiteral("Cyan")};
+}
+
+ReservationForm::ReservationForm(QObject* parent)
+    : QObject(parent), colorValue_(paletteColors().first()) {
+  start_ = Clock::now();
+  end_ = start_.addSecs(3600);
+}
+
+ReservationForm::~ReservationForm() = default;
+
+void ReservationForm::setService(VessaService* service) {
+  if (service == service_) return;
+  service_ = service;
+  emit serviceChanged();
+  load();
+}
+
+void ReservationForm::setMessages(MessageQueue* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
+
+void ReservationForm::setReservationKey(qint64 key) {
+  if (key < 0) key = -1;
+  if (key == key_) return;
+  if (recordLoaded_) {
+    qWarning() << "ReservationForm: the reservation to edit is chosen once; ignoring" << key;
+    return;
+  }
+  key_ = key;
+  emit reservationKeyChanged();
+  load();
+}
+
+void ReservationForm::setProposedStart(const QString& isoDateTime) {
+  if (isoDateTime == proposedStart_) return;
+  proposedStart_ = isoDateTime;
+  emit proposedStartChanged();
+  if (!isEditing()) applyProposedStart();
+}
+
+void ReservationForm::applyProposedStart() {
+  QDateTime proposed = QDateTime::fromString(proposedStart_, Qt::ISODate);
+  if (!proposed.isValid()) proposed = Clock::now();
+  proposed = proposed.toLocalTime();
+  if (proposed == start_ && end_ == start_.addSecs(3600)) return;
+  start_ = proposed;
+  end_ = proposed.addSecs(3600);
+  emit startChanged();
+  emit endChanged();
+}
+
+void ReservationForm::classBegin() { constructing_ = true; }
+
+void ReservationForm::componentComplete() {
+  constructing_ = false;
+  load();
+}
+
+void ReservationForm::load() {
+  // From QML, wait until every initial property is set, whatever their order.
+  if (constructing_ || !service_) return;
+  const auto& collaborateurs = service_->collaborateursBox();
+  const auto& reservations = service_->reservationsBox();
+  if (!collaborateurs || !collaborateurs->isOpen() || !reservations || !reservations->isOpen())
+    return;
+
+  // Collaborators added while the form is open are not offered.
+  if (!choicesLoaded_) {
+    choicesLoaded_ = true;
+    for (const auto& c : collaborateurs->values()) {
+      if (!c || !c->key()) continue;
+      choices_.append(QVariantMap{{QStringLiteral("key"), qint64(c->key()->asInt())},
+                                  {QStringLiteral("name"), c->nomComplet()}});
+    }
+    emit choicesChanged();
+  }
+
+  if (key_ < 0 || recordLoaded_) return;
+  recordLoaded_ = true;
+  record_ = reservations->get(vessa::Key(int64_t(key_)));
+  if (!record_) return;  // gone: the form makes a new reservation
+  subject_ = record_->subject;
+  colorValue_ = record_->colorValue;
+  start_ = record_->startTime.toLocalTime();
+  end_ = record_->endTime.toLocalTime();
+  allDay_ = isWholeDay(start_, end_);
+  // Keys of collaborators deleted since stay chosen: saving keeps them.
+  selected_ = record_->resourceIds;
+  emit editingChanged();
+  emit subjectChanged();
+  emit colorChanged();
+  emit startChanged();
+  emit endChanged();
+  emit allDayChanged();
+  emit selectionChanged();
+}
+
+QString ReservationForm::title() const {
+  return isEditing() ? QStringLiteral("Modifier le RDV") : QStringLiteral("Nouveau RDV");
+}
+
+void ReservationForm::setSubject(const QString& subject) {
+  if (subject == subject_) return;
+  subject_ = subject;
+  emit subjectChanged();
+}
+
+QVariantList ReservationForm::selectedKeysVariant() const {
+  QVariantList keys;
+  for (int64_t key : selected_) keys.append(qint64(key));
+  return keys;
+}
+
+void ReservationForm::toggleCollaborateur(qint64 key) {
+  if (!selected_.removeOne(key)) selected_.append(key);
+  emit selectionChanged();
+}
+
+QVariantList ReservationForm::paletteVariant() const {
+  QVariantList colors;
+  for (uint32_t argb : paletteColors()) colors.append(QColor::fromRgba(argb));
+  return colors;
+}
+
+int ReservationForm::colorIndex() const { return int(paletteColors().indexOf(colorValue_)); }
+
+void ReservationForm::chooseColor(int paletteIndex) {
+  if (paletteIndex < 0 || paletteIndex >= paletteColors().size()) return;
+  const uint32_t chosen = paletteColors()[paletteIndex];
+  if (chosen == colorValue_) return;
+  colorValue_ = chosen;
+  emit colorChanged();
+}
+
+void ReservationForm::setAllDay(bool allDay) {
+  if (allDay == allDay_) return;
+  allDay_ = allDay;
+  emit allDayChanged();
+}
+
+QString ReservationForm::startText() const { return start_.toString(kDateTimePattern); }
+
+QString ReservationForm::startDay() const { return start_.date().toString(Qt::ISODate); }
+
+QString ReservationForm::endText() const { return end_.toString(kDateTimePattern); }
+
+QString ReservationForm::endDay() const { return end_.date().toString(Qt::ISODate); }
+
+namespace {
+
+std::optional<QDateTime> pickedInstant(const QString& isoDay, int hour, int minute) {
+  const QDate day = QDate::fromString(isoDay, Qt::ISODate);
+  const QTime time(hour, minute);
+  if (!day.isValid() || !time.isValid()) return std::nullopt;
+  return QDateTime(day, time, Qt::LocalTime);
+}
+
+}  // namespace
+
+void ReservationForm::pickStart(const QString& isoDay, int hour, int minute) {
+  const auto picked = pickedInstant(isoDay, hour, minute);
+  if (!picked) return;
+  start_ = *picked;
+  emit startChanged();
+  if (start_ > end_) {
+    end_ = start_.addSecs(3600);
+    emit endChanged();
+  }
+}
+
+void ReservationForm::pickEnd(const QString& isoDay, int hour, int minute) {
+  const auto picked = pickedInstant(isoDay, hour, minute);
+  if (!picked) return;
+  end_ = *picked;
+  emit endChanged();
+}
+
+void ReservationForm::tell(const QString& text) {
+  if (messages_)
+    messages_->show(text);
+  else
+    qWarning().noquote() << "ReservationForm:" << text;
+}
+
+bool ReservationForm::submit() {
+  // Spaces alone make a title: only an empty text is refused.
+  const QString error = subject_.isEmpty() ? QStringLiteral("Le titre est requis") : QString();
+  if (error != subjectError_) {
+    subjectError_ = error;
+    emit subjectErrorChanged();
+  }
+  if (!subjectError_.isEmpty()) return false;
+  if (selected_.isEmpty()) {
+    tell(QStringLiteral("Veuillez assigner au moins un collaborateur."));
+    return false;
+  }
+  if (!service_) {
+    qWarning() << "ReservationForm: no data service to save to";
+    return false;
+  }
+
+  auto record = record_ ? record_ : std::make_shared<Reservation>();
+  record->subject = subject_;
+  record->colorValue = colorValue_;
+  record->resourceIds = selected_;
+  if (allDay_) {
+    record->startTime = QDateTime(start_.date(), QTime(0, 0), Qt::LocalTime);
+    record->endTime = QDateTime(end_.date(), QTime(23, 59), Qt::LocalTime);
+  } else {
+    record->startTime = start_;
+    record->endTime = end_;
+  }
+  ornavel::runDetached(service_->addOrUpdateReservation(std::move(record)), messages_,
+                       QStringLiteral("Le rendez-vous n'a pas été enregistré."));
+  emit saved();
+  return true;
+}
+
+bool ReservationForm::deleteReservation() {
+  if (!record_ || !service_) return false;
+  ornavel::runDetached(service_->deleteReservation(key_), messages_,
+                       QStringLiteral("Le rendez-vous n'a pas été supprimé."));
+  emit deleted();
+  return true;
+}

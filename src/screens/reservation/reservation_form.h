@@ -1,0 +1,181 @@
+#pragma once
+// The reservation form's state and its writes: a new reservation when
+// `reservationKey` is -1, else the reservation stored under that key, read
+// once when the form starts (a key that names nobody gives a new one). A new
+// reservation starts at `proposedStart` and lasts one hour. Nothing is
+// written before submit() or deleteReservation(); the subject is stored
+// exactly as typed.
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "message_queue.h"
+#include "reservation.h"
+#include "vessa_service.h"
+
+class ReservationForm : public QObject, public QQmlParserStatus {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_INTERFACES(QQmlParserStatus)
+  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
+  // Where refusals and failed writes are told to the user (`Messages`).
+  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  // -1: a new reservation. Set once, when the form starts.
+  Q_PROPERTY(qint64 reservationKey READ reservationKey WRITE setReservationKey NOTIFY
+                 reservationKeyChanged)
+  // The start offered to a new reservation, as an ISO date and time
+  // ("2026-03-03T09:00:00"); empty or unreadable: now.
+  Q_PROPERTY(QString proposedStart READ proposedStart WRITE setProposedStart NOTIFY
+                 proposedStartChanged)
+  // True once the reservation of the key has been read.
+  Q_PROPERTY(bool isEditing READ isEditing NOTIFY editingChanged)
+  Q_PROPERTY(QString title READ title NOTIFY editingChanged)
+
+  Q_PROPERTY(QString subject READ subject WRITE setSubject NOTIFY subjectChanged)
+  // Empty until a submit; refreshed by each submit.
+  Q_PROPERTY(QString subjectError READ subjectError NOTIFY subjectErrorChanged)
+
+  // [{key, name}]: every collaborator, in the box's key order, read when the
+  // form starts.
+  Q_PROPERTY(QVariantList collaborateurChoices READ collaborateurChoices NOTIFY choicesChanged)
+  // The chosen keys, in the order they were chosen.
+  Q_PROPERTY(QVariantList selectedKeys READ selectedKeysVariant NOTIFY selectionChanged)
+
+  // The ten colours offered, in display order, and their French names.
+  Q_PROPERTY(QVariantList palette READ paletteVariant CONSTANT)
+  Q_PROPERTY(QStringList paletteNames READ paletteNames CONSTANT)
+  // Position of the chosen colour in the palette; -1 when the stored colour
+  // is none of them.
+  Q_PROPERTY(int colorIndex READ colorIndex NOTIFY colorChanged)
+  Q_PROPERTY(QColor color READ color NOTIFY colorChanged)
+
+  Q_PROPERTY(bool allDay READ allDay WRITE setAllDay NOTIFY allDayChanged)
+
+  // "dd/MM/yyyy HH:mm", and the pieces the pickers open on.
+  Q_PROPERTY(QString startText READ startText NOTIFY startChanged)
+  Q_PROPERTY(QString startDay READ startDay NOTIFY startChanged)
+  Q_PROPERTY(int startHour READ startHour NOTIFY startChanged)
+  Q_PROPERTY(int startMinute READ startMinute NOTIFY startChanged)
+  Q_PROPERTY(QString endText READ endText NOTIFY endChanged)
+  Q_PROPERTY(QString endDay READ endDay NOTIFY endChanged)
+  Q_PROPERTY(int endHour READ endHour NOTIFY endChanged)
+  Q_PROPERTY(int endMinute READ endMinute NOTIFY endChanged)
+
+ public:
+  static const QList<uint32_t>& paletteColors();
+
+  explicit ReservationForm(QObject* parent = nullptr);
+  ~ReservationForm() override;
+
+  VessaService* service() const { return service_; }
+  void setService(VessaService* service);
+  MessageQueue* messages() const { return messages_; }
+  void setMessages(MessageQueue* messages);
+  qint64 reservationKey() const { return key_; }
+  void setReservationKey(qint64 key);
+  QString proposedStart() const { return proposedStart_; }
+  void setProposedStart(const QString& isoDateTime);
+
+  bool isEditing() const { return record_ != nullptr; }
+  QString title() const;
+  QString subject() const { return subject_; }
+  void setSubject(const QString& subject);
+  QString subjectError() const { return subjectError_; }
+
+  QVariantList collaborateurChoices() const { return choices_; }
+  QList<int64_t> selectedKeys() const { return selected_; }
+  QVariantList selectedKeysVariant() const;
+  // Appends the key when it is not chosen yet, removes it when it is.
+  Q_INVOKABLE void toggleCollaborateur(qint64 key);
+  Q_INVOKABLE bool isSelected(qint64 key) const { return selected_.contains(key); }
+
+  QVariantList paletteVariant() const;
+  static QStringList paletteNames();
+  int colorIndex() const;
+  QColor color() const { return QColor::fromRgba(colorValue_); }
+  uint32_t colorValue() const { return colorValue_; }
+  Q_INVOKABLE void chooseColor(int paletteIndex);
+
+  bool allDay() const { return allDay_; }
+  void setAllDay(bool allDay);
+
+  QDateTime start() const { return start_; }
+  QDateTime end() const { return end_; }
+  QString startText() const;
+  QString startDay() const;
+  int startHour() const { return start_.time().hour(); }
+  int startMinute() const { return start_.time().minute(); }
+  QString endText() const;
+  QString endDay() const;
+  int endHour() const { return end_.time().hour(); }
+  int endMinute() const { return end_.time().minute(); }
+
+  // The day the date picker gave ("yyyy-MM-dd") at the hour and minute the
+  // time picker gave, seconds zero. A start after the end pushes the end to
+  // one hour after the start; an end is taken as picked, even before the
+  // start. An unreadable day or time changes nothing.
+  Q_INVOKABLE void pickStart(const QString& isoDay, int hour, int minute);
+  Q_INVOKABLE void pickEnd(const QString& isoDay, int hour, int minute);
+
+  // Checks the subject, then that a collaborator is chosen; when both hold,
+  // starts saving without waiting, emits saved() and returns true.
+  Q_INVOKABLE bool submit();
+  // Editing only: starts deleting the reservation without waiting, emits
+  // deleted() and returns true.
+  Q_INVOKABLE bool deleteReservation();
+
+  void classBegin() override;
+  void componentComplete() override;
+
+ signals:
+  void serviceChanged();
+  void messagesChanged();
+  void reservationKeyChanged();
+  void proposedStartChanged();
+  void editingChanged();
+  void subjectChanged();
+  void subjectErrorChanged();
+  void choicesChanged();
+  void selectionChanged();
+  void colorChanged();
+  void allDayChanged();
+  void startChanged();
+  void endChanged();
+  void saved();
+  void deleted();
+
+ private:
+  void load();
+  void applyProposedStart();
+  void tell(const QString& text);
+
+  QPointer<VessaService> service_;
+  QPointer<MessageQueue> messages_;
+  qint64 key_ = -1;
+  QString proposedStart_;
+  bool constructing_ = false;  // QML is still setting the initial properties
+  bool choicesLoaded_ = false;
+  bool recordLoaded_ = false;
+  // The stored record itself: an edit changes it in place and saves it under
+  // its own key, so that a refused write leaves what the file holds.
+  std::shared_ptr<Reservation> record_;
+  QString subject_;
+  QString subjectError_;
+  QVariantList choices_;
+  QList<int64_t> selected_;
+  uint32_t colorValue_;
+  bool allDay_ = false;
+  QDateTime start_;
+  QDateTime end_;
+};

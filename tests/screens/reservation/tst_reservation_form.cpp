@@ -1,0 +1,427 @@
+// The reservation form's backend: the all-day box read from and written to
+// the stored times, a start moved past the end pushing the end, collaborators
+// stored in the order chosen, the subject and collaborator checks, the start
+// proposed to a new reservation, edits and deletes of the stored record, and
+// a write the disk refuses.
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "equipements_test_support.h"
+#include "message_queue.h"
+#include "reservation_form.h"
+
+using namespace equipements_test;
+
+namespace {
+
+using Keys = QList<qint64>;
+
+std::shared_ptr<Reservation> reservation(const QDateTime& start, const QDateTime& end,
+                                         QList<int64_t> resources = {1},
+                                         uint32_t color = 0xFF4CAF50) {
+  auto r = std::make_shared<Reservation>();
+  r->subject = QStringLiteral("Graissage presse");
+  r->startTime = start;
+  r->endTime = end;
+  r->colorValue = color;
+  r->resourceIds = std::move(resources);
+  return r;
+}
+
+// Stores the reservation and gives its key.
+qint64 store(Register& reg, std::shared_ptr<Reservation> r) {
+  await(reg.service->addOrUpdateReservation(r));
+  drainEvents();
+  return r->key()->asInt();
+}
+
+std::vector<std::shared_ptr<Reservation>> stored(Register& reg) {
+  drainEvents();
+  return reg.service->reservationsBox()->values();
+}
+
+QList<int64_t> toIds(const Keys& keys) {
+  QList<int64_t> ids;
+  for (qint64 k : keys) ids << k;
+  return ids;
+}
+
+}  // namespace
+
+class TestReservationForm : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Saved with or without the box ticked, then opened again.
+  void allDayRoundTrip_data() {
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<QDateTime>("storedStart");
+    QTest::addColumn<QDateTime>("storedEnd");
+    QTest::addColumn<bool>("reopenedTicked");
+    QTest::newRow("ticked over two days")
+        << at(2026, 3, 3, 10, 15) << at(2026, 3, 4, 11, 0) << true << at(2026, 3, 3, 0, 0)
+        << at(2026, 3, 4, 23, 59) << true;
+    QTest::newRow("ticked within one day")
+        << at(2026, 3, 3, 9, 0) << at(2026, 3, 3, 10, 0) << true << at(2026, 3, 3, 0, 0)
+        << at(2026, 3, 3, 23, 59) << true;
+    QTest::newRow("not ticked, 00:00 to 23:59")
+        << at(2026, 3, 3, 0, 0) << at(2026, 3, 3, 23, 59) << false << at(2026, 3, 3, 0, 0)
+        << at(2026, 3, 3, 23, 59) << true;
+    QTest::newRow("not ticked, office hours")
+        << at(2026, 3, 3, 8, 0) << at(2026, 3, 3, 17, 0) << false << at(2026, 3, 3, 8, 0)
+        << at(2026, 3, 3, 17, 0) << false;
+    QTest::newRow("not ticked, ends 23:58")
+        << at(2026, 3, 3, 0, 0) << at(2026, 3, 3, 23, 58) << false << at(2026, 3, 3, 0, 0)
+        << at(2026, 3, 3, 23, 58) << false;
+    QTest::newRow("ticked, end before start kept as days")
+        << at(2026, 3, 5, 10, 0) << at(2026, 3, 4, 9, 0) << true << at(2026, 3, 5, 0, 0)
+        << at(2026, 3, 4, 23, 59) << true;
+  }
+
+  void allDayRoundTrip() {
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    QFETCH(bool, tick);
+    QFETCH(QDateTime, storedStart);
+    QFETCH(QDateTime, storedEnd);
+    QFETCH(bool, reopenedTicked);
+    Register reg;
+    reg.start();
+    ReservationForm form;
+    form.setService(reg.service.get());
+    form.setProposedStart(start.toString(Qt::ISODate));
+    form.pickEnd(end.date().toString(Qt::ISODate), end.time().hour(), end.time().minute());
+    form.setSubject(QStringLiteral("Révision"));
+    form.toggleCollaborateur(1);
+    form.setAllDay(tick);
+    // Ticking changes neither time shown.
+    QCOMPARE(form.start(), start);
+    QCOMPARE(form.end(), end);
+    QVERIFY(form.submit());
+
+    const auto all = stored(reg);
+    QCOMPARE(all.size(), size_t(1));
+    QCOMPARE(all[0]->startTime, storedStart);
+    QCOMPARE(all[0]->endTime, storedEnd);
+
+    ReservationForm reopened;
+    reopened.setService(reg.service.get());
+    reopened.setReservationKey(all[0]->key()->asInt());
+    QVERIFY(reopened.isEditing());
+    QCOMPARE(reopened.allDay(), reopenedTicked);
+    QCOMPARE(reopened.start(), storedStart);
+    QCOMPARE(reopened.end(), storedEnd);
+  }
+
+  // Only hours and minutes decide the box: seconds are not looked at.
+  void allDayIgnoresSeconds() {
+    Register reg;
+    reg.start();
+    const qint64 key = store(reg, reservation(QDateTime(QDate(2026, 3, 3), QTime(0, 0, 40)),
+                                              QDateTime(QDate(2026, 3, 9), QTime(23, 59, 59))));
+    ReservationForm form;
+    form.setService(reg.service.get());
+    form.setReservationKey(key);
+    QVERIFY(form.allDay());
+  }
+
+  void pickingMovesTheEndOnlyWhenTheStartPassesIt_data() {
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<bool>("pickStart");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QDateTime>("newStart");
+    QTest::addColumn<QDateTime>("newEnd");
+    const QDateTime s = at(2026, 3, 3, 14, 0);
+    const QDateTime e = at(2026, 3, 3, 15, 0);
+    QTest::newRow("start 16:00 past an end at 15:00")
+        << s << e << true << "2026-03-03" << 16 << 0 << at(2026, 3, 3, 16, 0)
+        << at(2026, 3, 3, 17, 0);
+    QTest::newRow("start equal to the end") << s << e << true << "2026-03-03" << 15 << 0 << e << e;
+    QTest::newRow("start earlier") << s << e << true << "2026-03-02" << 8 << 30
+                                   << at(2026, 3, 2, 8, 30) << e;
+    QTest::newRow("start late at night crosses midnight")
+        << s << e << true << "2026-03-03" << 23 << 30 << at(2026, 3, 3, 23, 30)
+        << at(2026, 3, 4, 0, 30);
+    QTest::newRow("start on a later day") << s << e << true << "2026-04-10" << 9 << 5
+                                          << at(2026, 4, 10, 9, 5) << at(2026, 4, 10, 10, 5);
+    QTest::newRow("end 08:00 before a start at 09:00 is kept")
+        << at(2026, 3, 3, 9, 0) << at(2026, 3, 3, 10, 0) << false << "2026-03-03" << 8 << 0
+        << at(2026, 3, 3, 9, 0) << at(2026, 3, 3, 8, 0);
+    QTest::newRow("end on a later day") << s << e << false << "2026-03-05" << 12 << 0 << s
+                                        << at(2026, 3, 5, 12, 0);
+    QTest::newRow("unreadable day changes nothing") << s << e << true << "" << 16 << 0 << s << e;
+    QTest::newRow("hour out of range changes nothing") << s << e << true << "2026-03-03" << 24
+                                                       << 0 << s << e;
+  }
+
+  void pickingMovesTheEndOnlyWhenTheStartPassesIt() {
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    QFETCH(bool, pickStart);
+    QFETCH(QString, day);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(QDateTime, newStart);
+    QFETCH(QDateTime, newEnd);
+    ReservationForm form;
+    form.setProposedStart(start.toString(Qt::ISODate));
+    form.pickEnd(end.date().toString(Qt::ISODate), end.time().hour(), end.time().minute());
+    QCOMPARE(form.end(), end);
+    if (pickStart)
+      form.pickStart(day, hour, minute);
+    else
+      form.pickEnd(day, hour, minute);
+    QCOMPARE(form.start(), newStart);
+    QCOMPARE(form.end(), newEnd);
+    QCOMPARE(form.start().time().second(), 0);
+    QCOMPARE(form.startText(), newStart.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    QCOMPARE(form.endText(), newEnd.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+  }
+
+  // Chips pressed in this order (a key twice deselects it) give these stored
+  // keys.
+  void collaboratorsStoredInTheOrderChosen_data() {
+    QTest::addColumn<Keys>("pressed");
+    QTest::addColumn<Keys>("storedKeys");
+    QTest::newRow("B then A") << Keys{2, 1} << Keys{2, 1};
+    QTest::newRow("A then B") << Keys{1, 2} << Keys{1, 2};
+    QTest::newRow("A deselected") << Keys{1, 2, 1} << Keys{2};
+    QTest::newRow("A again goes last") << Keys{1, 2, 1, 1} << Keys{2, 1};
+    QTest::newRow("last key, then first") << Keys{9, 0, 4} << Keys{9, 0, 4};
+  }
+
+  void collaboratorsStoredInTheOrderChosen() {
+    QFETCH(Keys, pressed);
+    QFETCH(Keys, storedKeys);
+    Register reg;
+    reg.start();
+    ReservationForm form;
+    form.setService(reg.service.get());
+    // Choices: every collaborator, in the box's key order.
+    const QVariantList choices = form.collaborateurChoices();
+    QCOMPARE(choices.size(), 10);
+    for (int i = 0; i < choices.size(); ++i)
+      QCOMPARE(choices[i].toMap().value("key").toLongLong(), qint64(i));
+    QCOMPARE(choices[1].toMap().value("name").toString(), QStringLiteral("Norvin CORVET"));
+
+    for (qint64 key : pressed) form.toggleCollaborateur(key);
+    QCOMPARE(form.selectedKeys(), toIds(storedKeys));
+    form.setSubject(QStringLiteral("Contrôle"));
+    QVERIFY(form.submit());
+    const auto all = stored(reg);
+    QCOMPARE(all.size(), size_t(1));
+    QCOMPARE(all[0]->resourceIds, toIds(storedKeys));
+  }
+
+  void checksSubjectThenCollaborators_data() {
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<QString>("subjectError");
+    QTest::addColumn<QString>("message");
+    const QString noTitle = QStringLiteral("Le titre est requis");
+    const QString noOne = QStringLiteral("Veuillez assigner au moins un collaborateur.");
+    QTest::newRow("all given") << "Révision" << Keys{3} << "" << "";
+    QTest::newRow("nothing given: the title only") << "" << Keys{} << noTitle << "";
+    QTest::newRow("no title") << "" << Keys{3} << noTitle << "";
+    QTest::newRow("no collaborator") << "Révision" << Keys{} << "" << noOne;
+    QTest::newRow("spaces are a title") << "   " << Keys{3} << "" << "";
+    QTest::newRow("chosen then unchosen") << "Révision" << Keys{3, 3} << "" << noOne;
+  }
+
+  void checksSubjectThenCollaborators() {
+    QFETCH(QString, subject);
+    QFETCH(Keys, keys);
+    QFETCH(QString, subjectError);
+    QFETCH(QString, message);
+    Register reg;
+    reg.start();
+    MessageQueue messages;
+    ReservationForm form;
+    form.setService(reg.service.get());
+    form.setMessages(&messages);
+    form.setSubject(subject);
+    for (qint64 key : keys) form.toggleCollaborateur(key);
+    QCOMPARE(form.subjectError(), QString());
+
+    QSignalSpy saved(&form, &ReservationForm::saved);
+    const bool valid = subjectError.isEmpty() && message.isEmpty();
+    QCOMPARE(form.submit(), valid);
+    QCOMPARE(form.subjectError(), subjectError);
+    QCOMPARE(messages.current(), message);
+    QCOMPARE(saved.count(), valid ? 1 : 0);
+    const auto all = stored(reg);
+    QCOMPARE(all.size(), size_t(valid ? 1 : 0));
+    // Stored as typed, spaces included.
+    if (valid) QCOMPARE(all[0]->subject, subject);
+
+    // A later right submit clears the message under the field.
+    if (!subjectError.isEmpty()) {
+      form.setSubject(QStringLiteral("x"));
+      if (keys.isEmpty()) form.toggleCollaborateur(0);
+      form.submit();
+      QCOMPARE(form.subjectError(), QString());
+    }
+  }
+
+  void proposedStart_data() {
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QDateTime>("start");
+    const QDateTime now = at(2026, 12, 15, 14, 33);
+    QTest::newRow("month cell: midnight") << "2026-03-03T00:00:00" << at(2026, 3, 3, 0, 0);
+    QTest::newRow("slot at 09:00") << "2026-03-03T09:00:00" << at(2026, 3, 3, 9, 0);
+    QTest::newRow("without seconds") << "2026-03-03T14:00" << at(2026, 3, 3, 14, 0);
+    QTest::newRow("late evening: the end is the next day")
+        << "2026-03-03T23:30:00" << at(2026, 3, 3, 23, 30);
+    QTest::newRow("UTC instant, shown in local time")
+        << "2026-03-03T08:00:00Z"
+        << QDateTime(QDate(2026, 3, 3), QTime(8, 0), Qt::UTC).toLocalTime();
+    QTest::newRow("empty: now") << "" << now;
+    QTest::newRow("unreadable: now") << "mardi" << now;
+  }
+
+  void proposedStart() {
+    QFETCH(QString, proposed);
+    QFETCH(QDateTime, start);
+    ScopedClock clock(at(2026, 12, 15, 14, 33));
+    Register reg;
+    reg.start();
+    ReservationForm form;
+    form.setService(reg.service.get());
+    form.setProposedStart(proposed);
+    QCOMPARE(form.title(), QStringLiteral("Nouveau RDV"));
+    QVERIFY(!form.isEditing());
+    QCOMPARE(form.start(), start);
+    QCOMPARE(form.end(), start.addSecs(3600));
+    QVERIFY(!form.allDay());
+    QCOMPARE(form.subject(), QString());
+    QCOMPARE(form.colorIndex(), 0);
+    QCOMPARE(form.colorValue(), 0xFF2196F3u);
+    QVERIFY(form.selectedKeys().isEmpty());
+  }
+
+  void editsTheStoredReservation() {
+    Register reg;
+    reg.start();
+    const qint64 key =
+        store(reg, reservation(at(2026, 3, 3, 9, 0), at(2026, 3, 3, 10, 30), {4, 2}, 0xFF4CAF50));
+    ReservationForm form;
+    form.setService(reg.service.get());
+    // The proposed start does not replace the stored one, whichever comes first.
+    form.setReservationKey(key);
+    form.setProposedStart(QStringLiteral("2027-01-01T08:00:00"));
+    QVERIFY(form.isEditing());
+    QCOMPARE(form.title(), QStringLiteral("Modifier le RDV"));
+    QCOMPARE(form.subject(), QStringLiteral("Graissage presse"));
+    QCOMPARE(form.colorIndex(), 1);  // green: the check mark on the second circle
+    QCOMPARE(form.selectedKeys(), (QList<int64_t>{4, 2}));
+    QCOMPARE(form.start(), at(2026, 3, 3, 9, 0));
+    QCOMPARE(form.end(), at(2026, 3, 3, 10, 30));
+    QVERIFY(!form.allDay());
+
+    form.toggleCollaborateur(4);
+    form.chooseColor(9);
+    form.setSubject(QStringLiteral("Graissage presse 2"));
+    form.pickEnd(QStringLiteral("2026-03-03"), 11, 0);
+    QVERIFY(form.submit());
+    const auto all = stored(reg);
+    QCOMPARE(all.size(), size_t(1));
+    QCOMPARE(all[0]->key()->asInt(), key);
+    QCOMPARE(all[0]->subject, QStringLiteral("Graissage presse 2"));
+    QCOMPARE(all[0]->colorValue, 0xFF00BCD4u);
+    QCOMPARE(all[0]->resourceIds, (QList<int64_t>{2}));
+    QCOMPARE(all[0]->endTime, at(2026, 3, 3, 11, 0));
+  }
+
+  // A colour outside the palette is kept, with no circle checked.
+  void foreignColourIsKept() {
+    Register reg;
+    reg.start();
+    const qint64 key =
+        store(reg, reservation(at(2026, 3, 3, 9, 0), at(2026, 3, 3, 10, 0), {1}, 0xFF123456));
+    ReservationForm form;
+    form.setService(reg.service.get());
+    form.setReservationKey(key);
+    QCOMPARE(form.colorIndex(), -1);
+    QVERIFY(form.submit());
+    QCOMPARE(stored(reg)[0]->colorValue, 0xFF123456u);
+  }
+
+  // The form is told its key once; a key that names nobody makes a new one.
+  void unknownKeyMakesANewReservation() {
+    Register reg;
+    reg.start();
+    ReservationForm form;
+    form.setService(reg.service.get());
+    form.setReservationKey(404);
+    QVERIFY(!form.isEditing());
+    QCOMPARE(form.title(), QStringLiteral("Nouveau RDV"));
+    QVERIFY(!form.deleteReservation());
+    form.setSubject(QStringLiteral("Neuf"));
+    form.toggleCollaborateur(0);
+    QVERIFY(form.submit());
+    QCOMPARE(stored(reg).size(), size_t(1));
+    QCOMPARE(reg.service->reservationsBox()->get(vessa::Key(int64_t(404))), nullptr);
+  }
+
+  void deletesTheStoredReservation() {
+    Register reg;
+    reg.start();
+    const qint64 kept = store(reg, reservation(at(2026, 3, 2, 9, 0), at(2026, 3, 2, 10, 0)));
+    const qint64 key = store(reg, reservation(at(2026, 3, 3, 9, 0), at(2026, 3, 3, 10, 0)));
+    ReservationForm form;
+    form.setService(reg.service.get());
+    form.setReservationKey(key);
+    QSignalSpy deleted(&form, &ReservationForm::deleted);
+    QVERIFY(form.deleteReservation());
+    QCOMPARE(deleted.count(), 1);
+    const auto all = stored(reg);
+    QCOMPARE(all.size(), size_t(1));
+    QCOMPARE(all[0]->key()->asInt(), kept);
+  }
+
+  // The disk refuses the write: the user is told, and memory holds what the
+  // file holds.
+  void refusedWritesAreToldAndUndone_data() {
+    QTest::addColumn<bool>("deleting");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("edit") << false << QStringLiteral("Le rendez-vous n'a pas été enregistré");
+    QTest::newRow("delete") << true << QStringLiteral("Le rendez-vous n'a pas été supprimé");
+  }
+
+  void refusedWritesAreToldAndUndone() {
+    QFETCH(bool, deleting);
+    QFETCH(QString, message);
+    auto faults = std::make_shared<vessa::FaultFileSystem>();
+    Register reg(faults);
+    reg.start();
+    const qint64 key = store(reg, reservation(at(2026, 3, 3, 9, 0), at(2026, 3, 3, 10, 0)));
+    MessageQueue messages;
+    ReservationForm form;
+    form.setService(reg.service.get());
+    form.setMessages(&messages);
+    form.setReservationKey(key);
+    form.setSubject(QStringLiteral("Perdu"));
+    form.toggleCollaborateur(7);
+
+    faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
+                    vessa::FaultFileSystem::Mode::Persistent);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QVERIFY(deleting ? form.deleteReservation() : form.submit());
+    QTRY_VERIFY(messages.showing());
+    QVERIFY2(messages.current().startsWith(message), qPrintable(messages.current()));
+    const auto all = stored(reg);
+    QCOMPARE(all.size(), size_t(1));
+    QCOMPARE(all[0]->subject, QStringLiteral("Graissage presse"));
+    QCOMPARE(all[0]->resourceIds, (QList<int64_t>{1}));
+  }
+};
+
+QTEST_MAIN(TestReservationForm)
+#include "tst_reservation_form.moc"
