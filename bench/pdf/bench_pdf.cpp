@@ -3,7 +3,7 @@
 // Times the planning report for 100, 1,000 and 10,000 reservations shared
 // among 50 collaborators read from an open box, as the planning asks for it
 // (names on this thread, layout and painting on a worker), and the time per
-// page. Subjects vary in length so that some rows take two or three lines.
+// page, then the article sheet. Subjects vary in length so that some rows take two or three lines.
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -94,6 +94,13 @@ int main(int argc, char* argv[]) {
                   timing.median / std::max(1, pages));
       std::fflush(stdout);
     }
+    const Article article(QStringLiteral("Électricité"), QStringLiteral("ELEC-042"), 40, 5, 120, 12,
+                          12.5, QStringLiteral("À commander chez le fournisseur habituel"));
+    const auto sheet = bench_timing::time(runs * 4, [&] {
+      PdfGenerator::generateArticleSheet(article, QDateTime::currentDateTime());
+    });
+    std::printf("article sheet (1 page, on the calling thread): median %.2f ms, fastest %.2f ms\n",
+                sheet.median, sheet.fastest);
     waitForTask(service.close());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_pdf: %s\n", e.what());
