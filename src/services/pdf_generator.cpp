@@ -93,7 +93,23 @@ class TextBlock {
   }
 
   double height() const { return height_; }
+  // Top and bottom of every line.
+  std::vector<std::pair<double, double>> lineSpans() const {
+    std::vector<std::pair<double, double>> spans;
+    for (int i = 0; i < layout_.lineCount(); ++i) {
+      const QTextLine line = layout_.lineAt(i);
+      spans.emplace_back(line.y(), line.y() + line.height());
+    }
+    return spans;
+  }
   void draw(QPainter& painter, QPointF topLeft) const { layout_.draw(&painter, topLeft); }
+  // Only the lines that start within [from, to), placed as draw() would.
+  void drawLines(QPainter& painter, QPointF topLeft, double from, double to) const {
+    for (int i = 0; i < layout_.lineCount(); ++i) {
+      const QTextLine line = layout_.lineAt(i);
+      if (line.y() >= from - 1e-6 && line.y() < to - 1e-6) line.draw(&painter, topLeft);
+    }
+  }
 
  private:
   static QString displayText(QString text) {
@@ -281,19 +297,48 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
                          Qt::AlignHCenter);
     headerHeight = std::max(headerHeight, cell.height() + 2 * padding);
   }
-  std::vector<double> rowHeights;
-  rowHeights.reserve(rows.size());
-  for (const ReservationRow& row : rows) {
-    double height = 0;
+  // A row is one piece, unless it is taller than a page can hold: then, and
+  // only then, it is split between lines over as many pages as it needs.
+  struct Piece {
+    int row;
+    double from;    // content range of the row drawn by this piece
+    double to;
+    double height;  // with the cell padding
+    bool whole;
+  };
+  const double rowRoom = bodyBottom - bodyTop - headerHeight;
+  std::vector<Piece> pieces;
+  pieces.reserve(rows.size());
+  for (int r = 0; r < rowCount; ++r) {
+    double content = 0;
     for (int c = 0; c < kColumns; ++c) {
-      const TextBlock cell(cellText(row, c), bodyFont, &writer, widths[c] - 2 * padding);
-      height = std::max(height, cell.height() + 2 * padding);
+      const TextBlock cell(cellText(rows[r], c), bodyFont, &writer, widths[c] - 2 * padding);
+      content = std::max(content, cell.height());
     }
-    rowHeights.push_back(height);
+    if (content + 2 * padding <= rowRoom) {
+      pieces.push_back({r, 0, content, content + 2 * padding, true});
+    } else {
+      std::vector<std::pair<double, double>> spans;
+      for (int c = 0; c < kColumns; ++c) {
+        const TextBlock cell(cellText(rows[r], c), bodyFont, &writer, widths[c] - 2 * padding);
+        const auto cellSpans = cell.lineSpans();
+        spans.insert(spans.end(), cellSpans.begin(), cellSpans.end());
+      }
+      double from = 0;
+      std::vector<double> cuts = pdf_layout::sliceCuts(spans, content, rowRoom - 2 * padding);
+      cuts.push_back(content);
+      for (double to : cuts) {
+        pieces.push_back({r, from, to, to - from + 2 * padding, false});
+        from = to;
+      }
+    }
     step.advance();
   }
+  std::vector<double> pieceHeights;
+  pieceHeights.reserve(pieces.size());
+  for (const Piece& piece : pieces) pieceHeights.push_back(piece.height);
   const std::vector<int> starts =
-      pdf_layout::pageStarts(rowHeights, headerHeight, bodyBottom - bodyTop);
+      pdf_layout::pageStarts(pieceHeights, headerHeight, bodyBottom - bodyTop);
   const int pageCount = int(starts.size());
 
   // Second pass: paint page after page.
@@ -305,7 +350,7 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
   for (int page = 0; page < pageCount; ++page) {
     if (page > 0 && !writer.newPage()) throw std::runtime_error("The PDF writer refused a page.");
     const int first = starts[page];
-    const int end = page + 1 < pageCount ? starts[page + 1] : rowCount;
+    const int end = page + 1 < pageCount ? starts[page + 1] : int(pieces.size());
 
     painter.setPen(Qt::black);
     title.draw(painter, QPointF(margin, margin));
@@ -323,14 +368,21 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
     std::vector<double> lines{y, y + headerHeight};
     y += headerHeight;
 
-    for (int r = first; r < end; ++r) {
+    for (int p = first; p < end; ++p) {
+      const Piece& piece = pieces[p];
       for (int c = 0; c < kColumns; ++c) {
-        const TextBlock cell(cellText(rows[r], c), bodyFont, &writer, widths[c] - 2 * padding);
-        cell.draw(painter, QPointF(columnX[c] + padding, y + padding));
+        const TextBlock cell(cellText(rows[piece.row], c), bodyFont, &writer,
+                             widths[c] - 2 * padding);
+        if (piece.whole) {
+          cell.draw(painter, QPointF(columnX[c] + padding, y + padding));
+          continue;
+        }
+        cell.drawLines(painter, QPointF(columnX[c] + padding, y + padding - piece.from), piece.from,
+                       piece.to);
       }
-      y += rowHeights[r];
+      y += piece.height;
       lines.push_back(y);
-      step.advance();
+      if (p + 1 == int(pieces.size()) || pieces[p + 1].row != piece.row) step.advance();
     }
 
     painter.setPen(frame);

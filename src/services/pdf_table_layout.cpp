@@ -53,4 +53,27 @@ std::vector<int> pageStarts(const std::vector<double>& rowHeights, double header
   return starts;
 }
 
+std::vector<double> sliceCuts(const std::vector<std::pair<double, double>>& lines, double height,
+                              double limit) {
+  constexpr double kEpsilon = 1e-6;
+  std::vector<double> cuts;
+  if (limit <= 0) return cuts;
+  double start = 0;
+  while (height - start > limit + kEpsilon) {
+    double best = -1;
+    for (const auto& line : lines) {
+      const double bottom = line.second;
+      if (bottom <= start + kEpsilon || bottom > start + limit + kEpsilon || bottom <= best) continue;
+      const bool crossesAnother = std::any_of(lines.begin(), lines.end(), [&](const auto& other) {
+        return other.first < bottom - kEpsilon && bottom < other.second - kEpsilon;
+      });
+      if (!crossesAnother) best = bottom;
+    }
+    const double cut = best > 0 ? best : start + limit;
+    cuts.push_back(cut);
+    start = cut;
+  }
+  return cuts;
+}
+
 }  // namespace pdf_layout

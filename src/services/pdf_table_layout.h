@@ -3,6 +3,7 @@
 // wide each column is and where the pages break. Lengths are in whatever unit
 // the caller measures in.
 
+#include <utility>
 #include <vector>
 
 namespace pdf_layout {
@@ -21,5 +22,13 @@ std::vector<double> columnWidths(const std::vector<double>& minimum,
 // page to itself. No rows still make one page (the header alone).
 std::vector<int> pageStarts(const std::vector<double>& rowHeights, double headerHeight,
                             double pageHeight);
+
+// Where to split content taller than `limit` into pieces that each fit:
+// the boundaries between pieces (empty when it fits). A cut falls at the
+// bottom of a line and never through another line (`lines` are the top and
+// bottom of every line of every cell); only when no such place exists within
+// the limit does it fall at the limit itself.
+std::vector<double> sliceCuts(const std::vector<std::pair<double, double>>& lines, double height,
+                              double limit);
 
 }  // namespace pdf_layout

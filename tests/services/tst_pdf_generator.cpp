@@ -59,6 +59,8 @@ class TestPdfGenerator : public QObject {
   void pageStarts();
   void columnWidths_data();
   void columnWidths();
+  void sliceCuts_data();
+  void sliceCuts();
 
   void documentNames();
   void rowsSortedByStartWithNames();
@@ -69,6 +71,7 @@ class TestPdfGenerator : public QObject {
   void twoPagesRepeatHeaderAndFooter();
   void rowsNeverCutAcrossPages();
   void longSubjectWraps();
+  void rowTallerThanAPage();
   void progressOnCallingThread();
 
   void articleSheet_data();
@@ -158,6 +161,38 @@ void TestPdfGenerator::columnWidths() {
     sum += got[i];
   }
   QVERIFY(qAbs(sum - available) < 1e-9);
+}
+
+using Spans = QList<QPair<double, double>>;
+
+void TestPdfGenerator::sliceCuts_data() {
+  QTest::addColumn<Spans>("lines");
+  QTest::addColumn<double>("height");
+  QTest::addColumn<double>("limit");
+  QTest::addColumn<QList<double>>("cuts");
+
+  const Spans tens{{0, 10}, {10, 20}, {20, 30}, {30, 40}, {40, 50}, {50, 60}, {60, 70}};
+  QTest::newRow("fits: no cut") << tens << 70.0 << 70.0 << QList<double>{};
+  QTest::newRow("at line bottoms") << tens << 70.0 << 25.0 << QList<double>{20, 40, 60};
+  QTest::newRow("limit on a line bottom") << tens << 70.0 << 30.0 << QList<double>{30, 60};
+  QTest::newRow("one cell") << tens << 70.0 << 42.0 << QList<double>{40};
+  // A second cell whose lines are offset: 40 would go through its line
+  // 30-45, so the cut moves up to 30.
+  QTest::newRow("never through another cell's line")
+      << (tens + Spans{{0, 15}, {15, 30}, {30, 45}}) << 70.0 << 42.0 << QList<double>{30};
+  QTest::newRow("one line taller than the limit: cut at the limit")
+      << Spans{{0, 100}} << 100.0 << 40.0 << QList<double>{40, 80};
+}
+
+void TestPdfGenerator::sliceCuts() {
+  QFETCH(Spans, lines);
+  QFETCH(double, height);
+  QFETCH(double, limit);
+  QFETCH(QList<double>, cuts);
+  std::vector<std::pair<double, double>> spans;
+  for (const auto& [top, bottom] : lines) spans.emplace_back(top, bottom);
+  const std::vector<double> got = pdf_layout::sliceCuts(spans, height, limit);
+  QCOMPARE(QList<double>(got.begin(), got.end()), cuts);
 }
 
 void TestPdfGenerator::documentNames() {
@@ -339,6 +374,38 @@ void TestPdfGenerator::longSubjectWraps() {
   // The text stays inside the page: no line of the layout is wider than the
   // page's text, so nothing ran past the right margin.
   for (const QString& line : lines) QVERIFY2(line.size() < 130, qPrintable(line));
+}
+
+void TestPdfGenerator::rowTallerThanAPage() {
+  // Far more text than one page holds: the row is split between lines over
+  // the pages it needs, every word printed once, the next row after it.
+  QStringList words;
+  for (int i = 0; i < 1500; ++i) words << QStringLiteral("w%1").arg(i);
+  const PdfFile file(await(PdfGenerator::generateReservationsPdf(
+                         {reservation(at(4, 8), words.join(' ')),
+                          reservation(at(4, 9), QStringLiteral("Suivante"))},
+                         nullptr)),
+                     QStringLiteral("report-huge-row.pdf"));
+  const int pages = file.pageCount();
+  QVERIFY(pages >= 2);
+  QString all;
+  for (int p = 1; p <= pages; ++p) {
+    const QString text = file.text(p);
+    const QStringList lines = pdf_test::nonEmptyLines(text);
+    QCOMPARE(lines.first().trimmed(), QStringLiteral("Planning des Réservations"));
+    QVERIFY(lines[1].contains(QLatin1String("Date & Heure")));
+    QCOMPARE(lines.last().trimmed(), QStringLiteral("Page %1 / %2").arg(p).arg(pages));
+    all += text;
+  }
+  qsizetype from = 0;
+  for (const QString& word : words) {
+    const QRegularExpression exact(QStringLiteral("\\b%1\\b").arg(word));
+    const qsizetype found = all.indexOf(exact, from);
+    QVERIFY2(found >= 0, qPrintable(word));
+    QVERIFY2(all.indexOf(exact, found + 1) < 0, qPrintable(word + QStringLiteral(" twice")));
+    from = found;
+  }
+  QVERIFY(all.indexOf(QLatin1String("Suivante")) > all.indexOf(QLatin1String("w1499")));
 }
 
 void TestPdfGenerator::progressOnCallingThread() {
