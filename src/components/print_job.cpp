@@ -249,9 +249,14 @@ void PrintJob::print() {
   dialog->setWindowTitle(QStringLiteral("Imprimer"));
   QPointer<PrintJob> self(this);
   connect(dialog, &QDialog::accepted, this, [self, printer] {
-    if (self) [[maybe_unused]] auto running = self->printPages(printer);
+    if (self) self->startPrinting(printer);
   });
   dialog->open();
+}
+
+void PrintJob::startPrinting(std::shared_ptr<QPrinter> printer) {
+  if (!ready_ || printing_ || !printer) return;
+  [[maybe_unused]] auto running = printPages(std::move(printer));
 }
 
 QCoro::Task<void> PrintJob::printPages(std::shared_ptr<QPrinter> printer) {

@@ -71,6 +71,9 @@ class PrintJob : public QObject {
   // white ground, fitted to the paper. Synchronous; false and `error` set
   // when nothing or not everything could be printed.
   bool printTo(QPrinter* printer, QString* error = nullptr);
+  // What print() does once the dialog is accepted: the pages one at a time,
+  // `printing` and `progress` following, then printed() or a message.
+  void startPrinting(std::shared_ptr<QPrinter> printer);
 
   // The save dialog in the documents folder proposing documentName; writes
   // the bytes to the chosen file. A failure is told through the messages.

@@ -84,6 +84,7 @@ class TestPrintJob : public QObject {
   void saveTo();
   void printToPdfPrinter();
   void printBeforeReady();
+  void printsPageAfterPage();
 
   void dialogStates();
   void dialogClosesOnce_data();
@@ -221,6 +222,26 @@ void TestPrintJob::printBeforeReady() {
   QCOMPARE(error, QStringLiteral("Le document n'est pas prêt."));
   job.print();  // no dialog either
   QVERIFY(!job.printing());
+}
+
+void TestPrintJob::printsPageAfterPage() {
+  PrintJob job;
+  job.setBytes(report_);
+  auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  const QString out = QDir(dir_.path()).filePath(QStringLiteral("async.pdf"));
+  printer->setOutputFileName(out);
+  QSignalSpy printed(&job, &PrintJob::printed);
+  QList<double> steps;
+  connect(&job, &PrintJob::progressChanged, this, [&] { steps.append(job.progress()); });
+  job.startPrinting(printer);
+  QVERIFY(job.printing());
+  job.startPrinting(printer);  // a second request while printing is ignored
+  QTRY_COMPARE_WITH_TIMEOUT(printed.count(), 1, 20000);
+  QVERIFY(!job.printing());
+  QCOMPARE(steps, (QList<double>{0.0, 0.5, 1.0}));
+  printer.reset();  // closes the output file
+  QCOMPARE(pagesIn(out), 2);
 }
 
 void TestPrintJob::dialogStates() {
