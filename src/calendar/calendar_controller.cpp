@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 #include "clock.h"
 
 namespace {
@@ -13,7 +15,8 @@ const QLocale& french() {
 QVariantMap entryMap(const CalendarEntry& e) {
   return {{QStringLiteral("entryId"), e.id},
           {QStringLiteral("subject"), e.subject},
-          {QStringLiteral("color"), e.color}};
+          {QStringLiteral("color"), e.color},
+          {QStringLiteral("textColor"), CalendarController::contentColorOn(e.color)}};
 }
 }  // namespace
 
@@ -22,6 +25,17 @@ CalendarController::CalendarController(QObject* parent)
   displayDate_ = Clock::now();
   selectedDate_ = displayDate_.date();
   days_ = calendar::visibleDays(calendar::View(view_), displayDate_.date());
+}
+
+QColor CalendarController::contentColorOn(const QColor& fill) {
+  // Relative luminance: white text reads on the palette's middle tones, dark
+  // text on the light ones (amber, lime, yellow).
+  const auto channel = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double l = 0.2126 * channel(fill.redF()) + 0.7152 * channel(fill.greenF()) +
+                   0.0722 * channel(fill.blueF());
+  return l > 0.4 ? QColor::fromRgba(0xDE000000) : QColor(Qt::white);
 }
 
 void CalendarController::setData(CalendarData* data) {
@@ -142,7 +156,9 @@ QVariantList CalendarController::resources() const {
     out << QVariantMap{{QStringLiteral("id"), r.id},
                        {QStringLiteral("name"), r.name},
                        {QStringLiteral("color"), r.color},
-                       {QStringLiteral("initials"), calendar::initials(r.name)}};
+                       {QStringLiteral("initials"), calendar::initials(r.name)},
+                       // The badge's initials are white whatever the look.
+                       {QStringLiteral("initialsColor"), QColor(Qt::white)}};
   return out;
 }
 

@@ -35,6 +35,7 @@ class CalendarController : public QObject {
   Q_PROPERTY(QVariantList dayColumns READ dayColumns NOTIFY visibleDatesChanged)
   Q_PROPERTY(int slotCount READ slotCount NOTIFY visibleDatesChanged)
   Q_PROPERTY(QStringList hourLabels READ hourLabels CONSTANT)
+  Q_PROPERTY(int slotsPerDay READ slotsPerDay CONSTANT)
   // [{id, name, color, initials}] in the data's order.
   Q_PROPERTY(QVariantList resources READ resources NOTIFY resourcesChanged)
   // Month view: ["lun.", …] and the day whose entries the agenda lists.
@@ -65,6 +66,7 @@ class CalendarController : public QObject {
   QVariantList dayColumns() const;
   int slotCount() const { return int(days_.size()) * calendar::kSlotsPerDay; }
   QStringList hourLabels() const;
+  int slotsPerDay() const { return calendar::kSlotsPerDay; }
   QVariantList resources() const;
   QStringList weekDayNames() const;
   QDate selectedDate() const { return selectedDate_; }
@@ -98,6 +100,9 @@ class CalendarController : public QObject {
   Q_INVOKABLE void tapSlot(int resourceIndex, double x, double slotWidth);
   Q_INVOKABLE void tapDay(const QString& isoDay);
   Q_INVOKABLE void tapOther();
+
+  // The text colour that reads on an entry of this colour.
+  static QColor contentColorOn(const QColor& fill);
 
  signals:
   void dataChanged();

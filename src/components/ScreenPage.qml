@@ -29,11 +29,14 @@ Page {
     }
 
     // Pushes the screen of a route (by its name in the route table) over this
-    // one; a route not built yet opens the placeholder page.
+    // one; a route not built yet opens the placeholder page. Returns the
+    // screen pushed (null when this page is on no stack), so that a caller
+    // can listen to it.
     function openRoute(name: string, properties: var) {
         const view = page.StackView.view;
         if (view)
-            view.push(Routes.url(name), Routes.properties(name, properties ?? {}));
+            return view.push(Routes.url(name), Routes.properties(name, properties ?? {}));
+        return null;
     }
 
     // Leaves this screen, unless another one has been pushed over it since.
