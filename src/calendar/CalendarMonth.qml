@@ -12,15 +12,10 @@ Item {
 
     required property CalendarController controller
 
-    readonly property var cells: {
-        month.controller.layoutRevision;
-        return month.controller.monthCells();
-    }
-    readonly property var agenda: {
-        month.controller.layoutRevision;
-        month.controller.selectedDate;
-        return month.controller.agendaEntries();
-    }
+    // Read through the revision so that the bindings follow it.
+    readonly property var cells: month.controller.layoutRevision < 0 ? [] : month.controller.monthCells()
+    readonly property var agenda: month.controller.layoutRevision < 0 || !month.controller.selectedDateText
+        ? [] : month.controller.agendaEntries()
 
     Label {
         id: title

@@ -15,7 +15,7 @@ Item {
 
     readonly property real headWidth: Theme.spacingXxl * 4
     readonly property real rowHeight: Theme.spacingXxl * 3
-    readonly property real minSlotWidth: Theme.spacingXxl * 2
+    readonly property real minSlotWidth: Theme.spacingXxl + Theme.spacingL
     readonly property int slotCount: timeline.controller.slotCount
     readonly property real slotWidth: Math.max(timeline.minSlotWidth,
         (rows.width - timeline.headWidth) / Math.max(1, timeline.slotCount))
@@ -169,10 +169,8 @@ Item {
                 }
 
                 Repeater {
-                    model: {
-                        timeline.controller.layoutRevision;
-                        return timeline.controller.rowBlocks(row.index);
-                    }
+                    // Read through the revision so that the binding follows it.
+                    model: timeline.controller.layoutRevision < 0 ? [] : timeline.controller.rowBlocks(row.index)
                     delegate: Rectangle {
                         id: block
                         required property var modelData
@@ -198,11 +196,7 @@ Item {
                         }
                         MouseArea {
                             anchors.fill: parent
-                            hoverEnabled: true
                             onClicked: timeline.controller.tapEntry(block.modelData.entryId)
-                            ToolTip.visible: containsMouse
-                            ToolTip.delay: 600
-                            ToolTip.text: block.modelData.subject
                         }
                     }
                 }

@@ -19,32 +19,25 @@ Item {
 
     Component.onCompleted: root.controller.shown()
 
-    Loader {
-        id: page
-        objectName: "calendarPage"
+    // The pages ask the controller for the layout of their own view only,
+    // so the hidden ones cost nothing but their items.
+    CalendarTimeline {
+        objectName: "timelinePage"
         anchors.fill: parent
-        sourceComponent: {
-            switch (root.controller.view) {
-            case CalendarController.Month:
-                return monthPage;
-            case CalendarController.Schedule:
-                return schedulePage;
-            default:
-                return timelinePage;
-            }
-        }
+        visible: root.controller.view === CalendarController.Day
+                 || root.controller.view === CalendarController.Week
+        controller: root.controller
     }
-
-    Component {
-        id: timelinePage
-        CalendarTimeline { controller: root.controller }
+    CalendarMonth {
+        objectName: "monthPage"
+        anchors.fill: parent
+        visible: root.controller.view === CalendarController.Month
+        controller: root.controller
     }
-    Component {
-        id: monthPage
-        CalendarMonth { controller: root.controller }
-    }
-    Component {
-        id: schedulePage
-        CalendarSchedule { controller: root.controller }
+    CalendarSchedule {
+        objectName: "schedulePage"
+        anchors.fill: parent
+        visible: root.controller.view === CalendarController.Schedule
+        controller: root.controller
     }
 }

@@ -57,11 +57,18 @@ QVariant CalendarScheduleModel::data(const QModelIndex& index, int role) const {
     case ColorRole: return e.color;
     case MonthRole: return monthLabel(e.start);
     case TimeRole: return timeText(e.start, e.end);
+    case MonthStartRole: {
+      if (index.row() == 0) return true;
+      const QDate previous = data_->entries()[order_[index.row() - 1]].start.date();
+      const QDate current = e.start.date();
+      return previous.year() != current.year() || previous.month() != current.month();
+    }
   }
   return {};
 }
 
 QHash<int, QByteArray> CalendarScheduleModel::roleNames() const {
   return {{EntryIdRole, "entryId"}, {SubjectRole, "subject"}, {DetailRole, "detail"},
-          {ColorRole, "entryColor"}, {MonthRole, "month"}, {TimeRole, "timeText"}};
+          {ColorRole, "entryColor"}, {MonthRole, "month"}, {TimeRole, "timeText"},
+          {MonthStartRole, "monthStart"}};
 }

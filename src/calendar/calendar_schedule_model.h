@@ -23,6 +23,7 @@ class CalendarScheduleModel : public QAbstractListModel {
     ColorRole,
     MonthRole,  // "décembre 2026"
     TimeRole,   // "lun. 14/12/2026 08:00 – 10:00"
+    MonthStartRole,  // the first row of its month: the month's header goes over it
   };
   Q_ENUM(Role)
 

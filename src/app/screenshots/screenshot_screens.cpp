@@ -1,15 +1,37 @@
 #include "screenshot_screens.h"
 
 #include "dashboard_steps.h"
+#include "clock.h"
+#include "planning_sample_week.h"
 #include "main_application_widget.h"
 #include "route_table.h"
 #include "screen_steps.h"
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
 
 namespace {
 
 QUrl route(const char *name)
 {
     return RouteTable().url(QString::fromLatin1(name));
+}
+
+// The planning: a realistic week around today, then the view to show.
+QCoro::Task<void> planningSampleWeek(ScreenshotContext &context)
+{
+    const QDate today = Clock::now().date();
+    co_await planning_sample::addSampleWeek(*context.root->dataService(), today.addDays(1 - today.dayOfWeek()));
+}
+
+std::function<QCoro::Task<void>(ScreenshotContext &)> planningView(int view)
+{
+    return [view](ScreenshotContext &context) -> QCoro::Task<void> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+        planning_sample::showView(context.screen, view);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+    };
 }
 
 } // namespace
@@ -57,6 +79,12 @@ const QList<ScreenshotScreen> &screenshotScreens()
          screen_steps::call("_submitForm")},
         {QStringLiteral("collaborateur-form-edit"), route("collaborateurForm"),
          {{QStringLiteral("collaborateurKey"), 9}}},
+        {QStringLiteral("planning-week"), route("planning"), {}, planningSampleWeek},
+        {QStringLiteral("planning-day"), route("planning"), {}, planningSampleWeek, planningView(0)},
+        {QStringLiteral("planning-month"), route("planning"), {}, planningSampleWeek, planningView(2)},
+        {QStringLiteral("planning-schedule"), route("planning"), {}, planningSampleWeek, planningView(3)},
+        {QStringLiteral("planning-empty"), route("planning"),
+         {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
         // One line per picture, in the order they are saved.
     };
     return screens;

@@ -54,7 +54,7 @@ ScreenPage {
     }
 
     function _printPlanning() {
-        planning.print();
+        planning.printPlanning();
     }
 
     actions: [

@@ -140,7 +140,7 @@ int PlanningController::reservationKeyFor(const QString& entryId) const {
   return -1;
 }
 
-bool PlanningController::print() {
+bool PlanningController::printPlanning() {
   auto reservations = reservationsOf(service_);
   if (reservations.empty()) {
     if (messages_) messages_->show(QStringLiteral("Aucune réservation à imprimer."));

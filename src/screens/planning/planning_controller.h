@@ -70,7 +70,7 @@ class PlanningController : public QObject {
   Q_INVOKABLE int reservationKeyFor(const QString& entryId) const;
   // The print action: false, after the message, when there is nothing to
   // print; else the document's generation starts in a new printJob.
-  Q_INVOKABLE bool print();
+  Q_INVOKABLE bool printPlanning();
 
  signals:
   void serviceChanged();

@@ -157,7 +157,7 @@ class TestPlanningController : public QObject {
     PlanningController planning;
     planning.setMessages(&messages);
     planning.setService(reg.service.get());
-    QVERIFY(!planning.print());
+    QVERIFY(!planning.printPlanning());
     QCOMPARE(messages.current(), QStringLiteral("Aucune réservation à imprimer."));
     QCOMPARE(planning.printJob(), nullptr);
   }
@@ -172,7 +172,7 @@ class TestPlanningController : public QObject {
     planning.setMessages(&messages);
     planning.setService(reg.service.get());
     QSignalSpy jobs(&planning, &PlanningController::printJobChanged);
-    QVERIFY(planning.print());
+    QVERIFY(planning.printPlanning());
     QCOMPARE(messages.current(), QStringLiteral("Génération du PDF..."));
     QCOMPARE(jobs.size(), 1);
     PrintJob* job = planning.printJob();
