@@ -77,6 +77,7 @@ Item {
                 }
 
                 Column {
+                    id: cellColumn
                     x: Theme.spacingXs
                     y: Theme.spacingXs
                     width: parent.width - 2 * Theme.spacingXs
@@ -103,7 +104,7 @@ Item {
                             id: chip
                             required property var modelData
                             objectName: "monthEntry"
-                            width: parent.width
+                            width: cellColumn.width
                             height: chipLabel.implicitHeight + 2
                             radius: Theme.radiusS
                             color: modelData.color

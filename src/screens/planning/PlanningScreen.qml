@@ -37,10 +37,11 @@ ScreenPage {
     // Opens the form: a reservation by key (-1 for a new one) and a proposed
     // start ("" lets the form take the reservation's own, or now).
     function _navigateToForm(isoStart, reservationKey) {
-        const form = screen.openRoute("reservationForm", {
+        // Until the form is built, its placeholder takes no parameters.
+        const form = screen.openRoute("reservationForm", Routes.isBuilt("reservationForm") ? {
             "reservationKey": reservationKey,
             "proposedStart": isoStart
-        });
+        } : {});
         if (form && form.finished !== undefined)
             form.finished.connect(saved => {
                 if (saved)
