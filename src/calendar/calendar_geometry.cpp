@@ -17,13 +17,14 @@ double hoursBetween(const QDateTime& a, const QDateTime& b) {
   return double(a.secsTo(b)) / 3600.0;
 }
 
-// Whether [start, end) touches the day; an entry of no length touches the
-// day it lies on.
-bool touchesDay(const CalendarEntry& e, QDate day) {
-  const QDateTime dayStart = day.startOfDay();
-  const QDateTime dayEnd = day.addDays(1).startOfDay();
-  if (e.end <= e.start) return e.start >= dayStart && e.start < dayEnd;
-  return e.start < dayEnd && e.end > dayStart;
+// The first and last day an entry touches, from its fields alone (no time
+// zone arithmetic: a page reads thousands of entries). An entry that ends at
+// midnight does not touch the day it ends on.
+std::pair<QDate, QDate> daysOf(const CalendarEntry& e) {
+  const QDate first = e.start.date();
+  QDate last = e.end.date();
+  if (last > first && e.end.time() == QTime(0, 0)) last = last.addDays(-1);
+  return {first, std::max(first, last)};
 }
 
 void sortByStart(QList<int>& indices, const QList<CalendarEntry>& entries) {
@@ -175,8 +176,10 @@ QDateTime slotAt(const QList<QDate>& days, double x, double slotWidth) {
 
 QList<int> entriesOfDay(const QList<CalendarEntry>& entries, QDate day) {
   QList<int> result;
-  for (int i = 0; i < entries.size(); ++i)
-    if (touchesDay(entries[i], day)) result << i;
+  for (int i = 0; i < entries.size(); ++i) {
+    const auto [first, last] = daysOf(entries[i]);
+    if (first <= day && day <= last) result << i;
+  }
   sortByStart(result, entries);
   return result;
 }
@@ -192,9 +195,8 @@ QList<MonthCell> monthCells(const QList<CalendarEntry>& entries, QDate display) 
   QList<QList<int>> perDay(kMonthGridDays);
   const QDate gridEnd = gridStart.addDays(kMonthGridDays - 1);
   for (int i = 0; i < entries.size(); ++i) {
-    const CalendarEntry& e = entries[i];
-    const QDate first = std::max(e.start.date(), gridStart);
-    QDate last = e.end > e.start ? e.end.addMSecs(-1).date() : e.start.date();
+    auto [first, last] = daysOf(entries[i]);
+    first = std::max(first, gridStart);
     last = std::min(last, gridEnd);
     for (QDate day = first; day <= last; day = day.addDays(1))
       perDay[gridStart.daysTo(day)] << i;
