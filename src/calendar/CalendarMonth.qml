@@ -78,24 +78,42 @@ Item {
 
                 Column {
                     id: cellColumn
+                    clip: true
+                    height: parent.height - 2 * Theme.spacingXs
                     x: Theme.spacingXs
                     y: Theme.spacingXs
                     width: parent.width - 2 * Theme.spacingXs
                     spacing: 2
 
-                    Rectangle {
-                        width: dayNumber.implicitHeight + Theme.spacingXs
-                        height: width
-                        radius: width / 2
-                        color: cell.modelData.today ? Theme.primary : cell.color
+                    Item {
+                        width: parent.width
+                        height: dayBadge.height
+                        Rectangle {
+                            id: dayBadge
+                            width: dayNumber.implicitHeight + Theme.spacingXs
+                            height: width
+                            radius: width / 2
+                            color: cell.modelData.today ? Theme.primary : cell.color
+                            Label {
+                                id: dayNumber
+                                anchors.centerIn: parent
+                                text: cell.modelData.day
+                                font.pixelSize: Theme.fontBodySmall
+                                font.bold: cell.modelData.today
+                                color: cell.modelData.today ? Theme.onPrimary
+                                     : cell.modelData.inMonth ? Theme.onSurface : Theme.muted
+                            }
+                        }
+                        // The entries not drawn, beside the day's number.
                         Label {
-                            id: dayNumber
-                            anchors.centerIn: parent
-                            text: cell.modelData.day
-                            font.pixelSize: Theme.fontBodySmall
-                            font.bold: cell.modelData.today
-                            color: cell.modelData.today ? Theme.onPrimary
-                                 : cell.modelData.inMonth ? Theme.onSurface : Theme.muted
+                            objectName: "monthMore"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: cell.modelData.more > 0
+                            text: "+" + cell.modelData.more
+                            color: Theme.onSurfaceVariant
+                            font.pixelSize: Theme.fontLabelSmall
+                            font.bold: true
                         }
                     }
                     Repeater {
@@ -124,13 +142,6 @@ Item {
                                 onClicked: month.controller.tapEntry(chip.modelData.entryId)
                             }
                         }
-                    }
-                    Label {
-                        visible: cell.modelData.more > 0
-                        text: "+" + cell.modelData.more
-                        color: Theme.onSurfaceVariant
-                        font.pixelSize: Theme.fontLabelSmall
-                        font.bold: true
                     }
                 }
             }

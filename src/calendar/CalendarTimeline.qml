@@ -190,7 +190,7 @@ Item {
                             text: block.modelData.subject
                             color: block.modelData.textColor
                             font.pixelSize: Theme.fontBodySmall
-                            wrapMode: Text.Wrap
+                            wrapMode: Text.WordWrap
                             elide: Text.ElideRight
                             verticalAlignment: Text.AlignTop
                         }
