@@ -126,6 +126,7 @@ Item {
 
         // The hour grid, once for all rows.
         Item {
+            visible: rows.count > 0
             x: timeline.headWidth - rows.contentX
             width: timeline.hoursWidth
             height: parent.height
