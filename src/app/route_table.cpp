@@ -45,7 +45,7 @@ const QList<Route> &RouteTable::routes()
         {QStringLiteral("collaborateurForm"), QStringLiteral("Collaborateur"), QStringLiteral("edit"),
          QStringLiteral("Ornavel/Collaborateurs/CollaborateurFormScreen.qml"), {QStringLiteral("collaborateurKey")}},
         {QStringLiteral("planning"), QStringLiteral("Planning de Maintenance"), QStringLiteral("calendar_today"),
-         QString()},
+         QStringLiteral("Ornavel/Planning/PlanningScreen.qml")},
         {QStringLiteral("kanban"), QStringLiteral("Kanban"), QStringLiteral("view_kanban"),
          QStringLiteral("Ornavel/Kanban/KanbanScreen.qml")},
         {QStringLiteral("reservationForm"), QStringLiteral("Rendez-vous"), QStringLiteral("event"),

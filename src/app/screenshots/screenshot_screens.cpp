@@ -1,6 +1,8 @@
 #include "screenshot_screens.h"
 
 #include "dashboard_steps.h"
+#include "clock.h"
+#include "planning_sample_week.h"
 #include "main_application_widget.h"
 #include "route_table.h"
 #include "screen_steps.h"
@@ -129,6 +131,22 @@ QCoro::Task<void> saveReservationWithoutCollaborator(ScreenshotContext &context)
     co_await QCoro::sleepFor(400ms);
 }
 
+// The planning: a realistic week around today, then the view to show.
+QCoro::Task<void> planningSampleWeek(ScreenshotContext &context)
+{
+    const QDate today = Clock::now().date();
+    co_await planning_sample::addSampleWeek(*context.root->dataService(), today.addDays(1 - today.dayOfWeek()));
+}
+
+std::function<QCoro::Task<void>(ScreenshotContext &)> planningView(int view)
+{
+    return [view](ScreenshotContext &context) -> QCoro::Task<void> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+        planning_sample::showView(context.screen, view);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+    };
+}
+
 } // namespace
 
 const QList<ScreenshotScreen> &screenshotScreens()
@@ -190,6 +208,12 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("kanban-task-edit"), route("kanban"), {}, {}, kanban_steps::openTask(true)},
         {QStringLiteral("kanban-colors"), route("kanban"), {}, {}, kanban_steps::openTask(false, "_showColorChooser")},
         {QStringLiteral("kanban-delete"), route("kanban"), {}, {}, kanban_steps::openTask(true, "_confirmDelete")},
+        {QStringLiteral("planning-week"), route("planning"), {}, planningSampleWeek},
+        {QStringLiteral("planning-day"), route("planning"), {}, planningSampleWeek, planningView(0)},
+        {QStringLiteral("planning-month"), route("planning"), {}, planningSampleWeek, planningView(2)},
+        {QStringLiteral("planning-schedule"), route("planning"), {}, planningSampleWeek, planningView(3)},
+        {QStringLiteral("planning-empty"), route("planning"),
+         {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
         {QStringLiteral("reservation-form-create"), route("reservationForm"),
          {{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}}},
         {QStringLiteral("reservation-form-messages"), route("reservationForm"),

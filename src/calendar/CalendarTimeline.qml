@@ -1,0 +1,244 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Ornavel
+import Ornavel.Components
+import Ornavel.Calendar
+
+// "Jour" and "Semaine": one row per resource, hours across (08:00 to 18:00
+// of each day shown). The hour grid is drawn once behind the rows; the
+// resource heads stay at the left while the hours scroll sideways.
+Item {
+    id: timeline
+
+    required property CalendarController controller
+
+    readonly property real headWidth: Theme.spacingXxl * 4
+    readonly property real rowHeight: Theme.spacingXxl * 3
+    readonly property real minSlotWidth: Theme.spacingXxl + Theme.spacingL
+    readonly property int slotCount: timeline.controller.slotCount
+    readonly property real slotWidth: Math.max(timeline.minSlotWidth,
+        (rows.width - timeline.headWidth) / Math.max(1, timeline.slotCount))
+    readonly property real hoursWidth: timeline.slotCount * timeline.slotWidth
+    // Where the current time lies, in slot units; refreshed every minute.
+    property real nowPosition: -1
+
+    function refreshNow() {
+        timeline.nowPosition = timeline.controller.nowPosition();
+    }
+
+    Component.onCompleted: refreshNow()
+    Connections {
+        target: timeline.controller
+        function onLayoutChanged() { timeline.refreshNow(); }
+    }
+    Timer {
+        interval: 60000
+        repeat: true
+        running: true
+        onTriggered: timeline.refreshNow()
+    }
+
+    Label {
+        id: title
+        objectName: "calendarPageTitle"
+        x: Theme.spacingL
+        y: Theme.spacingS
+        width: parent.width - 2 * Theme.spacingL
+        text: timeline.controller.pageTitle
+        color: Theme.onBackground
+        font.pixelSize: Theme.fontTitleMedium
+        font.weight: Font.Medium
+        elide: Text.ElideRight
+    }
+
+    // Days and hours above the rows, moved with the rows' sideways scroll.
+    Rectangle {
+        id: hoursHeader
+        anchors.top: title.bottom
+        anchors.topMargin: Theme.spacingS
+        width: parent.width
+        height: dayLabels.height + hourLabels.height
+        color: Theme.surface
+        clip: true
+
+        Item {
+            x: timeline.headWidth - rows.contentX
+            width: timeline.hoursWidth
+            height: parent.height
+
+            Row {
+                id: dayLabels
+                height: Theme.fontBodyMedium + 2 * Theme.spacingS
+                Repeater {
+                    model: timeline.controller.dayColumns
+                    delegate: Label {
+                        required property var modelData
+                        width: timeline.slotWidth * timeline.controller.slotsPerDay
+                        height: dayLabels.height
+                        text: modelData.label
+                        color: modelData.today ? Theme.primary : Theme.onSurface
+                        font.pixelSize: Theme.fontBodyMedium
+                        font.bold: modelData.today
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+            }
+            Row {
+                id: hourLabels
+                anchors.top: dayLabels.bottom
+                height: Theme.fontBodySmall + 2 * Theme.spacingS
+                Repeater {
+                    model: timeline.slotCount
+                    delegate: Label {
+                        required property int index
+                        width: timeline.slotWidth
+                        height: hourLabels.height
+                        leftPadding: Theme.spacingXs
+                        text: timeline.controller.hourLabels[index % timeline.controller.hourLabels.length]
+                        color: Theme.onSurfaceVariant
+                        font.pixelSize: Theme.fontBodySmall
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+            }
+        }
+        Rectangle {
+            width: timeline.headWidth
+            height: parent.height
+            color: Theme.surface
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Theme.outlineVariant
+        }
+    }
+
+    Item {
+        id: body
+        anchors.top: hoursHeader.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+
+        // The hour grid, once for all rows.
+        Item {
+            visible: rows.count > 0
+            x: timeline.headWidth - rows.contentX
+            width: timeline.hoursWidth
+            height: parent.height
+            Repeater {
+                model: timeline.slotCount
+                delegate: Rectangle {
+                    required property int index
+                    x: index * timeline.slotWidth
+                    width: 1
+                    height: parent.height
+                    color: index % timeline.controller.slotsPerDay === 0 ? Theme.outline : Theme.outlineVariant
+                }
+            }
+        }
+
+        ListView {
+            id: rows
+            objectName: "timelineRows"
+            anchors.fill: parent
+            model: timeline.controller.resources
+            contentWidth: timeline.headWidth + timeline.hoursWidth
+            flickableDirection: Flickable.HorizontalAndVerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.horizontal: ScrollBar {}
+
+            delegate: Item {
+                id: row
+                required property var modelData
+                required property int index
+                width: rows.contentWidth
+                height: timeline.rowHeight
+
+                // Empty slots: the tap reports the hour under the pointer.
+                MouseArea {
+                    objectName: "slotArea"
+                    x: timeline.headWidth
+                    width: timeline.hoursWidth
+                    height: parent.height
+                    onClicked: mouse => timeline.controller.tapSlot(row.index, mouse.x, timeline.slotWidth)
+                }
+
+                Repeater {
+                    // Read through the revision so that the binding follows it.
+                    model: timeline.controller.layoutRevision < 0 ? [] : timeline.controller.rowBlocks(row.index)
+                    delegate: Rectangle {
+                        id: block
+                        required property var modelData
+                        readonly property real laneHeight: (row.height - 2 * Theme.spacingXs) / modelData.lanes
+                        objectName: "entryBlock"
+                        x: timeline.headWidth + modelData.from * timeline.slotWidth + 1
+                        y: Theme.spacingXs + modelData.lane * laneHeight
+                        width: Math.max(Theme.spacingXs, (modelData.to - modelData.from) * timeline.slotWidth - 2)
+                        height: laneHeight - 2
+                        radius: Theme.radiusS
+                        color: modelData.color
+                        clip: true
+
+                        Label {
+                            anchors.fill: parent
+                            anchors.margins: Theme.spacingXs
+                            text: block.modelData.subject
+                            color: block.modelData.textColor
+                            font.pixelSize: Theme.fontBodySmall
+                            wrapMode: Text.WordWrap
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignTop
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: timeline.controller.tapEntry(block.modelData.entryId)
+                        }
+                    }
+                }
+
+                ResourceHeader {
+                    x: rows.contentX
+                    width: timeline.headWidth
+                    height: row.height
+                    name: row.modelData.name
+                    initials: row.modelData.initials
+                    badgeColor: row.modelData.color
+                    initialsColor: row.modelData.initialsColor
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: timeline.controller.tapOther()
+                    }
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Theme.outlineVariant
+                }
+            }
+        }
+
+        // The current time, across every row.
+        Rectangle {
+            objectName: "nowLine"
+            readonly property real position: timeline.headWidth + timeline.nowPosition * timeline.slotWidth - rows.contentX
+            visible: timeline.nowPosition >= 0 && position >= timeline.headWidth
+            x: position - 1
+            width: 2
+            height: Math.min(parent.height, rows.contentHeight - rows.contentY)
+            color: Theme.error
+        }
+    }
+
+    EmptyState {
+        anchors.fill: body
+        visible: rows.count === 0
+        text: qsTr("Aucune ressource à afficher.")
+    }
+}

@@ -1,0 +1,119 @@
+#pragma once
+// One document on its way to the printer or the disk: the bytes of a PDF
+// being generated or ready, a temporary copy the preview reads (QtPdf takes
+// files only), printing through Qt's print dialog, saving under a name the
+// user picks. Nothing is written to the user's folders unless saveAs() or
+// saveTo() is called. The bytes are printed and saved exactly as given.
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+class MessageQueue;
+class QPrinter;
+class QTemporaryFile;
+
+class PrintJob : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  // Proposed to the save dialog: "planning_2026-03-05.pdf", "Document.pdf".
+  Q_PROPERTY(QString documentName READ documentName WRITE setDocumentName NOTIFY
+                 documentNameChanged)
+  // The document is being generated.
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  // Pages are being sent to the printer.
+  Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
+  // 0..1 of the generation or the printing under way; -1 when unknown.
+  Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+  // The bytes are there and the preview file holds them.
+  Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+  // Why the document could not be made, in French; empty otherwise.
+  Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+  Q_PROPERTY(QUrl previewUrl READ previewUrl NOTIFY readyChanged)
+  Q_PROPERTY(int pageCount READ pageCount NOTIFY readyChanged)
+
+ public:
+  explicit PrintJob(QObject* parent = nullptr);
+  ~PrintJob() override;
+
+  QString documentName() const { return documentName_; }
+  void setDocumentName(const QString& name);
+  bool busy() const { return busy_; }
+  bool printing() const { return printing_; }
+  double progress() const { return progress_; }
+  bool ready() const { return ready_; }
+  QString errorText() const { return errorText_; }
+  QUrl previewUrl() const;
+  int pageCount() const { return pageCount_; }
+
+  // Waits for the generation (busy meanwhile) and keeps its bytes; a failure
+  // leaves errorText set. A new run or setBytes replaces the document.
+  void run(QCoro::Task<QByteArray> generation);
+  // A progress function for the generator: updates `progress` on this
+  // object's thread while the job lives.
+  std::function<void(int done, int total)> progressReporter();
+
+  void setBytes(QByteArray bytes);
+  QByteArray bytes() const { return bytes_; }
+
+  // Qt's print dialog, opened without blocking; once accepted the pages go
+  // to the printer one after the other, the window staying responsive.
+  Q_INVOKABLE void print();
+  // Every page rendered at the printer's resolution (at most 300 dpi) on a
+  // white ground, fitted to the paper. Synchronous; false and `error` set
+  // when nothing or not everything could be printed.
+  bool printTo(QPrinter* printer, QString* error = nullptr);
+  // What print() does once the dialog is accepted: the pages one at a time,
+  // `printing` and `progress` following, then printed() or a message.
+  void startPrinting(std::shared_ptr<QPrinter> printer);
+
+  // The save dialog in the documents folder proposing documentName; writes
+  // the bytes to the chosen file. A failure is told through the messages.
+  Q_INVOKABLE void saveAs();
+  // Writes exactly the bytes to `path` (whole or not at all). False and a
+  // French `error` when it cannot.
+  bool saveTo(const QString& path, QString* error = nullptr);
+
+  // Where messages go when the job is not created by a QML engine.
+  void setMessages(MessageQueue* messages);
+
+ signals:
+  void documentNameChanged();
+  void busyChanged();
+  void printingChanged();
+  void progressChanged();
+  void readyChanged();
+  void errorTextChanged();
+  void saved(const QString& path);
+  void printed();
+
+ private:
+  QCoro::Task<void> generate(QCoro::Task<QByteArray> generation, int runId);
+  QCoro::Task<void> printPages(std::shared_ptr<QPrinter> printer);
+  void setBusy(bool busy);
+  void setPrinting(bool printing);
+  void setProgress(double progress);
+  void setErrorText(const QString& text);
+  void tell(const QString& text);
+
+  QString documentName_ = QStringLiteral("Document.pdf");
+  QByteArray bytes_;
+  std::unique_ptr<QTemporaryFile> preview_;
+  bool busy_ = false;
+  bool printing_ = false;
+  bool ready_ = false;
+  double progress_ = -1;
+  QString errorText_;
+  int pageCount_ = 0;
+  int runId_ = 0;
+  QPointer<MessageQueue> messages_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

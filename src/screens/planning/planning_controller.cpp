@@ -1,0 +1,158 @@
+#include "planning_controller.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+
+#include "clock.h"
+#include "pdf_generator.h"
+#include "vessa/box.h"
+
+namespace {
+
+std::vector<std::shared_ptr<Collaborateur>> collaborateursOf(const VessaService* service) {
+  if (!service || !service->collaborateursBox() || !service->collaborateursBox()->isOpen()) return {};
+  return service->collaborateursBox()->values();
+}
+
+std::vector<std::shared_ptr<Reservation>> reservationsOf(const VessaService* service) {
+  if (!service || !service->reservationsBox() || !service->reservationsBox()->isOpen()) return {};
+  return service->reservationsBox()->values();
+}
+
+QString keyText(const vessa::VessaObject& record, size_t position) {
+  const auto key = record.key();
+  if (key && key->isInt()) return QString::number(key->asInt());
+  return QStringLiteral("#") + QString::number(position);
+}
+
+}  // namespace
+
+PlanningController::PlanningController(QObject* parent)
+    : QObject(parent), data_(new CalendarData(this)) {}
+
+PlanningController::~PlanningController() = default;
+
+void PlanningController::setService(VessaService* service) {
+  if (service == service_) return;
+  service_ = service;
+  emit serviceChanged();
+  // The screen starts: resources once, then the entries.
+  loadResources();
+  reload();
+}
+
+void PlanningController::setMessages(MessageQueue* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
+
+QColor PlanningController::resourceColor(int position) {
+  static constexpr std::array<QRgb, 6> palette{0xFF2196F3, 0xFF4CAF50, 0xFFF44336,
+                                               0xFFFF9800, 0xFF9C27B0, 0xFF009688};
+  return QColor::fromRgba(palette[size_t(position) % palette.size()]);
+}
+
+QList<CalendarResource> PlanningController::resourcesFrom(
+    const std::vector<std::shared_ptr<Collaborateur>>& collaborateurs) {
+  QList<CalendarResource> resources;
+  int position = 0;
+  for (const auto& c : collaborateurs) {
+    if (!c) continue;
+    const auto key = c->key();
+    CalendarResource r;
+    r.id = key && key->isInt() ? key->asInt() : -1;
+    r.name = c->nomComplet();
+    r.color = resourceColor(position++);
+    resources << r;
+  }
+  return resources;
+}
+
+QList<CalendarEntry> PlanningController::entriesFrom(
+    const std::vector<std::shared_ptr<Reservation>>& reservations,
+    const std::vector<std::shared_ptr<Collaborateur>>& collaborateurs) {
+  QHash<qint64, QString> firstNames;
+  firstNames.reserve(qsizetype(collaborateurs.size()));
+  for (const auto& c : collaborateurs)
+    if (c && c->key() && c->key()->isInt()) firstNames.insert(c->key()->asInt(), c->prenom);
+
+  QList<CalendarEntry> entries;
+  entries.reserve(qsizetype(reservations.size()));
+  size_t position = 0;
+  for (const auto& r : reservations) {
+    ++position;
+    if (!r) continue;
+    CalendarEntry e;
+    e.id = keyText(*r, position);
+    e.start = r->startTime;
+    e.end = r->endTime;
+    e.subject = r->subject;
+    e.color = r->color();
+    e.resourceIds.reserve(r->resourceIds.size());
+    QStringList names;
+    for (int64_t id : r->resourceIds) {
+      e.resourceIds << qint64(id);
+      const auto it = firstNames.constFind(qint64(id));
+      if (it != firstNames.constEnd()) names << *it;
+    }
+    e.detail = names.join(QStringLiteral(", "));
+    entries << std::move(e);
+  }
+  return entries;
+}
+
+QString PlanningController::isoText(const QDateTime& dateTime) {
+  // QML hands a JS date over as a date-time that may not be local.
+  return dateTime.isValid() ? dateTime.toLocalTime().toString(Qt::ISODate) : QString();
+}
+
+void PlanningController::loadResources() {
+  data_->setResources(resourcesFrom(collaborateursOf(service_)));
+}
+
+void PlanningController::reload() {
+  reloadPending_ = false;
+  data_->setEntries(entriesFrom(reservationsOf(service_), collaborateursOf(service_)));
+  ++reloadCount_;
+  emit reloaded();
+}
+
+void PlanningController::visibleDatesChanged(bool scheduleList) {
+  if (scheduleList || reloadPending_) return;
+  reloadPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (reloadPending_) reload();
+  });
+}
+
+int PlanningController::reservationKeyFor(const QString& entryId) const {
+  const CalendarEntry* entry = data_->entry(entryId);
+  if (!entry) return -1;
+  for (const auto& r : reservationsOf(service_)) {
+    if (!r || r->startTime != entry->start || r->subject != entry->subject) continue;
+    const auto key = r->key();
+    return key && key->isInt() ? int(key->asInt()) : -1;
+  }
+  return -1;
+}
+
+bool PlanningController::printPlanning() {
+  auto reservations = reservationsOf(service_);
+  if (reservations.empty()) {
+    if (messages_) messages_->show(QStringLiteral("Aucune réservation à imprimer."));
+    return false;
+  }
+  if (messages_) messages_->show(QStringLiteral("Génération du PDF..."));
+  // One job at a time: a new print replaces the previous document.
+  if (printJob_) printJob_->deleteLater();
+  printJob_ = new PrintJob(this);
+  printJob_->setDocumentName(PdfGenerator::reservationsDocumentName(Clock::now().date()));
+  printJob_->run(PdfGenerator::generateReservationsPdf(
+      std::move(reservations), service_->collaborateursBox(), printJob_->progressReporter()));
+  emit printJobChanged();
+  return true;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// What the planning screen does around its calendar: the collaborators as
+// resources (read once, when the service is set), the reservations as
+// entries, reloaded only when asked (at start, after the form saved, on
+// "Aujourd'hui", and after a change of visible dates outside "Liste
+// (Tous)"), the reservation a tapped entry stands for, and printing.
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <vector>
+
+#include "calendar_data.h"
+#include "collaborateur.h"
+#include "message_queue.h"
+#include "print_job.h"
+#include "reservation.h"
+#include "vessa_service.h"
+
+class PlanningController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
+  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  Q_PROPERTY(CalendarData* data READ data CONSTANT)
+  // Times the entries were read from the register since the screen opened.
+  Q_PROPERTY(int reloadCount READ reloadCount NOTIFY reloaded)
+  // The document being generated or shown; null before the first print.
+  Q_PROPERTY(PrintJob* printJob READ printJob NOTIFY printJobChanged)
+
+ public:
+  explicit PlanningController(QObject* parent = nullptr);
+  ~PlanningController() override;
+
+  VessaService* service() const { return service_; }
+  void setService(VessaService* service);
+  MessageQueue* messages() const { return messages_; }
+  void setMessages(MessageQueue* messages);
+  CalendarData* data() const { return data_; }
+  int reloadCount() const { return reloadCount_; }
+  PrintJob* printJob() const { return printJob_; }
+
+  // Resource colours by position: blue, green, red, orange, purple, teal,
+  // then blue again.
+  static QColor resourceColor(int position);
+  static QList<CalendarResource> resourcesFrom(
+      const std::vector<std::shared_ptr<Collaborateur>>& collaborateurs);
+  // One entry per reservation, in the given order. The detail line is the
+  // first names of the assigned collaborators still in `collaborateurs`, in
+  // the reservation's order, joined with ", ".
+  static QList<CalendarEntry> entriesFrom(
+      const std::vector<std::shared_ptr<Reservation>>& reservations,
+      const std::vector<std::shared_ptr<Collaborateur>>& collaborateurs);
+
+  // A date and time as the form takes it ("2025-12-16T14:00:00", local).
+  Q_INVOKABLE static QString isoText(const QDateTime& dateTime);
+
+  // Reads every reservation again and resets the calendar's entries.
+  Q_INVOKABLE void reload();
+  // The calendar's visible dates changed: a reload after the current frame,
+  // unless the schedule list is shown (it lists everything already).
+  Q_INVOKABLE void visibleDatesChanged(bool scheduleList);
+  // The key of the first reservation, in box order, with the tapped entry's
+  // start and subject; -1 when none is left.
+  Q_INVOKABLE int reservationKeyFor(const QString& entryId) const;
+  // The print action: false, after the message, when there is nothing to
+  // print; else the document's generation starts in a new printJob.
+  Q_INVOKABLE bool printPlanning();
+
+ signals:
+  void serviceChanged();
+  void messagesChanged();
+  void reloaded();
+  void printJobChanged();
+
+ private:
+  void loadResources();
+
+  QPointer<VessaService> service_;
+  QPointer<MessageQueue> messages_;
+  CalendarData* data_;
+  QPointer<PrintJob> printJob_;
+  int reloadCount_ = 0;
+  bool reloadPending_ = false;
+};

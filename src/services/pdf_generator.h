@@ -1,0 +1,67 @@
+#pragma once
+// The two printable documents: the planning report (many pages, built off
+// the GUI thread) and the sheet of one article (one page, built at once).
+// Both are A4 portrait PDF bytes set in DejaVu Sans, which the application
+// carries as a resource and the file embeds, so that every computer shows the
+// same pages. Nothing here writes a file.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "article.h"
+#include "collaborateur.h"
+#include "reservation.h"
+#include "vessa/box.h"
+
+class PdfGenerator {
+ public:
+  // The texts of one table row of the report, ready to be laid out.
+  struct ReservationRow {
+    QString start;          // "dd/MM/yyyy HH:mm", French
+    QString subject;
+    QString collaborateurs; // names joined with ", ", "N/A" for a lost key, "Aucun"
+  };
+
+  // The report of the given reservations, earliest start first. Names are
+  // read from the box on the calling thread; layout and painting run on a
+  // worker thread. `progress` is called on the calling thread with work done
+  // out of a fixed total. Fails (std::runtime_error) when the document cannot
+  // be built.
+  static QCoro::Task<QByteArray> generateReservationsPdf(
+      std::vector<std::shared_ptr<Reservation>> reservations,
+      const std::shared_ptr<vessa::Box<Collaborateur>>& collaborateurs,
+      std::function<void(int done, int total)> progress = {});
+
+  // The rows as the report prints them, in print order (stable by start).
+  static std::vector<ReservationRow> reservationRows(
+      std::vector<std::shared_ptr<Reservation>> reservations,
+      const std::shared_ptr<vessa::Box<Collaborateur>>& collaborateurs);
+
+  // The report from rows already in print order, on the calling thread.
+  // `progress` is called on that same thread.
+  static QByteArray renderReservations(const std::vector<ReservationRow>& rows,
+                                       const std::function<void(int, int)>& progress = {});
+
+  // The one-page sheet of an article, stamped with `generatedAt`.
+  static QByteArray generateArticleSheet(const Article& article, const QDateTime& generatedAt);
+
+  // The label/value lines of the sheet, in order.
+  static std::vector<std::pair<QString, QString>> articleDetails(const Article& article);
+
+  // "planning_yyyy-MM-dd.pdf"
+  static QString reservationsDocumentName(QDate day);
+  // The article sheet's name.
+  static QString articleDocumentName() { return QStringLiteral("Document.pdf"); }
+
+  // Registers the document font (once; any thread). The family name to use.
+  static QString documentFontFamily();
+};

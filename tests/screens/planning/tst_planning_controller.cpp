@@ -1,0 +1,193 @@
+// What the planning screen does around its calendar: resources and their
+// colours, entries and their detail line, when the entries are read again,
+// which reservation a tapped entry opens, and the print action.
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "calendar_controller.h"
+#include "clock.h"
+#include "message_queue.h"
+#include "planning_controller.h"
+#include "planning_test_support.h"
+
+using namespace planning_test;
+
+namespace {
+
+std::shared_ptr<Collaborateur> person(int64_t key, const char* prenom, const char* nom) {
+  auto c = std::make_shared<Collaborateur>();
+  c->prenom = QString::fromUtf8(prenom);
+  c->nom = QString::fromUtf8(nom);
+  c->bind(nullptr, vessa::Key(key));  // as if read from its box
+  return c;
+}
+
+}  // namespace
+
+class TestPlanningController : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void palette_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QRgb>("expected");
+    QTest::newRow("first, blue") << 0 << QRgb(0xFF2196F3);
+    QTest::newRow("second, green") << 1 << QRgb(0xFF4CAF50);
+    QTest::newRow("third, red") << 2 << QRgb(0xFFF44336);
+    QTest::newRow("fourth, orange") << 3 << QRgb(0xFFFF9800);
+    QTest::newRow("fifth, purple") << 4 << QRgb(0xFF9C27B0);
+    QTest::newRow("sixth, teal") << 5 << QRgb(0xFF009688);
+    QTest::newRow("seventh, blue again") << 6 << QRgb(0xFF2196F3);
+    QTest::newRow("thirteenth, blue") << 12 << QRgb(0xFF2196F3);
+  }
+  void palette() {
+    QFETCH(int, position);
+    QFETCH(QRgb, expected);
+    QCOMPARE(PlanningController::resourceColor(position).rgba(), expected);
+  }
+
+  // Seven collaborators in box order: names, keys, first and seventh blue.
+  void resourcesFollowTheBox() {
+    Register reg;
+    auto& box = *reg.service->collaborateursBox();
+    QCOMPARE(box.values().size(), size_t(10));  // the demo staff
+    const auto keys = box.keys();
+    await(box.deleteAll({keys.begin() + 7, keys.end()}));
+    const auto resources = PlanningController::resourcesFrom(box.values());
+    QCOMPARE(resources.size(), 7);
+    QCOMPARE(resources[0].name, QStringLiteral("Tavien ALVIQUET"));
+    QCOMPARE(resources[0].id, reg.staff()[0]);
+    QCOMPARE(resources[6].name, QStringLiteral("Ravo Idrane HOLVAR"));
+    QCOMPARE(resources[0].color, resources[6].color);
+    QCOMPARE(resources[0].color.rgba(), QRgb(0xFF2196F3));
+  }
+
+  void entryDetail_data() {
+    QTest::addColumn<QList<int64_t>>("assigned");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("in the reservation's order") << QList<int64_t>{5, 2} << "Bob, Alice";
+    QTest::newRow("a deleted one left out") << QList<int64_t>{2, 99, 5} << "Alice, Bob";
+    QTest::newRow("nobody left") << QList<int64_t>{99} << "";
+    QTest::newRow("nobody assigned") << QList<int64_t>{} << "";
+  }
+  void entryDetail() {
+    QFETCH(QList<int64_t>, assigned);
+    QFETCH(QString, detail);
+    const std::vector<std::shared_ptr<Collaborateur>> staff{person(2, "Alice", "Martin"),
+                                                            person(5, "Bob", "Durand")};
+    auto r = reservation(QStringLiteral("Révision"), at(2025, 12, 16, 9), at(2025, 12, 16, 10),
+                         assigned, 0xFFE91E63);
+    const auto entries = PlanningController::entriesFrom({r}, staff);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].detail, detail);
+    QCOMPARE(entries[0].resourceIds.size(), assigned.size());  // deleted ids stay
+    QCOMPARE(entries[0].color.rgba(), QRgb(0xFFE91E63));
+    QCOMPARE(entries[0].start, at(2025, 12, 16, 9));
+    QCOMPARE(entries[0].subject, QStringLiteral("Révision"));
+  }
+
+  // Read at start, then only when asked: the register's own notifications
+  // change nothing on screen.
+  void reloadsOnlyWhenAsked() {
+    Register reg;
+    const int64_t a = reg.staff()[0];
+    reg.add(reservation(QStringLiteral("Graissage"), at(2025, 12, 16, 9), at(2025, 12, 16, 10), {a}));
+    PlanningController planning;
+    planning.setService(reg.service.get());
+    QCOMPARE(planning.reloadCount(), 1);
+    QCOMPARE(planning.data()->entryCount(), 1);
+    QCOMPARE(planning.data()->resourceCount(), 10);
+
+    reg.add(reservation(QStringLiteral("Vidange"), at(2025, 12, 17, 9), at(2025, 12, 17, 10), {a}));
+    drainEvents();
+    QCOMPARE(planning.reloadCount(), 1);
+    QCOMPARE(planning.data()->entryCount(), 1);
+
+    planning.visibleDatesChanged(true);  // the schedule list: ignored
+    drainEvents();
+    QCOMPARE(planning.reloadCount(), 1);
+
+    planning.visibleDatesChanged(false);
+    planning.visibleDatesChanged(false);  // one reload for a burst
+    QCOMPARE(planning.reloadCount(), 1);  // not before the frame is done
+    QTRY_COMPARE(planning.reloadCount(), 2);
+    drainEvents();
+    QCOMPARE(planning.reloadCount(), 2);
+    QCOMPARE(planning.data()->entryCount(), 2);
+
+    // Collaborators are read once: a new one shows only on the next opening.
+    auto c = std::make_shared<Collaborateur>();
+    c->prenom = QStringLiteral("Nouveau");
+    await(reg.service->addOrUpdateCollaborateur(c));
+    planning.reload();
+    QCOMPARE(planning.data()->resourceCount(), 10);
+  }
+
+  void tappedEntryOpensTheFirstMatch_data() {
+    QTest::addColumn<int>("tapped");    // index of the entry tapped
+    QTest::addColumn<int>("expected");  // index of the reservation opened, -1 none
+    QTest::newRow("twin opens the first") << 2 << 0;
+    QTest::newRow("first") << 0 << 0;
+    QTest::newRow("same start, other subject") << 1 << 1;
+    QTest::newRow("deleted since the reload") << 3 << -1;
+  }
+  void tappedEntryOpensTheFirstMatch() {
+    QFETCH(int, tapped);
+    QFETCH(int, expected);
+    Register reg;
+    const int64_t a = reg.staff()[0];
+    const QDateTime nine = at(2025, 12, 16, 9);
+    QList<int64_t> keys;
+    keys << reg.add(reservation(QStringLiteral("Graissage"), nine, nine.addSecs(3600), {a}));
+    keys << reg.add(reservation(QStringLiteral("Vidange"), nine, nine.addSecs(3600), {a}));
+    keys << reg.add(reservation(QStringLiteral("Graissage"), nine, nine.addSecs(7200), {a}));
+    keys << reg.add(reservation(QStringLiteral("Contrôle"), nine.addDays(1), nine.addDays(1), {a}));
+    PlanningController planning;
+    planning.setService(reg.service.get());
+    await(reg.service->deleteReservation(keys[3]));
+    const QString entryId = planning.data()->entries()[tapped].id;
+    QCOMPARE(planning.reservationKeyFor(entryId), expected < 0 ? -1 : int(keys[expected]));
+    QCOMPARE(planning.reservationKeyFor(QStringLiteral("unknown")), -1);
+  }
+
+  void printNothing() {
+    Register reg;
+    MessageQueue messages;
+    PlanningController planning;
+    planning.setMessages(&messages);
+    planning.setService(reg.service.get());
+    QVERIFY(!planning.printPlanning());
+    QCOMPARE(messages.current(), QStringLiteral("Aucune réservation à imprimer."));
+    QCOMPARE(planning.printJob(), nullptr);
+  }
+
+  void printNamesTheDocumentByToday() {
+    ScopedClock clock(at(2025, 3, 7, 11, 30));
+    Register reg;
+    reg.add(reservation(QStringLiteral("Graissage"), at(2025, 3, 10, 9), at(2025, 3, 10, 10),
+                        {reg.staff()[0]}));
+    MessageQueue messages;
+    PlanningController planning;
+    planning.setMessages(&messages);
+    planning.setService(reg.service.get());
+    QSignalSpy jobs(&planning, &PlanningController::printJobChanged);
+    QVERIFY(planning.printPlanning());
+    QCOMPARE(messages.current(), QStringLiteral("Génération du PDF..."));
+    QCOMPARE(jobs.size(), 1);
+    PrintJob* job = planning.printJob();
+    QVERIFY(job);
+    QCOMPARE(job->documentName(), QStringLiteral("planning_2025-03-07.pdf"));
+    QTRY_VERIFY_WITH_TIMEOUT(job->ready(), 20000);
+    QVERIFY(job->bytes().startsWith("%PDF"));
+    QCOMPARE(job->errorText(), QString());
+  }
+
+  void isoTextIsLocal() {
+    QCOMPARE(PlanningController::isoText(at(2025, 12, 16, 14)), QStringLiteral("2025-12-16T14:00:00"));
+    QCOMPARE(PlanningController::isoText(QDateTime()), QString());
+  }
+};
+
+QTEST_MAIN(TestPlanningController)
+#include "tst_planning_controller.moc"
