@@ -275,9 +275,11 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
       minimum[c] = std::max(minimum[c], c == 0 ? w.natural : std::min(w.longestWord, tableWidth / 4));
     }
   }
+  // Half a point of slack: the layout's own sum of advances may round above
+  // the metrics' and must not wrap a text measured to fit.
   for (int c = 0; c < kColumns; ++c) {
-    minimum[c] += 2 * padding;
-    natural[c] += 2 * padding;
+    minimum[c] += 2 * padding + pt(0.5);
+    natural[c] += 2 * padding + pt(0.5);
   }
   const std::vector<double> widths = pdf_layout::columnWidths(minimum, natural, tableWidth);
   std::vector<double> columnX(kColumns + 1, margin);

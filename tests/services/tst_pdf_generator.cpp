@@ -360,6 +360,10 @@ void TestPdfGenerator::longSubjectWraps() {
     QVERIFY2(from >= 0, qPrintable(word));
   }
   QCOMPARE(text.count(QLatin1Char('X')), unbroken.size());
+  // The squeezed columns still give the date its one line.
+  QVERIFY2(text.contains(QLatin1String("03/03/2026 08:00")) &&
+               text.contains(QLatin1String("03/03/2026 09:00")),
+           qPrintable(text));
   // The row grew: its first and last words are several lines apart, and the
   // next row comes after the last one.
   int first = -1;
