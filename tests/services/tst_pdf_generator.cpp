@@ -3,6 +3,7 @@
 // names, wrapping, page breaks that never cut a row, embedded fonts.
 
 #include <QRegularExpression>
+#include <QImage>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
@@ -68,6 +69,7 @@ class TestPdfGenerator : public QObject {
 
   void reportTextsAndFonts();
   void emptyReport();
+  void framesOnePointWide();
   void twoPagesRepeatHeaderAndFooter();
   void rowsNeverCutAcrossPages();
   void longSubjectWraps();
@@ -288,6 +290,42 @@ void TestPdfGenerator::emptyReport() {
   QVERIFY(lines[1].contains(QLatin1String("Collaborateurs")));
   QCOMPARE(lines[2].trimmed(), QStringLiteral("Aucune réservation à afficher."));
   QCOMPARE(lines[3].trimmed(), QStringLiteral("Page 1 / 1"));
+}
+
+void TestPdfGenerator::framesOnePointWide() {
+  // Page 1 at 288 dpi (4 pixels a point): the table's left edge and its top
+  // edge, crossed away from any text, are dark for about 4 pixels.
+  const PdfFile file(await(PdfGenerator::generateReservationsPdf(numbered(3), nullptr)));
+  QTemporaryDir out;
+  const QString base = QDir(out.path()).filePath(QStringLiteral("page"));
+  PdfFile::run(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("288"), QStringLiteral("-gray"),
+                QStringLiteral("-singlefile"), file.path(), base});
+  const QImage page(base + QStringLiteral(".pgm"));
+  QVERIFY(!page.isNull());
+  constexpr double kScale = 4.0;
+  const auto darkRun = [&](QPoint from, QPoint step) {
+    QPoint p = from;
+    while (page.rect().contains(p) && qGray(page.pixel(p)) >= 128) p += step;
+    int run = 0;
+    while (page.rect().contains(p) && qGray(page.pixel(p)) < 128) {
+      ++run;
+      p += step;
+    }
+    return run;
+  };
+  // Across the left border, at the height of the table's middle.
+  const int left = darkRun(QPoint(0, int(150 * kScale)), QPoint(1, 0));
+  // Down through the top border, in the first cell's padding (no text there).
+  const int top = darkRun(QPoint(int((56.69 + 3) * kScale), 0), QPoint(0, 1));
+  // Edge pixels count when more than half covered: a 1-pt line is 4 pixels
+  // wherever it falls (3 would be 3/4 pt, 5 a point and a quarter).
+  QCOMPARE(left, 4);
+  QCOMPARE(top, 4);
+  // The border lies on the margin: 56.69 pt from the left edge.
+  int x = 0;
+  while (qGray(page.pixel(x, int(150 * kScale))) >= 128) ++x;
+  QVERIFY2(qAbs(x / kScale - (56.69 - 0.5)) <= 0.5, qPrintable(QString::number(x / kScale)));
 }
 
 void TestPdfGenerator::twoPagesRepeatHeaderAndFooter() {
