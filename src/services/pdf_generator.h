@@ -32,8 +32,9 @@ class PdfGenerator {
   };
 
   // The report of the given reservations, earliest start first. Names are
-  // read from the box on the calling thread; layout and painting run on a
-  // worker thread. `progress` is called on the calling thread with work done
+  // read from the box on the calling thread before the task first suspends
+  // (the box reference need not outlive the call); layout and painting run
+  // on a worker thread. `progress` is called on the calling thread with work done
   // out of a fixed total. Fails (std::runtime_error) when the document cannot
   // be built.
   static QCoro::Task<QByteArray> generateReservationsPdf(
