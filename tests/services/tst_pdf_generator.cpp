@@ -64,6 +64,7 @@ class TestPdfGenerator : public QObject {
   void sliceCuts();
 
   void documentNames();
+  void fontCarried();
   void rowsSortedByStartWithNames();
   void rowsWithoutBox();
 
@@ -201,6 +202,16 @@ void TestPdfGenerator::documentNames() {
   QCOMPARE(PdfGenerator::reservationsDocumentName(QDate(2026, 3, 5)),
            QStringLiteral("planning_2026-03-05.pdf"));
   QCOMPARE(PdfGenerator::articleDocumentName(), QStringLiteral("Document.pdf"));
+}
+
+void TestPdfGenerator::fontCarried() {
+  // For computers without it, the application carries the document font.
+  for (const char* file : {":/ornavel/pdf-fonts/DejaVuSans.ttf", ":/ornavel/pdf-fonts/DejaVuSans-Bold.ttf"}) {
+    QFile font(QString::fromLatin1(file));
+    QVERIFY2(font.open(QIODevice::ReadOnly) && font.size() > 100000, file);
+    QCOMPARE(font.read(4), QByteArray("\x00\x01\x00\x00", 4));  // TrueType
+  }
+  QCOMPARE(PdfGenerator::documentFontFamily(), QStringLiteral("DejaVu Sans"));
 }
 
 void TestPdfGenerator::rowsSortedByStartWithNames() {

@@ -2,6 +2,7 @@
 
 #include "dashboard_steps.h"
 #include "main_application_widget.h"
+#include "print_dialog_steps.h"
 #include "route_table.h"
 #include "screen_steps.h"
 
@@ -49,6 +50,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("panne-form-edit"), route("panneForm"), {{QStringLiteral("panneId"), QStringLiteral("PAN001")}}},
         {QStringLiteral("panne-date-picker"), route("panneForm"), {{QStringLiteral("panneId"), QStringLiteral("PAN001")}},
          {}, screen_steps::call("_selectDateReparation")},
+        {QStringLiteral("print-dialog"), route("dashboard"), {}, {}, print_screenshots::openPlanningReport},
         // One line per picture, in the order they are saved.
     };
     return screens;
