@@ -84,12 +84,12 @@ int main(int argc, char* argv[]) {
                 "ms per page");
     for (int count : {100, 1000, 10000}) {
       const auto reservations = makeReservations(count, people);
-      int pages = 0;
+      QByteArray pdf;
       const auto timing = bench_timing::time(runs, [&] {
-        const QByteArray pdf = waitForTask(
+        pdf = waitForTask(
             PdfGenerator::generateReservationsPdf(reservations, service.collaborateursBox()));
-        pages = pagesOf(pdf);
       });
+      const int pages = pagesOf(pdf);  // outside the timing
       std::printf("%-14d %8d %12.1f %12.1f %12.2f\n", count, pages, timing.median, timing.fastest,
                   timing.median / std::max(1, pages));
       std::fflush(stdout);

@@ -283,7 +283,9 @@ QCoro::Task<void> PrintJob::printPages(std::shared_ptr<QPrinter> printer) {
 bool PrintJob::saveTo(const QString& path, QString* error) {
   QSaveFile file(path);
   QString why;
-  if (!file.open(QIODevice::WriteOnly))
+  if (!ready_)
+    why = QStringLiteral("Le document n'est pas prêt.");
+  else if (!file.open(QIODevice::WriteOnly))
     why = saveFailure(file.error());
   else if (file.write(bytes_) != bytes_.size() || !file.commit())
     why = saveFailure(file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error());

@@ -79,7 +79,7 @@ class PrintJob : public QObject {
   // the bytes to the chosen file. A failure is told through the messages.
   Q_INVOKABLE void saveAs();
   // Writes exactly the bytes to `path` (whole or not at all). False and a
-  // French `error` when it cannot.
+  // French `error` when it cannot, or when there is no document.
   bool saveTo(const QString& path, QString* error = nullptr);
 
   // Where messages go when the job is not created by a QML engine.

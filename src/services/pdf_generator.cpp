@@ -14,9 +14,9 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <QTextOption>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThread>
 
-#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorothread.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -178,6 +178,13 @@ QString cellText(const PdfGenerator::ReservationRow& row, int column) {
 
 QString PdfGenerator::documentFontFamily() {
   static const QString family = [] {
+    const QString installed = QStringLiteral("DejaVu Sans");
+    // The system's own copy when it has one: with a second copy of the same
+    // family loaded from memory, Qt 6.4 with FreeType crashed on quitting
+    // once a worker thread had drawn with it.
+    if (QFontDatabase::hasFamily(installed) &&
+        QFontDatabase::styles(installed).contains(QStringLiteral("Bold")))
+      return installed;
     QString name;
     for (const char* file : {":/ornavel/pdf-fonts/DejaVuSans.ttf",
                              ":/ornavel/pdf-fonts/DejaVuSans-Bold.ttf"}) {
@@ -185,7 +192,7 @@ QString PdfGenerator::documentFontFamily() {
       const QStringList families = QFontDatabase::applicationFontFamilies(id);
       if (name.isEmpty() && !families.isEmpty()) name = families.first();
     }
-    return name.isEmpty() ? QStringLiteral("DejaVu Sans") : name;
+    return name.isEmpty() ? installed : name;
   }();
   return family;
 }
@@ -275,9 +282,11 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
       minimum[c] = std::max(minimum[c], c == 0 ? w.natural : std::min(w.longestWord, tableWidth / 4));
     }
   }
+  // Half a point of slack: the layout's own sum of advances may round above
+  // the metrics' and must not wrap a text measured to fit.
   for (int c = 0; c < kColumns; ++c) {
-    minimum[c] += 2 * padding;
-    natural[c] += 2 * padding;
+    minimum[c] += 2 * padding + pt(0.5);
+    natural[c] += 2 * padding + pt(0.5);
   }
   const std::vector<double> widths = pdf_layout::columnWidths(minimum, natural, tableWidth);
   std::vector<double> columnX(kColumns + 1, margin);
@@ -430,15 +439,20 @@ QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
     QByteArray bytes;
     QString error;
   };
-  const Outcome outcome = co_await QtConcurrent::run([rows = std::move(rows), report]() {
-    Outcome result;
+  // A thread of its own that ends with the work: nothing of it (font caches
+  // included) lingers in a pool until the application quits.
+  Outcome outcome;
+  std::unique_ptr<QThread> worker(QThread::create([&outcome, &rows, report] {
     try {
-      result.bytes = renderReservations(rows, report);
+      outcome.bytes = renderReservations(rows, report);
     } catch (const std::exception& e) {
-      result.error = QString::fromUtf8(e.what());
+      outcome.error = QString::fromUtf8(e.what());
     }
-    return result;
-  });
+  }));
+  worker->setObjectName(QStringLiteral("PdfGenerator"));
+  worker->start();
+  co_await qCoro(worker.get()).waitForFinished();
+  worker->wait();
   if (!outcome.error.isEmpty()) throw std::runtime_error(outcome.error.toStdString());
   co_return outcome.bytes;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The two printable documents: the planning report (many pages, built off
 // the GUI thread) and the sheet of one article (one page, built at once).
-// Both are A4 portrait PDF bytes set in DejaVu Sans, which the application
-// carries as a resource and the file embeds, so that every computer shows the
-// same pages. Nothing here writes a file.
+// Both are A4 portrait PDF bytes set in DejaVu Sans, embedded in the file so
+// that every computer shows the same pages: the system's copy when it has
+// one, else the copy the application carries as a resource. Nothing here writes a file.
 
 #include <QByteArray>
 #include <QDate>
@@ -32,8 +32,9 @@ class PdfGenerator {
   };
 
   // The report of the given reservations, earliest start first. Names are
-  // read from the box on the calling thread; layout and painting run on a
-  // worker thread. `progress` is called on the calling thread with work done
+  // read from the box on the calling thread before the task first suspends
+  // (the box reference need not outlive the call); layout and painting run
+  // on a worker thread. `progress` is called on the calling thread with work done
   // out of a fixed total. Fails (std::runtime_error) when the document cannot
   // be built.
   static QCoro::Task<QByteArray> generateReservationsPdf(
@@ -62,6 +63,7 @@ class PdfGenerator {
   // The article sheet's name.
   static QString articleDocumentName() { return QStringLiteral("Document.pdf"); }
 
-  // Registers the document font (once; any thread). The family name to use.
+  // The document font's family, registered from the resource on first use
+  // when the system lacks it. First call on the GUI thread.
   static QString documentFontFamily();
 };

@@ -145,7 +145,12 @@ void TestPrintJob::failedGenerationInFrench() {
   QTRY_VERIFY(!job.busy());
   QCOMPARE(job.errorText(), QStringLiteral("La génération du PDF a échoué."));
   QVERIFY(!job.ready());
-  QVERIFY(!job.saveTo(QDir(dir_.path()).filePath(QStringLiteral("x.pdf"))) || job.bytes().isEmpty());
+  // No document, nothing written.
+  const QString path = QDir(dir_.path()).filePath(QStringLiteral("x.pdf"));
+  QString error;
+  QVERIFY(!job.saveTo(path, &error));
+  QCOMPARE(error, QStringLiteral("Le document n'est pas prêt."));
+  QVERIFY(!QFile::exists(path));
 }
 
 void TestPrintJob::laterRunReplacesEarlier() {

@@ -3,6 +3,7 @@
 // names, wrapping, page breaks that never cut a row, embedded fonts.
 
 #include <QRegularExpression>
+#include <QImage>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
@@ -63,11 +64,13 @@ class TestPdfGenerator : public QObject {
   void sliceCuts();
 
   void documentNames();
+  void fontCarried();
   void rowsSortedByStartWithNames();
   void rowsWithoutBox();
 
   void reportTextsAndFonts();
   void emptyReport();
+  void framesOnePointWide();
   void twoPagesRepeatHeaderAndFooter();
   void rowsNeverCutAcrossPages();
   void longSubjectWraps();
@@ -201,6 +204,16 @@ void TestPdfGenerator::documentNames() {
   QCOMPARE(PdfGenerator::articleDocumentName(), QStringLiteral("Document.pdf"));
 }
 
+void TestPdfGenerator::fontCarried() {
+  // For computers without it, the application carries the document font.
+  for (const char* file : {":/ornavel/pdf-fonts/DejaVuSans.ttf", ":/ornavel/pdf-fonts/DejaVuSans-Bold.ttf"}) {
+    QFile font(QString::fromLatin1(file));
+    QVERIFY2(font.open(QIODevice::ReadOnly) && font.size() > 100000, file);
+    QCOMPARE(font.read(4), QByteArray("\x00\x01\x00\x00", 4));  // TrueType
+  }
+  QCOMPARE(PdfGenerator::documentFontFamily(), QStringLiteral("DejaVu Sans"));
+}
+
 void TestPdfGenerator::rowsSortedByStartWithNames() {
   QTemporaryDir folder;
   support::Session session(folder.path());
@@ -290,6 +303,42 @@ void TestPdfGenerator::emptyReport() {
   QCOMPARE(lines[3].trimmed(), QStringLiteral("Page 1 / 1"));
 }
 
+void TestPdfGenerator::framesOnePointWide() {
+  // Page 1 at 288 dpi (4 pixels a point): the table's left edge and its top
+  // edge, crossed away from any text, are dark for about 4 pixels.
+  const PdfFile file(await(PdfGenerator::generateReservationsPdf(numbered(3), nullptr)));
+  QTemporaryDir out;
+  const QString base = QDir(out.path()).filePath(QStringLiteral("page"));
+  PdfFile::run(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("288"), QStringLiteral("-gray"),
+                QStringLiteral("-singlefile"), file.path(), base});
+  const QImage page(base + QStringLiteral(".pgm"));
+  QVERIFY(!page.isNull());
+  constexpr double kScale = 4.0;
+  const auto darkRun = [&](QPoint from, QPoint step) {
+    QPoint p = from;
+    while (page.rect().contains(p) && qGray(page.pixel(p)) >= 128) p += step;
+    int run = 0;
+    while (page.rect().contains(p) && qGray(page.pixel(p)) < 128) {
+      ++run;
+      p += step;
+    }
+    return run;
+  };
+  // Across the left border, at the height of the table's middle.
+  const int left = darkRun(QPoint(0, int(150 * kScale)), QPoint(1, 0));
+  // Down through the top border, in the first cell's padding (no text there).
+  const int top = darkRun(QPoint(int((56.69 + 3) * kScale), 0), QPoint(0, 1));
+  // Edge pixels count when more than half covered: a 1-pt line is 4 pixels
+  // wherever it falls (3 would be 3/4 pt, 5 a point and a quarter).
+  QCOMPARE(left, 4);
+  QCOMPARE(top, 4);
+  // The border lies on the margin: 56.69 pt from the left edge.
+  int x = 0;
+  while (qGray(page.pixel(x, int(150 * kScale))) >= 128) ++x;
+  QVERIFY2(qAbs(x / kScale - (56.69 - 0.5)) <= 0.5, qPrintable(QString::number(x / kScale)));
+}
+
 void TestPdfGenerator::twoPagesRepeatHeaderAndFooter() {
   // One-line rows: enough for a second page, far from a third.
   const PdfFile file(await(PdfGenerator::generateReservationsPdf(numbered(30), nullptr)),
@@ -360,6 +409,10 @@ void TestPdfGenerator::longSubjectWraps() {
     QVERIFY2(from >= 0, qPrintable(word));
   }
   QCOMPARE(text.count(QLatin1Char('X')), unbroken.size());
+  // The squeezed columns still give the date its one line.
+  QVERIFY2(text.contains(QLatin1String("03/03/2026 08:00")) &&
+               text.contains(QLatin1String("03/03/2026 09:00")),
+           qPrintable(text));
   // The row grew: its first and last words are several lines apart, and the
   // next row comes after the last one.
   int first = -1;

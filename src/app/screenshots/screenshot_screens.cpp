@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "planning_sample_week.h"
 #include "main_application_widget.h"
+#include "print_dialog_steps.h"
 #include "route_table.h"
 #include "screen_steps.h"
 
@@ -214,6 +215,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("planning-schedule"), route("planning"), {}, planningSampleWeek, planningView(3)},
         {QStringLiteral("planning-empty"), route("planning"),
          {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
+        {QStringLiteral("print-dialog"), route("dashboard"), {}, {}, print_screenshots::openPlanningReport},
         {QStringLiteral("reservation-form-create"), route("reservationForm"),
          {{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}}},
         {QStringLiteral("reservation-form-messages"), route("reservationForm"),
