@@ -43,7 +43,7 @@ const QList<Route> &RouteTable::routes()
          QString()},
         {QStringLiteral("kanban"), QStringLiteral("Kanban"), QStringLiteral("view_kanban"), QString()},
         {QStringLiteral("shop"), QStringLiteral("Gérer les pièces détachées"), QStringLiteral("inventory_2"),
-         QString()},
+         QStringLiteral("Ornavel/Shop/ShopScreen.qml")},
     };
     return table;
 }
