@@ -99,6 +99,7 @@ AppCard {
 
                 delegate: Rectangle {
                     id: cell
+                    objectName: "articleCell"
                     required property int row
                     required property int column
                     required property string text
