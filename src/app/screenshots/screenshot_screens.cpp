@@ -4,12 +4,22 @@
 #include "main_application_widget.h"
 #include "route_table.h"
 #include "screen_steps.h"
+#include "vessa_service.h"
 
 namespace {
 
 QUrl route(const char *name)
 {
     return RouteTable().url(QString::fromLatin1(name));
+}
+
+// Empties the articles box: the shop's picture without articles. It stays
+// empty for the pictures after it.
+QCoro::Task<void> emptyArticlesBox(ScreenshotContext &context)
+{
+    const auto &box = context.root->dataService()->articlesBox();
+    if (box && box->isOpen())
+        co_await box->deleteAll(box->keys());
 }
 
 } // namespace
@@ -49,6 +59,13 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("panne-form-edit"), route("panneForm"), {{QStringLiteral("panneId"), QStringLiteral("PAN001")}}},
         {QStringLiteral("panne-date-picker"), route("panneForm"), {{QStringLiteral("panneId"), QStringLiteral("PAN001")}},
          {}, screen_steps::call("_selectDateReparation")},
+        {QStringLiteral("shop"), route("shop")},
+        {QStringLiteral("shop-entry-messages"), route("shop"), {}, {}, screen_steps::call("_addArticle")},
+        {QStringLiteral("shop-highlight"), route("shop"), {{QStringLiteral("searchText"), QStringLiteral("out")}}, {},
+         screen_steps::call("_searchArticle")},
+        {QStringLiteral("shop-edit"), route("shop"), {}, {}, screen_steps::call("_showEditFirstArticle")},
+        {QStringLiteral("shop-delete"), route("shop"), {}, {}, screen_steps::call("_deleteFirstArticle")},
+        {QStringLiteral("shop-empty"), route("shop"), {}, emptyArticlesBox},
         // One line per picture, in the order they are saved.
     };
     return screens;

@@ -92,9 +92,17 @@ Dialog {
                 focusPolicy: Qt.StrongFocus
                 font.pixelSize: Theme.fontLabelLarge
                 font.capitalization: Font.MixedCase
-                Material.background: Theme.statusLate
-                Material.foreground: Theme.onStatus
-                Material.roundedScale: Material.FullScale
+                leftPadding: Theme.spacingXl
+                rightPadding: Theme.spacingXl
+                topInset: Theme.spacingXs
+                bottomInset: Theme.spacingXs
+                background: Rectangle {
+                    implicitHeight: 40
+                    radius: height / 2
+                    color: confirmButton.down ? Qt.darker(Theme.statusLate, 1.15) : Theme.statusLate
+                    border.width: confirmButton.visualFocus ? 2 : 0
+                    border.color: Theme.onSurface
+                }
                 contentItem: Label {
                     objectName: "confirmText"
                     text: confirmButton.text

@@ -23,25 +23,29 @@ ColumnLayout {
 
     spacing: Theme.spacingL
 
-    // A text field bound to one of the form's properties.
+    // A text field kept equal to one of the form's properties. No binding:
+    // the field writes the form and takes the filtered text back, which a
+    // binding would see as a loop.
     component FormField: OutlinedTextField {
         id: formField
         required property string formProperty
+        function _pull() {
+            const kept = fields.form[formField.formProperty];
+            if (formField.text !== kept)
+                formField.text = kept;
+        }
         Layout.fillWidth: true
         surfaceColor: fields.surfaceColor
-        text: fields.form[formField.formProperty]
+        Component.onCompleted: formField._pull()
         onTextChanged: {
-            fields.form[formField.formProperty] = text;
-            const kept = fields.form[formField.formProperty];
-            if (kept !== text)
-                text = kept;
+            if (fields.form[formField.formProperty] !== text)
+                fields.form[formField.formProperty] = text;
+            formField._pull();
         }
         Connections {
             target: fields.form
             function onFieldsChanged() {
-                const kept = fields.form[formField.formProperty];
-                if (formField.text !== kept)
-                    formField.text = kept;
+                formField._pull();
             }
         }
     }
@@ -166,7 +170,7 @@ ColumnLayout {
             wrapMode: TextEdit.Wrap
             selectByMouse: true
             Accessible.name: qsTr("Commentaire")
-            text: fields.form.commentaire
+            Component.onCompleted: text = fields.form.commentaire
             onTextChanged: {
                 if (fields.form.commentaire !== text)
                     fields.form.commentaire = text;

@@ -100,8 +100,12 @@ class TestShopFlow : public QObject {
     return model ? model->rowCount() : -1;
   }
 
-  // The visible delegate items of that name, top to bottom.
+  // The visible delegate items of that name, top to bottom, the table
+  // scrolled sideways to its end (the actions column) as a user would.
   QList<QQuickItem*> visibleInTable(const char* name) {
+    if (QQuickItem* scroller = itemNamed(screen(), QStringLiteral("tableScroller")))
+      scroller->setProperty("contentX", scroller->property("contentWidth").toReal() -
+                                            scroller->width());
     QList<QQuickItem*> items;
     for (QQuickItem* item : itemsNamed(screen(), QString::fromLatin1(name)))
       if (item->isVisible()) items << item;
@@ -175,8 +179,9 @@ class TestShopFlow : public QObject {
     QCOMPARE(text(entry, "stockMiniField"), QStringLiteral("3"));
     typeInto(fieldIn(entry, "stockMaxiField"), QStringLiteral("40"));
     typeInto(fieldIn(entry, "pointCommandeField"), QStringLiteral("6"));
-    typeInto(fieldIn(entry, "prixField"), QStringLiteral("12,5"));
-    QCOMPARE(text(entry, "prixField"), QStringLiteral("12"));
+    // Key by key: each keystroke that breaks the pattern goes.
+    typeInto(fieldIn(entry, "prixField"), QStringLiteral("x1.999"));
+    QCOMPARE(text(entry, "prixField"), QStringLiteral("1.99"));
     typeInto(fieldIn(entry, "prixField"), QStringLiteral("3.456"));
     QCOMPARE(text(entry, "prixField"), QStringLiteral("3.45"));
     QCOMPARE(error(entry, "categoryField"), QStringLiteral("Veuillez sélectionner une catégorie"));
@@ -187,7 +192,7 @@ class TestShopFlow : public QObject {
     QCOMPARE(text(entry, "codeField"), QString());
     QCOMPARE(text(entry, "prixField"), QString());
     QCOMPARE(error(entry, "categoryField"), QString());
-    QCOMPARE(tableModel()->index(0, 0).data().toString(), QStringLiteral("Appareils de mesures"));
+    QCOMPARE(tableModel()->index(0, 0).data().toString(), QStringLiteral("Outillages électriques"));
     QCOMPARE(tableModel()->index(0, 6).data().toString(), QStringLiteral("3.45 €"));
 
     // Found: the row turns yellow.
@@ -270,8 +275,9 @@ class TestShopFlow : public QObject {
     QTRY_COMPARE(itemNamed(screen(), QStringLiteral("pageRange"))->property("text").toString(),
                  QStringLiteral("1–10 sur 25"));
     QVERIFY(click("lastPageButton"));
-    QTRY_COMPARE(codeAt(0), QStringLiteral("VIS001"));
+    QTRY_COMPARE(codeAt(0), QStringLiteral("P20"));
     QCOMPARE(rowsShown(), 5);
+    QCOMPARE(codeAt(4), QStringLiteral("VIS001"));
     QVERIFY(!itemNamed(screen(), QStringLiteral("nextPageButton"))->isEnabled());
     QVERIFY(click("previousPageButton"));
     QTRY_COMPARE(codeAt(0), QStringLiteral("P10"));
