@@ -1,11 +1,13 @@
 // bench_shop [ARTICLES]
 //
-// Times, over an articles box of 100,000 articles by default (plus the three
-// demo articles, whose text keys come last) in a temporary folder:
+// Times, over an articles box of 100,000 articles by default (the three demo
+// articles, whose text keys come last, among them) in a temporary folder:
 //  - turning the table to its first, middle and last page at 100 rows per
 //    page, every cell of the page read as a view showing it would;
 //  - a search whose match is the last article of the box in key order.
-// Goals: a page within one 60 Hz frame (16 ms), a search within 50 ms.
+// Goals: a page within one 60 Hz frame (16 ms), a search within 50 ms. The
+// page figure is the model's part (reading the page from the box and every
+// cell's text); the view then draws at most 100 rows of 9 cells.
 // Figures are printed, never judged as a failure.
 
 #include <QCoreApplication>
@@ -66,9 +68,11 @@ int main(int argc, char* argv[]) {
   waitForTask(service.init());
 
   {
+    // The demo articles count in the total.
+    const int added = articles - int(service.articlesBox()->length());
     std::vector<std::pair<vessa::Key, std::shared_ptr<Article>>> entries;
-    entries.reserve(size_t(articles));
-    for (int i = 0; i < articles; ++i)
+    entries.reserve(size_t(added));
+    for (int i = 0; i < added; ++i)
       entries.emplace_back(
           vessa::Key(int64_t(i)),
           std::make_shared<Article>(QStringLiteral("Visseries"),

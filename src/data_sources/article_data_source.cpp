@@ -1,6 +1,5 @@
 #include "article_data_source.h"
 
-#include <QLocale>
 
 #include <algorithm>
 
@@ -39,6 +38,25 @@ QVariant ArticleDataSource::keyAt(int position) const {
   if (!key) return {};
   if (key->isInt()) return QVariant::fromValue(qint64(key->asInt()));
   return QString::fromStdString(key->asString());
+}
+
+int ArticleDataSource::findCode(const QString& lowerTerm) const {
+  if (!box_ || !box_->isOpen()) return -1;
+  // Straight over the key index: no vector of the whole box, no reference
+  // count touched, no lower-cased copy of every code. A candidate is
+  // confirmed on the lower-cased code, the rule itself.
+  int position = 0;
+  for (const auto& node : box_->keystore().frames()) {
+    const vessa::Value& value = node.value->value;
+    if (value.kind() == vessa::Value::Kind::Object) {
+      if (const auto* a = dynamic_cast<const Article*>(value.asObject().get());
+          a && a->codeArticle.contains(lowerTerm, Qt::CaseInsensitive) &&
+          a->codeArticle.toLower().contains(lowerTerm))
+        return position;
+    }
+    ++position;
+  }
+  return -1;
 }
 
 QVariantList ArticleDataSource::rowsPerPageChoices() {

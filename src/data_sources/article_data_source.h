@@ -78,6 +78,10 @@ class ArticleDataSource : public QAbstractTableModel {
   // The key of that article, as QML gets it; invalid at or past the count.
   Q_INVOKABLE QVariant keyAt(int position) const;
 
+  // Position of the first article in key order whose lower-cased code
+  // contains `lowerTerm`, or -1.
+  int findCode(const QString& lowerTerm) const;
+
   int totalRows() const;
   bool isEmpty() const { return totalRows() == 0; }
   int rowsPerPage() const { return rowsPerPage_; }

@@ -65,7 +65,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
          screen_steps::call("_searchArticle")},
         {QStringLiteral("shop-edit"), route("shop"), {}, {}, screen_steps::call("_showEditFirstArticle")},
         {QStringLiteral("shop-delete"), route("shop"), {}, {}, screen_steps::call("_deleteFirstArticle")},
-        {QStringLiteral("shop-empty"), route("shop"), {}, emptyArticlesBox},
+        {QStringLiteral("shop-empty"), route("shop"), {}, emptyArticlesBox, screen_steps::call("_revealTable")},
         // One line per picture, in the order they are saved.
     };
     return screens;

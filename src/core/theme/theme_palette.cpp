@@ -55,6 +55,7 @@ QColor ThemePalette::accentFor(Extra which, bool dark)
     case Extra::ActionEdit: return QColor::fromRgba(dark ? 0xFF64B5F6 : 0xFF2196F3);  // blue 300 / 500
     // Yellow 500 is lost on the light cards: the deepest yellow there.
     case Extra::ActionPrint: return QColor::fromRgba(dark ? 0xFFFFEB3B : 0xFFFBC02D); // yellow 500 / 700
+    case Extra::DestructiveFill: return QColor::fromRgba(0xFFD32F2F);                 // red 700, white reads on it
     default: return {};
     }
 }

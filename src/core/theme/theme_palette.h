@@ -73,6 +73,8 @@ class ThemePalette : public QObject
     // The row actions of the parts table: edit (blue pen), print (yellow printer).
     Q_PROPERTY(QColor actionEdit READ actionEdit NOTIFY colorsChanged)
     Q_PROPERTY(QColor actionPrint READ actionPrint NOTIFY colorsChanged)
+    // A filled destructive button under white text (onStatus).
+    Q_PROPERTY(QColor destructiveFill READ destructiveFill NOTIFY colorsChanged)
 
     // Type scale, pixel sizes.
     Q_PROPERTY(int fontHeadlineMedium READ fontHeadlineMedium CONSTANT)
@@ -114,6 +116,7 @@ public:
         Muted,
         ActionEdit,
         ActionPrint,
+        DestructiveFill,
         Count
     };
     static constexpr std::size_t kColorCount = ornavel::color::kColorRoleCount + std::size_t(Extra::Count);
@@ -171,6 +174,7 @@ public:
     QColor muted() const { return extra(Extra::Muted); }
     QColor actionEdit() const { return extra(Extra::ActionEdit); }
     QColor actionPrint() const { return extra(Extra::ActionPrint); }
+    QColor destructiveFill() const { return extra(Extra::DestructiveFill); }
     // 0 up to date, 1 soon, 2 late; anything else gives the muted grey.
     Q_INVOKABLE QColor statusColor(int status) const;
 

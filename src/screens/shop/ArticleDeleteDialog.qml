@@ -99,7 +99,7 @@ Dialog {
                 background: Rectangle {
                     implicitHeight: 40
                     radius: height / 2
-                    color: confirmButton.down ? Qt.darker(Theme.statusLate, 1.15) : Theme.statusLate
+                    color: confirmButton.down ? Qt.darker(Theme.destructiveFill, 1.15) : Theme.destructiveFill
                     border.width: confirmButton.visualFocus ? 2 : 0
                     border.color: Theme.onSurface
                 }

@@ -21,7 +21,12 @@ AppCard {
     signal printClicked(var key)
 
     readonly property int tableWidth: 1300
-    readonly property var columnWidths: [170, 150, 80, 100, 100, 110, 130, 300, 160]
+    // Sum: tableWidth.
+    readonly property var columnWidths: [170, 140, 70, 110, 110, 130, 120, 280, 170]
+    // Numbers (the stocks and the price) are right-aligned, titles with them.
+    function _alignment(column: int): int {
+        return column >= 2 && column <= 6 ? Text.AlignRight : Text.AlignLeft;
+    }
     readonly property int rowHeight: 48
 
     implicitHeight: content.implicitHeight + 2 * Theme.spacingL
@@ -68,6 +73,7 @@ AppCard {
                 delegate: Rectangle {
                     id: headerCell
                     required property string display
+                    required property int column
                     implicitHeight: card.rowHeight
                     color: Theme.surfaceVariant
                     Label {
@@ -75,6 +81,7 @@ AppCard {
                         leftPadding: Theme.spacingS
                         rightPadding: Theme.spacingS
                         verticalAlignment: Text.AlignVCenter
+                        horizontalAlignment: card._alignment(headerCell.column)
                         text: headerCell.display
                         color: Theme.onSurfaceVariant
                         font.pixelSize: Theme.fontBodyMedium
@@ -125,7 +132,7 @@ AppCard {
                         leftPadding: Theme.spacingS
                         rightPadding: Theme.spacingS
                         verticalAlignment: Text.AlignVCenter
-                        horizontalAlignment: cell.column >= 2 && cell.column <= 6 ? Text.AlignRight : Text.AlignLeft
+                        horizontalAlignment: card._alignment(cell.column)
                         text: cell.text
                         color: Theme.onSurface
                         font.pixelSize: Theme.fontBodyMedium

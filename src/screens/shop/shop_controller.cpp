@@ -128,19 +128,9 @@ int ShopController::searchArticle(const QString& text) {
     show(QStringLiteral("Veuillez entrer un terme de recherche."));
     return -2;
   }
-  int found = -1;
-  std::shared_ptr<Article> match;
-  if (box_ && box_->isOpen()) {
-    const auto values = box_->values();
-    for (size_t i = 0; i < values.size(); ++i) {
-      if (values[i] && values[i]->codeArticle.toLower().contains(term)) {
-        found = int(i);
-        match = values[i];
-        break;
-      }
-    }
-  }
-  if (found < 0) {
+  const int found = table_->findCode(term);
+  const std::shared_ptr<Article> match = table_->getRow(found);
+  if (!match) {
     show(QStringLiteral("Article \"") + text + QStringLiteral("\" non trouvé."));
     highlightTimer_.stop();
     clearHighlight();
