@@ -61,6 +61,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
          {}, screen_steps::call("_selectDateReparation")},
         {QStringLiteral("shop"), route("shop")},
         {QStringLiteral("shop-entry-messages"), route("shop"), {}, {}, screen_steps::call("_addArticle")},
+        {QStringLiteral("shop-error"), route("shop"), {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
         {QStringLiteral("shop-highlight"), route("shop"), {{QStringLiteral("searchText"), QStringLiteral("out")}}, {},
          screen_steps::call("_searchArticle")},
         {QStringLiteral("shop-edit"), route("shop"), {}, {}, screen_steps::call("_showEditFirstArticle")},

@@ -191,8 +191,12 @@ ColumnLayout {
                 fields.submitted();
             }
             Keys.onEnterPressed: fields.submitted()
-            KeyNavigation.tab: fields.nextItem
-            KeyNavigation.backtab: prixField.input
+            // A text area would take Tab as a character: it moves on instead.
+            Keys.onTabPressed: event => {
+                if (fields.nextItem)
+                    fields.nextItem.forceActiveFocus(Qt.TabFocusReason);
+            }
+            Keys.onBacktabPressed: event => prixField.input.forceActiveFocus(Qt.BacktabFocusReason)
         }
     }
 }

@@ -180,7 +180,7 @@ ScreenPage {
             Item {
                 id: tableLoader
                 Layout.fillWidth: true
-                implicitHeight: shop.table.empty ? 120 : table.implicitHeight
+                implicitHeight: shop.table.empty ? 3 * Theme.spacingXxl : table.implicitHeight
 
                 EmptyState {
                     objectName: "emptyState"

@@ -170,6 +170,27 @@ class TestShopFlow : public QObject {
     QCOMPARE(error(entry, "prixField"), QStringLiteral("Veuillez entrer le prix unitaire"));
     picture("shop-entry-messages");
 
+    // Tab goes through the fields in reading order, to the button; Enter in
+    // the comment, the last field, submits.
+    {
+      auto input = [&](const char* name) {
+        return fieldIn(entry, name)->property("input").value<QQuickItem*>();
+      };
+      const QList<QQuickItem*> order{
+          input("codeField"),          input("stockInitialField"), input("stockMiniField"),
+          input("stockMaxiField"),     input("pointCommandeField"), input("prixField"),
+          fieldIn(entry, "commentField"), itemNamed(screen(), QStringLiteral("addArticleButton"))};
+      fieldIn(entry, "categoryField")->property("combo").value<QQuickItem*>()->forceActiveFocus();
+      for (QQuickItem* next : order) {
+        QVERIFY(next);
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTRY_VERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));
+      }
+      fieldIn(entry, "commentField")->forceActiveFocus();
+      QTest::keyClick(window(), Qt::Key_Return);
+      QCOMPARE(error(entry, "codeField"), QStringLiteral("Veuillez entrer un code article"));
+    }
+
     // Typed in, the filters at work.
     chooseCategory(entry, 2);
     typeInto(fieldIn(entry, "codeField"), QStringLiteral("NEW-01"));
@@ -228,13 +249,19 @@ class TestShopFlow : public QObject {
     QCOMPARE(stored->codeArticle, QStringLiteral("NEW-02"));
     QCOMPARE(stored->stockMini, 2);
 
-    // Cancelled edit: nothing changes.
-    QVERIFY(click(visibleInTable("editButton").value(0)));
-    QTRY_VERIFY(shown("editCancelButton"));
-    typeInto(fieldIn(edit, "codeField"), QStringLiteral("JAMAIS"));
-    QVERIFY(click("editCancelButton"));
-    QTRY_VERIFY(!shown("editCancelButton"));
-    QCOMPARE(codeAt(0), QStringLiteral("NEW-02"));
+    // Cancelled edit, by the button then by Escape: nothing changes.
+    for (const bool escape : {false, true}) {
+      QVERIFY(click(visibleInTable("editButton").value(0)));
+      QTRY_VERIFY(shown("editCancelButton"));
+      typeInto(fieldIn(edit, "codeField"), QStringLiteral("JAMAIS"));
+      if (escape)
+        QTest::keyClick(window(), Qt::Key_Escape);
+      else
+        QVERIFY(click("editCancelButton"));
+      QTRY_VERIFY(!shown("editCancelButton"));
+      QCOMPARE(codeAt(0), QStringLiteral("NEW-02"));
+      QCOMPARE(stored->codeArticle, QStringLiteral("NEW-02"));
+    }
 
     // Printed.
     QVERIFY(click(visibleInTable("printButton").value(0)));
