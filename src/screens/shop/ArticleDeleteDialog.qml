@@ -15,10 +15,11 @@ Dialog {
 
     signal confirmed()
 
+    // The answer first: whoever listens still knows what was asked about.
     function answer(confirm: bool) {
-        dialog.close();
         if (confirm)
             dialog.confirmed();
+        dialog.close();
     }
 
     parent: Overlay.overlay
