@@ -162,10 +162,23 @@ void ArticleDataSource::refresh() {
     if (!article) continue;
     rows.push_back({article->key().value_or(vessa::Key()), std::move(article)});
   }
-  // The view sees a fresh page: cheaper than diffing a page of at most 100.
-  beginResetModel();
-  page_ = std::move(rows);
-  endResetModel();
+  // Rows that stay are changed in place: a view keeps its cells and only
+  // rebinds them, where a reset would make every cell again.
+  const int before = int(page_.size());
+  const int after = int(rows.size());
+  if (after < before) {
+    beginRemoveRows({}, after, before - 1);
+    page_.resize(size_t(after));
+    endRemoveRows();
+  }
+  const int kept = std::min(before, after);
+  for (int i = 0; i < kept; ++i) page_[size_t(i)] = std::move(rows[size_t(i)]);
+  if (kept > 0) emit dataChanged(index(0, 0), index(kept - 1, ColumnCount - 1));
+  if (after > before) {
+    beginInsertRows({}, before, after - 1);
+    for (int i = before; i < after; ++i) page_.push_back(std::move(rows[size_t(i)]));
+    endInsertRows();
+  }
   emit pageChanged();
 }
 

@@ -103,7 +103,7 @@ class ArticleDataSource : public QAbstractTableModel {
   // Turns to the page holding the box position (rows per page times the
   // whole part of position / rows per page).
   Q_INVOKABLE void showRow(int position);
-  void setPage(int page);
+  Q_INVOKABLE void setPage(int page);
 
   QString highlightedCode() const { return highlight_.value_or(QString()); }
   bool hasHighlight() const { return highlight_.has_value(); }

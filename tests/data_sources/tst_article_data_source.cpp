@@ -277,16 +277,56 @@ class TestArticleDataSource : public QObject {
     source.setBox(box());
     source.lastPage();
     QCOMPARE(source.rowCount(), 5);
-    QSignalSpy resets(&source, &QAbstractItemModel::modelReset);
+    QSignalSpy refreshed(&source, &ArticleDataSource::pageChanged);
     std::vector<vessa::Key> keys;
     for (int64_t k = 10; k < 25; ++k) keys.emplace_back(k);
     await(box()->deleteAll(keys));
     await(box()->remove(vessa::Key(int64_t(9))));
     drainEvents();
-    QCOMPARE(resets.count(), 1);
+    QCOMPARE(refreshed.count(), 1);
     QCOMPARE(source.totalRows(), 9);
     QCOMPARE(source.pageIndex(), 0);
     QCOMPARE(source.rowCount(), 9);
+  }
+
+  // A page turn keeps the view's cells: rows that stay change in place, the
+  // rest are added or removed; the model is never reset (a reset makes a
+  // view build every cell again).
+  void pageTurnChangesRowsInPlace_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<int>("inserted");
+    QTest::addColumn<int>("removed");
+    QTest::newRow("full to full") << 0 << 1 << 10 << 0 << 0;
+    QTest::newRow("full to the short last page") << 1 << 2 << 5 << 0 << 5;
+    QTest::newRow("short last page to full") << 2 << 0 << 5 << 5 << 0;
+  }
+  void pageTurnChangesRowsInPlace() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, changed);
+    QFETCH(int, inserted);
+    QFETCH(int, removed);
+    fill(25);
+    ArticleDataSource source;
+    QAbstractItemModelTester tester(&source);
+    source.setBox(box());
+    source.setPage(from);
+    QSignalSpy resets(&source, &QAbstractItemModel::modelReset);
+    QSignalSpy data(&source, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserts(&source, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removes(&source, &QAbstractItemModel::rowsRemoved);
+    source.setPage(to);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(data.count(), 1);
+    QCOMPARE(data.first().at(1).toModelIndex().row() + 1, changed);
+    QCOMPARE(inserts.isEmpty() ? 0 : inserts.first().at(2).toInt() - inserts.first().at(1).toInt() + 1,
+             inserted);
+    QCOMPARE(removes.isEmpty() ? 0 : removes.first().at(2).toInt() - removes.first().at(1).toInt() + 1,
+             removed);
+    QCOMPARE(source.index(0, ArticleDataSource::CodeColumn).data().toString(),
+             QStringLiteral("A%1").arg(to * 10, 3, 10, QLatin1Char('0')));
   }
 
  private:

@@ -28,6 +28,10 @@ AppCard {
         return column >= 2 && column <= 6 ? Text.AlignRight : Text.AlignLeft;
     }
     readonly property int rowHeight: 48
+    // The part of the card the window shows, in the card's coordinates (the
+    // page around scrolls): the table makes cells for those rows only.
+    property real visibleTop: 0
+    property real visibleHeight: 1e6
 
     implicitHeight: content.implicitHeight + 2 * Theme.spacingL
 
@@ -50,9 +54,15 @@ AppCard {
             id: sideways
             objectName: "tableScroller"
             Layout.fillWidth: true
-            implicitHeight: header.height + table.height + hbar.height
+            // Every row of the page takes its place; the table itself covers
+            // the rows in the window (plus one) and moves with the page.
+            readonly property real rowsHeight: table.rows * card.rowHeight
+            readonly property real rowsTop: content.y + sideways.y + header.height
+            readonly property real viewHeight: Math.min(rowsHeight, Math.max(0, card.visibleHeight) + card.rowHeight)
+            readonly property real offset: Math.max(0, Math.min(card.visibleTop - rowsTop, rowsHeight - viewHeight))
+            implicitHeight: header.height + rowsHeight + hbar.height
             contentWidth: card.tableWidth
-            contentHeight: header.height + table.height
+            contentHeight: header.height + rowsHeight
             flickableDirection: Flickable.HorizontalFlick
             boundsBehavior: Flickable.StopAtBounds
             clip: true
@@ -94,10 +104,10 @@ AppCard {
             TableView {
                 id: table
                 objectName: "articleTable"
-                y: header.height
+                y: header.height + sideways.offset
                 width: card.tableWidth
-                // Every row of the page: the page around scrolls, not the table.
-                height: rows * card.rowHeight
+                height: sideways.viewHeight
+                contentY: sideways.offset
                 interactive: false
                 clip: true
                 model: card.source
@@ -125,7 +135,8 @@ AppCard {
                         color: Theme.outlineVariant
                     }
 
-                    Label {
+                    // Text rather than a styled Label: 900 of them on a page.
+                    Text {
                         objectName: "cellText"
                         anchors.fill: parent
                         visible: cell.column !== 8

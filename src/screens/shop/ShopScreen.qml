@@ -194,6 +194,8 @@ ScreenPage {
                     width: parent.width
                     visible: !shop.table.empty
                     source: shop.table
+                    visibleTop: page.contentY - column.y - tableLoader.y
+                    visibleHeight: page.height
                     onEditClicked: key => screen._showEditArticleDialog(key)
                     onDeleteClicked: key => screen._deleteArticle(key)
                     onPrintClicked: key => shop.printArticle(key)

@@ -319,6 +319,28 @@ class TestShopFlow : public QObject {
     QTRY_COMPARE(rowsShown(), 20);
     QCOMPARE(itemNamed(screen(), QStringLiteral("pageRange"))->property("text").toString(),
              QStringLiteral("1–20 sur 25"));
+    // The table makes cells for the rows in the window: scrolled to the end
+    // of the page, the last row of the page is there.
+    {
+      QQuickItem* page = itemNamed(screen(), QStringLiteral("shopPage"));
+      // Once the page has grown to the 20 rows.
+      QTRY_VERIFY(itemNamed(screen(), QStringLiteral("articleTableCard"))->height() > 20 * 48);
+      page->setProperty("contentY", page->property("contentHeight").toReal() - page->height());
+      auto lastRowCell = [this]() -> QQuickItem* {
+        for (QQuickItem* cell : itemsNamed(screen(), QStringLiteral("articleCell")))
+          if (cell->isVisible() && cell->property("row").toInt() == 19) return cell;
+        return nullptr;
+      };
+      QTRY_VERIFY2(lastRowCell(), qPrintable([this] {
+                     QStringList rows;
+                     for (QQuickItem* cell : itemsNamed(screen(), QStringLiteral("articleCell")))
+                       if (cell->isVisible()) rows << cell->property("row").toString();
+                     return rows.join(QLatin1Char(','));
+                   }()));
+      QQuickItem* last = lastRowCell();
+      const qreal bottom = last->mapToItem(page, QPointF(0, last->height())).y();
+      QVERIFY2(bottom > 0 && bottom <= page->height(), qPrintable(QString::number(bottom)));
+    }
     // The bar under the 1300-wide table is always there.
     QQuickItem* bar = itemNamed(screen(), QStringLiteral("tableScrollBar"));
     QVERIFY(bar && bar->isVisible());
