@@ -52,7 +52,7 @@ const QList<Route> &RouteTable::routes()
          QStringLiteral("Ornavel/Reservation/ReservationFormScreen.qml"),
          {QStringLiteral("reservationKey"), QStringLiteral("proposedStart")}},
         {QStringLiteral("shop"), QStringLiteral("Gérer les pièces détachées"), QStringLiteral("inventory_2"),
-         QString()},
+         QStringLiteral("Ornavel/Shop/ShopScreen.qml")},
     };
     return table;
 }

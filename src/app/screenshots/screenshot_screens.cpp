@@ -7,6 +7,7 @@
 #include "print_dialog_steps.h"
 #include "route_table.h"
 #include "screen_steps.h"
+#include "vessa_service.h"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -146,6 +147,13 @@ std::function<QCoro::Task<void>(ScreenshotContext &)> planningView(int view)
         planning_sample::showView(context.screen, view);
         co_await QCoro::sleepFor(std::chrono::milliseconds(300));
     };
+// Empties the articles box: the shop's picture without articles. It stays
+// empty for the pictures after it.
+QCoro::Task<void> emptyArticlesBox(ScreenshotContext &context)
+{
+    const auto &box = context.root->dataService()->articlesBox();
+    if (box && box->isOpen())
+        co_await box->deleteAll(box->keys());
 }
 
 } // namespace
@@ -215,6 +223,14 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("planning-schedule"), route("planning"), {}, planningSampleWeek, planningView(3)},
         {QStringLiteral("planning-empty"), route("planning"),
          {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
+        {QStringLiteral("shop"), route("shop")},
+        {QStringLiteral("shop-entry-messages"), route("shop"), {}, {}, screen_steps::call("_addArticle")},
+        {QStringLiteral("shop-error"), route("shop"), {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
+        {QStringLiteral("shop-highlight"), route("shop"), {{QStringLiteral("searchText"), QStringLiteral("out")}}, {},
+         screen_steps::call("_searchArticle")},
+        {QStringLiteral("shop-edit"), route("shop"), {}, {}, screen_steps::call("_showEditFirstArticle")},
+        {QStringLiteral("shop-delete"), route("shop"), {}, {}, screen_steps::call("_deleteFirstArticle")},
+        {QStringLiteral("shop-empty"), route("shop"), {}, emptyArticlesBox, screen_steps::call("_revealTable")},
         {QStringLiteral("print-dialog"), route("dashboard"), {}, {}, print_screenshots::openPlanningReport},
         {QStringLiteral("reservation-form-create"), route("reservationForm"),
          {{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}}},

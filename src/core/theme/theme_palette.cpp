@@ -52,6 +52,10 @@ QColor ThemePalette::accentFor(Extra which, bool dark)
     case Extra::DestructiveText: return QColor::fromRgba(dark ? 0xFFE57373 : 0xFFF44336); // red 300 / 500
     case Extra::Urgent: return QColor::fromRgba(0xFFFFA000);                            // amber 700
     case Extra::Muted: return QColor::fromRgba(0xFF9E9E9E);                             // grey 500
+    case Extra::ActionEdit: return QColor::fromRgba(dark ? 0xFF64B5F6 : 0xFF2196F3);  // blue 300 / 500
+    // Yellow 500 is lost on the light cards: the deepest yellow there.
+    case Extra::ActionPrint: return QColor::fromRgba(dark ? 0xFFFFEB3B : 0xFFFBC02D); // yellow 500 / 700
+    case Extra::DestructiveFill: return QColor::fromRgba(0xFFD32F2F);                 // red 700, white reads on it
     default: return {};
     }
 }

@@ -70,6 +70,11 @@ class ThemePalette : public QObject
     Q_PROPERTY(QColor destructiveText READ destructiveText NOTIFY colorsChanged)
     Q_PROPERTY(QColor urgent READ urgent NOTIFY colorsChanged)
     Q_PROPERTY(QColor muted READ muted NOTIFY colorsChanged)
+    // The row actions of the parts table: edit (blue pen), print (yellow printer).
+    Q_PROPERTY(QColor actionEdit READ actionEdit NOTIFY colorsChanged)
+    Q_PROPERTY(QColor actionPrint READ actionPrint NOTIFY colorsChanged)
+    // A filled destructive button under white text (onStatus).
+    Q_PROPERTY(QColor destructiveFill READ destructiveFill NOTIFY colorsChanged)
 
     // Type scale, pixel sizes.
     Q_PROPERTY(int fontHeadlineMedium READ fontHeadlineMedium CONSTANT)
@@ -109,6 +114,9 @@ public:
         DestructiveText,
         Urgent,
         Muted,
+        ActionEdit,
+        ActionPrint,
+        DestructiveFill,
         Count
     };
     static constexpr std::size_t kColorCount = ornavel::color::kColorRoleCount + std::size_t(Extra::Count);
@@ -164,6 +172,9 @@ public:
     QColor destructiveText() const { return extra(Extra::DestructiveText); }
     QColor urgent() const { return extra(Extra::Urgent); }
     QColor muted() const { return extra(Extra::Muted); }
+    QColor actionEdit() const { return extra(Extra::ActionEdit); }
+    QColor actionPrint() const { return extra(Extra::ActionPrint); }
+    QColor destructiveFill() const { return extra(Extra::DestructiveFill); }
     // 0 up to date, 1 soon, 2 late; anything else gives the muted grey.
     Q_INVOKABLE QColor statusColor(int status) const;
 

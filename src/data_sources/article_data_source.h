@@ -1,0 +1,150 @@
+#pragma once
+// The row source of the parts table: row i of the box (in key order) is
+// article i, the row count is the box's length, and nothing is ever selected.
+// The model a view sees holds the current page only, so that turning a page
+// of 100,000 articles reads as many articles as the page shows.
+//
+// A box change (add, save, delete, a failed write put back) re-reads the
+// page once, after the burst of events that caused it.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "article.h"
+#include "vessa/box.h"
+
+class ArticleDataSource : public QAbstractTableModel {
+  Q_OBJECT
+  // Entries of the box (not of the page).
+  Q_PROPERTY(int totalRows READ totalRows NOTIFY pageChanged)
+  Q_PROPERTY(bool empty READ isEmpty NOTIFY pageChanged)
+  Q_PROPERTY(int rowsPerPage READ rowsPerPage WRITE setRowsPerPage NOTIFY rowsPerPageChanged)
+  Q_PROPERTY(QVariantList rowsPerPageChoices READ rowsPerPageChoices CONSTANT)
+  Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
+  Q_PROPERTY(int pageCount READ pageCount NOTIFY pageChanged)
+  // Position in the box of the page's first row.
+  Q_PROPERTY(int firstRowIndex READ firstRowIndex NOTIFY pageChanged)
+  // "11–20 sur 25"
+  Q_PROPERTY(QString rangeText READ rangeText NOTIFY pageChanged)
+  Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY pageChanged)
+  Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY pageChanged)
+  // Rows whose code equals this one are drawn on highlightColor; empty when
+  // nothing is highlighted.
+  Q_PROPERTY(QString highlightedCode READ highlightedCode NOTIFY highlightChanged)
+  Q_PROPERTY(bool hasHighlight READ hasHighlight NOTIFY highlightChanged)
+  Q_PROPERTY(QColor highlightColor READ highlightColor CONSTANT)
+  Q_PROPERTY(QStringList columnTitles READ columnTitles CONSTANT)
+
+ public:
+  enum Column {
+    CategoryColumn,
+    CodeColumn,
+    StockColumn,
+    StockMiniColumn,
+    StockMaxiColumn,
+    PointCommandeColumn,
+    PrixColumn,
+    CommentaireColumn,
+    ActionsColumn,
+    ColumnCount
+  };
+  enum Role {
+    TextRole = Qt::UserRole + 1,  // the cell's text (empty for the actions)
+    HighlightedRole,              // the row's code is the highlighted one
+    ArticleKeyRole,               // the box key: int, or text for the demo articles
+    CodeRole,                     // the row's codeArticle
+    ColumnKindRole,               // Column
+  };
+  Q_ENUM(Column)
+
+  static constexpr int kDefaultRowsPerPage = 10;
+
+  explicit ArticleDataSource(QObject* parent = nullptr);
+  ~ArticleDataSource() override;
+
+  // The box to show; null shows nothing.
+  void setBox(std::shared_ptr<vessa::Box<Article>> box);
+  const std::shared_ptr<vessa::Box<Article>>& box() const { return box_; }
+
+  // The article at a position of the box in key order; null at or past the
+  // row count.
+  std::shared_ptr<Article> getRow(int position) const;
+  // The key of that article, as QML gets it; invalid at or past the count.
+  Q_INVOKABLE QVariant keyAt(int position) const;
+
+  // Position of the first article in key order whose lower-cased code
+  // contains `lowerTerm`, or -1.
+  int findCode(const QString& lowerTerm) const;
+
+  int totalRows() const;
+  bool isEmpty() const { return totalRows() == 0; }
+  int rowsPerPage() const { return rowsPerPage_; }
+  // One of 5, 10, 20, 50, 100; anything else is refused. The page is the
+  // one that holds the row that was first on screen.
+  void setRowsPerPage(int rows);
+  static QVariantList rowsPerPageChoices();
+  int pageIndex() const { return pageIndex_; }
+  int pageCount() const;
+  int firstRowIndex() const { return pageIndex_ * rowsPerPage_; }
+  QString rangeText() const;
+  bool canGoBack() const { return pageIndex_ > 0; }
+  bool canGoForward() const { return pageIndex_ + 1 < pageCount(); }
+
+  Q_INVOKABLE void firstPage() { setPage(0); }
+  Q_INVOKABLE void previousPage() { setPage(pageIndex_ - 1); }
+  Q_INVOKABLE void nextPage() { setPage(pageIndex_ + 1); }
+  Q_INVOKABLE void lastPage() { setPage(pageCount() - 1); }
+  // Turns to the page holding the box position (rows per page times the
+  // whole part of position / rows per page).
+  Q_INVOKABLE void showRow(int position);
+  Q_INVOKABLE void setPage(int page);
+
+  QString highlightedCode() const { return highlight_.value_or(QString()); }
+  bool hasHighlight() const { return highlight_.has_value(); }
+  void setHighlightedCode(std::optional<QString> code);
+  static QColor highlightColor() { return QColor(0xFF, 0xEB, 0x3B, 77); }
+  static QStringList columnTitles();
+
+  // The texts of the cells.
+  static QString priceText(double prix);
+  static QString cellText(const Article& article, int column);
+
+  // Re-reads the page now (after a box change, or to show a record changed
+  // in place).
+  void refresh();
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+ signals:
+  void pageChanged();
+  void rowsPerPageChanged();
+  void highlightChanged();
+
+ private:
+  void scheduleRefresh();
+  int clampedPage(int page) const;
+
+  std::shared_ptr<vessa::Box<Article>> box_;
+  QMetaObject::Connection boxConnection_;
+  bool refreshPending_ = false;
+  int rowsPerPage_ = kDefaultRowsPerPage;
+  int pageIndex_ = 0;
+  std::optional<QString> highlight_;
+  // The page's articles with their keys, read once per page or change.
+  struct PageRow {
+    vessa::Key key;
+    std::shared_ptr<Article> article;
+  };
+  std::vector<PageRow> page_;
+};

@@ -1,0 +1,242 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ornavel
+import Ornavel.Components
+import Ornavel.Shop
+
+// The paged table of articles: a card with its header, the nine columns in a
+// 1300-wide area that scrolls sideways (its bar always shown), and the paging
+// controls. The rows are those of the current page only, as tall as they
+// are: the page around it scrolls vertically.
+AppCard {
+    id: card
+
+    // The ArticleDataSource.
+    required property var source
+
+    signal editClicked(var key)
+    signal deleteClicked(var key)
+    signal printClicked(var key)
+
+    readonly property int tableWidth: 1300
+    // Sum: tableWidth.
+    readonly property var columnWidths: [170, 140, 70, 110, 110, 130, 120, 280, 170]
+    // Numbers (the stocks and the price) are right-aligned, titles with them.
+    function _alignment(column: int): int {
+        return column >= 2 && column <= 6 ? Text.AlignRight : Text.AlignLeft;
+    }
+    readonly property int rowHeight: 48
+    // The part of the card the window shows, in the card's coordinates (the
+    // page around scrolls): the table makes cells for those rows only.
+    property real visibleTop: 0
+    property real visibleHeight: 1e6
+
+    implicitHeight: content.implicitHeight + 2 * Theme.spacingL
+
+    ColumnLayout {
+        id: content
+        x: Theme.spacingL
+        y: Theme.spacingL
+        width: card.width - 2 * Theme.spacingL
+        spacing: Theme.spacingS
+
+        Label {
+            objectName: "tableHeader"
+            text: qsTr("Liste des pièces détachées")
+            color: Theme.onSurface
+            font.pixelSize: Theme.fontTitleLarge
+            Accessible.role: Accessible.Heading
+        }
+
+        Flickable {
+            id: sideways
+            objectName: "tableScroller"
+            Layout.fillWidth: true
+            // Every row of the page takes its place; the table itself covers
+            // the rows in the window (plus one) and moves with the page.
+            readonly property real rowsHeight: table.rows * card.rowHeight
+            readonly property real rowsTop: content.y + sideways.y + header.height
+            readonly property real viewHeight: Math.min(rowsHeight, Math.max(0, card.visibleHeight) + card.rowHeight)
+            readonly property real offset: Math.max(0, Math.min(card.visibleTop - rowsTop, rowsHeight - viewHeight))
+            implicitHeight: header.height + rowsHeight + hbar.height
+            contentWidth: card.tableWidth
+            contentHeight: header.height + rowsHeight
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.horizontal: ScrollBar {
+                id: hbar
+                objectName: "tableScrollBar"
+                policy: ScrollBar.AlwaysOn
+            }
+
+            HorizontalHeaderView {
+                id: header
+                objectName: "tableColumns"
+                syncView: table
+                width: card.tableWidth
+                height: card.rowHeight
+                interactive: false
+                textRole: "display"
+                delegate: Rectangle {
+                    id: headerCell
+                    required property string display
+                    required property int column
+                    implicitHeight: card.rowHeight
+                    color: Theme.surfaceVariant
+                    Label {
+                        anchors.fill: parent
+                        leftPadding: Theme.spacingS
+                        rightPadding: Theme.spacingS
+                        verticalAlignment: Text.AlignVCenter
+                        horizontalAlignment: card._alignment(headerCell.column)
+                        text: headerCell.display
+                        color: Theme.onSurfaceVariant
+                        font.pixelSize: Theme.fontBodyMedium
+                        font.weight: Font.Bold
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+
+            TableView {
+                id: table
+                objectName: "articleTable"
+                y: header.height + sideways.offset
+                width: card.tableWidth
+                height: sideways.viewHeight
+                contentY: sideways.offset
+                interactive: false
+                clip: true
+                model: card.source
+                columnWidthProvider: column => card.columnWidths[column]
+                rowHeightProvider: () => card.rowHeight
+
+                delegate: Rectangle {
+                    id: cell
+                    objectName: "articleCell"
+                    required property int row
+                    required property int column
+                    required property string text
+                    required property bool highlighted
+                    required property var articleKey
+                    required property string code
+
+                    implicitHeight: card.rowHeight
+                    color: cell.highlighted ? card.source.highlightColor : "transparent"
+
+                    Rectangle {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: 1
+                        color: Theme.outlineVariant
+                    }
+
+                    // Text rather than a styled Label: 900 of them on a page.
+                    Text {
+                        objectName: "cellText"
+                        anchors.fill: parent
+                        visible: cell.column !== 8
+                        leftPadding: Theme.spacingS
+                        rightPadding: Theme.spacingS
+                        verticalAlignment: Text.AlignVCenter
+                        horizontalAlignment: card._alignment(cell.column)
+                        text: cell.text
+                        color: Theme.onSurface
+                        font.pixelSize: Theme.fontBodyMedium
+                        elide: Text.ElideRight
+                    }
+
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: Theme.spacingXs
+                        visible: cell.column === 8
+                        spacing: 0
+
+                        IconButton {
+                            objectName: "editButton"
+                            iconName: "edit"
+                            iconColor: Theme.actionEdit
+                            toolTip: qsTr("Modifier")
+                            onClicked: card.editClicked(cell.articleKey)
+                        }
+                        IconButton {
+                            objectName: "deleteButton"
+                            iconName: "delete"
+                            iconColor: Theme.destructiveText
+                            toolTip: qsTr("Effacer")
+                            onClicked: card.deleteClicked(cell.articleKey)
+                        }
+                        IconButton {
+                            objectName: "printButton"
+                            iconName: "print"
+                            iconColor: Theme.actionPrint
+                            toolTip: qsTr("Imprimer")
+                            onClicked: card.printClicked(cell.articleKey)
+                        }
+                    }
+                }
+            }
+        }
+
+        // Rows per page, the range shown, and the four page turns.
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: Theme.spacingS
+
+            Label {
+                text: qsTr("Lignes par page :")
+                color: Theme.onSurfaceVariant
+                font.pixelSize: Theme.fontBodyMedium
+            }
+            ComboBox {
+                id: pageSize
+                objectName: "rowsPerPage"
+                model: card.source.rowsPerPageChoices
+                currentIndex: card.source.rowsPerPageChoices.indexOf(card.source.rowsPerPage)
+                onActivated: index => card.source.rowsPerPage = card.source.rowsPerPageChoices[index]
+                Accessible.name: qsTr("Lignes par page")
+                implicitWidth: 96
+            }
+            Label {
+                objectName: "pageRange"
+                Layout.leftMargin: Theme.spacingL
+                Layout.rightMargin: Theme.spacingL
+                text: card.source.rangeText
+                color: Theme.onSurfaceVariant
+                font.pixelSize: Theme.fontBodyMedium
+            }
+            IconButton {
+                objectName: "firstPageButton"
+                iconName: "first_page"
+                toolTip: qsTr("Première page")
+                enabled: card.source.canGoBack
+                onClicked: card.source.firstPage()
+            }
+            IconButton {
+                objectName: "previousPageButton"
+                iconName: "chevron_left"
+                toolTip: qsTr("Page précédente")
+                enabled: card.source.canGoBack
+                onClicked: card.source.previousPage()
+            }
+            IconButton {
+                objectName: "nextPageButton"
+                iconName: "chevron_right"
+                toolTip: qsTr("Page suivante")
+                enabled: card.source.canGoForward
+                onClicked: card.source.nextPage()
+            }
+            IconButton {
+                objectName: "lastPageButton"
+                iconName: "last_page"
+                toolTip: qsTr("Dernière page")
+                enabled: card.source.canGoForward
+                onClicked: card.source.lastPage()
+            }
+        }
+    }
+}

@@ -1,0 +1,206 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ornavel
+import Ornavel.Components
+import Ornavel.Shop
+
+// The parts shop: the entry form, the search row and the paged table of
+// articles in one page that scrolls. The rules live in ShopController.
+ScreenPage {
+    id: screen
+    objectName: "shopScreen"
+
+    // The register; null: the articles cannot be opened.
+    property QtObject dataService: VessaService
+    // What the search field holds when the screen opens.
+    property string searchText
+    readonly property alias shop: shop
+    // The article the open deletion dialog asks about.
+    property var pendingDelete
+
+    title: qsTr("Gestion du Magasin")
+
+    function _addArticle() {
+        shop.addArticle();
+    }
+
+    function _searchArticle() {
+        shop.searchArticle(searchField.text);
+    }
+
+    function _showEditArticleDialog(key) {
+        if (shop.beginEdit(key))
+            editDialog.open();
+    }
+
+    function _deleteArticle(key) {
+        screen.pendingDelete = key;
+        deleteDialog.message = shop.deleteQuestion(key);
+        deleteDialog.open();
+    }
+
+    // The first article of the table: for pictures of the dialogs.
+    function _showEditFirstArticle() {
+        screen._showEditArticleDialog(shop.table.keyAt(0));
+    }
+    function _deleteFirstArticle() {
+        screen._deleteArticle(shop.table.keyAt(0));
+    }
+
+    // ---- Printing: stand-in until the print dialog is wired in. ----
+    // The article sheet opens in the print dialog here; for now the message
+    // that follows its closing is shown at once.
+    function _printArticle(key, code) {
+        Messages.show(shop.printDoneMessage(code));
+    }
+    // ---- End of the printing stand-in. ----
+
+    ShopController {
+        id: shop
+        service: screen.dataService
+        messages: Messages
+        onPrintRequested: (key, code) => screen._printArticle(key, code)
+        // The found row scrolls into the window.
+        onTurnedToRow: position => Qt.callLater(screen._revealTable)
+    }
+
+    function _revealTable() {
+        const top = tableLoader.y;
+        if (top < page.contentY || top > page.contentY + page.height / 2)
+            page.contentY = Math.max(0, Math.min(top - Theme.spacingL, page.contentHeight - page.height));
+    }
+
+    ArticleEditDialog {
+        id: editDialog
+        objectName: "editDialog"
+        shop: shop
+    }
+
+    ArticleDeleteDialog {
+        id: deleteDialog
+        objectName: "deleteDialog"
+        onConfirmed: shop.deleteArticle(screen.pendingDelete)
+        onClosed: screen.pendingDelete = undefined
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        running: shop.loading
+        visible: shop.loading
+    }
+
+    Label {
+        objectName: "loadError"
+        anchors.centerIn: parent
+        visible: shop.failed
+        text: qsTr("Erreur lors du chargement des données.")
+        color: Theme.onSurfaceVariant
+        font.pixelSize: Theme.fontBodyLarge
+    }
+
+    Flickable {
+        id: page
+        objectName: "shopPage"
+        anchors.fill: parent
+        visible: !shop.loading && !shop.failed
+        contentWidth: width
+        contentHeight: column.implicitHeight + 2 * Theme.spacingL
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: Theme.spacingL
+            y: Theme.spacingL
+            // The window's width less 32.
+            width: page.width - 2 * Theme.spacingL
+            spacing: Theme.spacingL
+
+            SectionHeading {
+                Layout.fillWidth: true
+                text: qsTr("Ajouter un nouvel article")
+            }
+
+            ArticleFields {
+                id: entryFields
+                objectName: "entryFields"
+                Layout.fillWidth: true
+                form: shop.entryForm
+                nextItem: addButton
+                onSubmitted: screen._addArticle()
+            }
+
+            AppButton {
+                id: addButton
+                objectName: "addArticleButton"
+                Layout.fillWidth: true
+                kind: "filled"
+                text: qsTr("Ajouter Article")
+                iconName: "add"
+                font.pixelSize: Theme.fontButtonLarge
+                KeyNavigation.tab: searchField.input
+                KeyNavigation.backtab: entryFields.lastItem
+                onClicked: screen._addArticle()
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.spacingL
+                spacing: Theme.spacingL
+
+                SectionHeading {
+                    text: qsTr("Articles du Magasin")
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                IconButton {
+                    id: searchButton
+                    objectName: "searchButton"
+                    iconName: "search"
+                    toolTip: qsTr("Rechercher")
+                    onClicked: screen._searchArticle()
+                    KeyNavigation.tab: searchField.input
+                }
+                OutlinedTextField {
+                    id: searchField
+                    objectName: "searchField"
+                    Layout.preferredWidth: 360
+                    label: qsTr("Rechercher un article...")
+                    text: screen.searchText
+                    onAccepted: screen._searchArticle()
+                    KeyNavigation.backtab: addButton
+                }
+            }
+
+            Item {
+                id: tableLoader
+                Layout.fillWidth: true
+                implicitHeight: shop.table.empty ? 3 * Theme.spacingXxl : table.implicitHeight
+
+                EmptyState {
+                    objectName: "emptyState"
+                    visible: shop.table.empty
+                    text: qsTr("Aucun article dans le magasin pour l'instant.")
+                }
+
+                ArticleTable {
+                    id: table
+                    objectName: "articleTableCard"
+                    width: parent.width
+                    visible: !shop.table.empty
+                    source: shop.table
+                    visibleTop: page.contentY - column.y - tableLoader.y
+                    visibleHeight: page.height
+                    onEditClicked: key => screen._showEditArticleDialog(key)
+                    onDeleteClicked: key => screen._deleteArticle(key)
+                    onPrintClicked: key => shop.printArticle(key)
+                }
+            }
+        }
+    }
+}

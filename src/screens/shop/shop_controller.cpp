@@ -1,0 +1,231 @@
+#include "shop_controller.h"
+
+#include <QDebug>
+
+#include <exception>
+#include <functional>
+
+#include "user_message.h"
+
+ShopController::ShopController(QObject* parent)
+    : QObject(parent),
+      table_(new ArticleDataSource(this)),
+      entryForm_(new ArticleForm(ArticleForm::Mode::Entry, this)),
+      editForm_(new ArticleForm(ArticleForm::Mode::Edit, this)) {
+  highlightTimer_.setSingleShot(true);
+  highlightTimer_.setInterval(highlightMs_);
+  connect(&highlightTimer_, &QTimer::timeout, this, &ShopController::clearHighlight);
+}
+
+// The timer is a member: it stops with the screen, and the highlight with it.
+ShopController::~ShopController() = default;
+
+void ShopController::setService(VessaService* service) {
+  if (service == service_) return;
+  service_ = service;
+  emit serviceChanged();
+  if (!constructing_) start();
+}
+
+void ShopController::setMessages(MessageQueue* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
+
+void ShopController::setHighlightMs(int ms) {
+  if (ms == highlightMs_ || ms < 0) return;
+  highlightMs_ = ms;
+  highlightTimer_.setInterval(ms);
+  emit highlightMsChanged();
+}
+
+void ShopController::classBegin() { constructing_ = true; }
+
+void ShopController::componentComplete() {
+  constructing_ = false;
+  start();
+}
+
+void ShopController::setStatus(Status status) {
+  if (status == status_) return;
+  status_ = status;
+  emit statusChanged();
+}
+
+void ShopController::start() {
+  if (started_) return;
+  started_ = true;
+  [[maybe_unused]] auto request = openArticlesBox();
+}
+
+QCoro::Task<void> ShopController::openArticlesBox() {
+  QPointer<ShopController> self(this);
+  std::shared_ptr<vessa::Box<Article>> box;
+  try {
+    // The data service opened the box already: the engine hands it over.
+    if (service_) box = co_await service_->engine().openBox<Article>(VessaService::kArticlesBox);
+  } catch (...) {
+    qWarning().noquote() << "ShopController: the articles box did not open:"
+                         << ornavel::technicalText(std::current_exception());
+  }
+  if (!self) co_return;
+  if (!box || !box->isOpen()) {
+    setStatus(Status::Failed);
+    co_return;
+  }
+  box_ = box;
+  table_->setBox(box_);
+  setStatus(Status::Ready);
+}
+
+void ShopController::show(const QString& text) {
+  if (messages_) messages_->show(text);
+}
+
+QCoro::Task<void> ShopController::watchWrite(QCoro::Task<void> write, QString successText,
+                                             QString failureText, std::function<void()> undo) {
+  QPointer<ShopController> self(this);
+  QPointer<MessageQueue> messages(messages_);
+  std::exception_ptr error;
+  try {
+    co_await write;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!error) {
+    if (self) self->show(successText);
+    co_return;
+  }
+  qWarning().noquote() << "ShopController: write failed:" << ornavel::technicalText(error);
+  if (undo) undo();
+  // Never silent, even when the screen has closed meanwhile.
+  if (messages) messages->show(ornavel::failureMessage(failureText, error));
+  if (self) self->table_->refresh();
+}
+
+bool ShopController::addArticle() {
+  if (!entryForm_->validate()) return false;
+  if (!box_ || !box_->isOpen()) {
+    show(QStringLiteral("L'article n'a pas été ajouté : les données ne sont pas ouvertes."));
+    return false;
+  }
+  auto article = std::make_shared<Article>(entryForm_->toArticle());
+  auto added = [](std::shared_ptr<vessa::Box<Article>> box,
+                  std::shared_ptr<Article> value) -> QCoro::Task<void> {
+    co_await box->add(std::move(value));
+  };
+  [[maybe_unused]] auto write =
+      watchWrite(added(box_, std::move(article)), QStringLiteral("Article ajouté avec succès!"),
+                 QStringLiteral("L'article n'a pas été ajouté."));
+  entryForm_->clear();
+  return true;
+}
+
+int ShopController::searchArticle(const QString& text) {
+  const QString term = text.trimmed().toLower();
+  if (term.isEmpty()) {
+    show(QStringLiteral("Veuillez entrer un terme de recherche."));
+    return -2;
+  }
+  const int found = table_->findCode(term);
+  const std::shared_ptr<Article> match = table_->getRow(found);
+  if (!match) {
+    show(QStringLiteral("Article \"") + text + QStringLiteral("\" non trouvé."));
+    highlightTimer_.stop();
+    clearHighlight();
+    return -1;
+  }
+  table_->setHighlightedCode(match->codeArticle);
+  table_->showRow(found);
+  emit turnedToRow(table_->firstRowIndex());
+  highlightTimer_.start();
+  show(QStringLiteral("Article \"") + match->codeArticle + QStringLiteral("\" trouvé !"));
+  return found;
+}
+
+void ShopController::clearHighlight() { table_->setHighlightedCode(std::nullopt); }
+
+std::shared_ptr<Article> ShopController::articleOf(const QVariant& key) const {
+  if (!box_ || !box_->isOpen() || !key.isValid()) return nullptr;
+  if (key.typeId() == QMetaType::QString)
+    return box_->get(vessa::Key(key.toString().toStdString()));
+  bool ok = false;
+  const qlonglong number = key.toLongLong(&ok);
+  return ok ? box_->get(vessa::Key(int64_t(number))) : nullptr;
+}
+
+QString ShopController::codeOf(const QVariant& key) const {
+  const auto article = articleOf(key);
+  return article ? article->codeArticle : QString();
+}
+
+QString ShopController::deleteQuestion(const QVariant& key) const {
+  return QStringLiteral("Voulez-vous vraiment supprimer l'article ") + codeOf(key) +
+         QStringLiteral(" ?");
+}
+
+bool ShopController::beginEdit(const QVariant& key) {
+  editing_ = articleOf(key);
+  if (!editing_) return false;
+  editForm_->load(*editing_);
+  return true;
+}
+
+bool ShopController::saveEdit() {
+  if (!editForm_->validate()) return false;
+  if (!editing_) return false;
+  std::shared_ptr<Article> article = std::move(editing_);
+  editing_.reset();
+  // The stored record itself changes, then saves itself. Its values before,
+  // in case the engine cannot put the file's copy back.
+  const Article before = *article;
+  editForm_->applyTo(*article);
+  std::weak_ptr<vessa::Box<Article>> box = box_;
+  auto undo = [article, before, box] {
+    // When the write failed the engine puts the record read from the file
+    // back under the key. If it refused the save before touching the key
+    // (nothing was written), the changed record is still there: undo it.
+    const auto stored = box.lock();
+    const auto key = article->key();
+    if (!stored || !stored->isOpen() || !key || stored->get(*key) != article) return;
+    article->category = before.category;
+    article->codeArticle = before.codeArticle;
+    article->stockInitial = before.stockInitial;
+    article->stockMini = before.stockMini;
+    article->stockMaxi = before.stockMaxi;
+    article->pointCommande = before.pointCommande;
+    article->prixUnitaire = before.prixUnitaire;
+    article->commentaire = before.commentaire;
+  };
+  auto saved = [](std::shared_ptr<Article> record) -> QCoro::Task<void> {
+    co_await record->save();
+  };
+  [[maybe_unused]] auto write =
+      watchWrite(saved(article), QStringLiteral("Article modifié avec succès!"),
+                 QStringLiteral("La modification n'a pas été enregistrée."), undo);
+  // The page shows the new values at once.
+  table_->refresh();
+  return true;
+}
+
+void ShopController::deleteArticle(const QVariant& key) {
+  const auto article = articleOf(key);
+  if (!article) return;
+  auto removed = [](std::shared_ptr<Article> record) -> QCoro::Task<void> {
+    co_await record->remove();
+  };
+  [[maybe_unused]] auto write =
+      watchWrite(removed(article), QStringLiteral("Article supprimé avec succès!"),
+                 QStringLiteral("La suppression n'a pas été enregistrée."));
+}
+
+void ShopController::printArticle(const QVariant& key) {
+  const auto article = articleOf(key);
+  if (!article) return;
+  emit printRequested(key, article->codeArticle);
+}
+
+QString ShopController::printDoneMessage(const QString& code) {
+  return QStringLiteral("Génération du PDF pour ") + code + QStringLiteral(" terminée.");
+}
