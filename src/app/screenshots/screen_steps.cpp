@@ -1,6 +1,8 @@
 #include "screen_steps.h"
 
 #include <QDebug>
+#include <QJSEngine>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 #include <qcoro/qcorotimer.h>
@@ -20,6 +22,24 @@ std::function<QCoro::Task<void>(ScreenshotContext&)> call(const char* method) {
       qWarning() << "screenshots: the screen has no function" << method;
     co_await QCoro::sleepFor(300ms);  // a dialog's opening transition
   };
+}
+
+QJSValue callWith(QQuickItem* item, const char* function, const QJSValueList& args) {
+  QJSEngine* engine = item ? qmlEngine(item) : nullptr;
+  if (!engine) return {};
+  const QJSValue self = engine->toScriptValue(static_cast<QObject*>(item));
+  return self.property(QString::fromLatin1(function)).callWithInstance(self, args);
+}
+
+QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
+  QList<QQuickItem*> pending{root};
+  while (!pending.isEmpty()) {
+    QQuickItem* item = pending.takeFirst();
+    if (!item) continue;
+    if (item->objectName() == name) return item;
+    pending += item->childItems();
+  }
+  return nullptr;
 }
 
 }  // namespace screen_steps

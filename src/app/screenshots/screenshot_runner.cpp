@@ -2,6 +2,7 @@
 
 #include "app_startup.h"
 #include "main_application_widget.h"
+#include "message_queue.h"
 #include "screenshot_screens.h"
 #include "theme_controller.h"
 #include "theme_palette.h"
@@ -13,6 +14,7 @@
 #include <QStyleHints>
 #include <QDebug>
 #include <QDir>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -96,6 +98,9 @@ QCoro::Task<bool> ScreenshotRunner::capture(QQuickWindow *window, const Screensh
         qCritical().noquote() << "screenshots: cannot show" << screen.name << screen.url.toString();
         co_return false;
     }
+    // A message left by the previous picture would show on this one.
+    if (MessageQueue *messages = MessageQueue::forEngine(qmlEngine(context.screen)))
+        messages->clear();
     if (screen.shown)
         co_await screen.shown(context);
 

@@ -1,0 +1,60 @@
+#include "planning_steps.h"
+
+#include <QQuickItem>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
+#include "clock.h"
+#include "planning_sample_week.h"
+#include "reservation.h"
+#include "main_application_widget.h"
+#include "screenshot_screens.h"
+#include "vessa_service.h"
+
+using namespace std::chrono_literals;
+
+namespace planning_steps {
+
+QCoro::Task<void> addSampleWeek(ScreenshotContext& context) {
+  const QDate today = Clock::now().date();
+  co_await planning_sample::addSampleWeek(*context.root->dataService(), today.addDays(1 - today.dayOfWeek()));
+}
+
+std::function<QCoro::Task<void>(ScreenshotContext&)> showView(int view) {
+  return [view](ScreenshotContext& context) -> QCoro::Task<void> {
+    co_await QCoro::sleepFor(100ms);
+    planning_sample::showView(context.screen, view);
+    co_await QCoro::sleepFor(300ms);
+  };
+}
+
+std::function<QCoro::Task<void>(ScreenshotContext&)> storeReservation(int64_t key, QTime start, QTime end) {
+  return [key, start, end](ScreenshotContext& context) -> QCoro::Task<void> {
+    auto r = std::make_shared<Reservation>();
+    r->subject = QStringLiteral("Graissage de la presse hydraulique");
+    r->startTime = QDateTime(QDate(2026, 3, 3), start);
+    r->endTime = QDateTime(QDate(2026, 3, 3), end);
+    r->colorValue = 0xFF4CAF50;
+    r->resourceIds = {2, 0};
+    co_await context.root->dataService()->reservationsBox()->put(vessa::Key(key), r);
+  };
+}
+
+QCoro::Task<void> openTimePicker(ScreenshotContext& context) {
+  co_await QCoro::sleepFor(100ms);
+  if (auto* picker = context.screen->findChild<QObject*>(QStringLiteral("timePicker")))
+    QMetaObject::invokeMethod(picker, "openAt", Q_ARG(int, 9), Q_ARG(int, 30));
+  co_await QCoro::sleepFor(400ms);
+}
+
+QCoro::Task<void> saveWithoutCollaborator(ScreenshotContext& context) {
+  co_await QCoro::sleepFor(100ms);
+  if (auto* form = qvariant_cast<QObject*>(context.screen->property("form")))
+    form->setProperty("subject", QStringLiteral("Contrôle des extincteurs"));
+  QMetaObject::invokeMethod(context.screen, "_submitForm");
+  co_await QCoro::sleepFor(400ms);
+}
+
+}  // namespace planning_steps
