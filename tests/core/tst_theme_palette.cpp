@@ -252,6 +252,9 @@ void TestThemePalette::accents_data()
     row("destructiveText", 0xFFF44336, 0xFFE57373);
     row("urgent", 0xFFFFA000, 0xFFFFA000);
     row("muted", 0xFF9E9E9E, 0xFF9E9E9E);
+    row("actionEdit", 0xFF2196F3, 0xFF64B5F6);
+    row("actionPrint", 0xFFFBC02D, 0xFFFFEB3B);
+    row("destructiveFill", 0xFFD32F2F, 0xFFD32F2F);
 }
 
 void TestThemePalette::accents()
@@ -282,6 +285,8 @@ void TestThemePalette::darkAccentsReadOnTheDarkSurfaces_data()
     QTest::newRow("destructiveText") << int(Extra::DestructiveText);
     QTest::newRow("urgent") << int(Extra::Urgent);
     QTest::newRow("muted") << int(Extra::Muted);
+    QTest::newRow("actionEdit") << int(Extra::ActionEdit);
+    QTest::newRow("actionPrint") << int(Extra::ActionPrint);
 }
 
 void TestThemePalette::darkAccentsReadOnTheDarkSurfaces()
