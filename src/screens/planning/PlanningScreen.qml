@@ -45,7 +45,7 @@ ScreenPage {
         if (form && form.finished !== undefined)
             form.finished.connect(saved => {
                 if (saved)
-                    planning.reload();
+                    planning.formSaved();
             });
         return form;
     }

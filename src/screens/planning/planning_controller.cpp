@@ -22,6 +22,18 @@ std::vector<std::shared_ptr<Reservation>> reservationsOf(const VessaService* ser
   return service->reservationsBox()->values();
 }
 
+bool sameEntries(const QList<CalendarEntry>& a, const QList<CalendarEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const CalendarEntry& x = a[i];
+    const CalendarEntry& y = b[i];
+    if (x.id != y.id || x.start != y.start || x.end != y.end || x.subject != y.subject ||
+        x.color != y.color || x.resourceIds != y.resourceIds || x.detail != y.detail)
+      return false;
+  }
+  return true;
+}
+
 QString keyText(const vessa::VessaObject& record, size_t position) {
   const auto key = record.key();
   if (key && key->isInt()) return QString::number(key->asInt());
@@ -37,7 +49,12 @@ PlanningController::~PlanningController() = default;
 
 void PlanningController::setService(VessaService* service) {
   if (service == service_) return;
+  QObject::disconnect(serviceConnection_);
+  writePending_ = false;
   service_ = service;
+  if (service_)
+    serviceConnection_ =
+        connect(service_, &VessaService::changed, this, &PlanningController::onServiceNotified);
   emit serviceChanged();
   // The screen starts: resources once, then the entries.
   loadResources();
@@ -119,6 +136,25 @@ void PlanningController::reload() {
   data_->setEntries(entriesFrom(reservationsOf(service_), collaborateursOf(service_)));
   ++reloadCount_;
   emit reloaded();
+}
+
+void PlanningController::formSaved() {
+  reload();
+  // A write done on this thread has already ended, and notified, before the
+  // form closed; only one still under way is waited for, so that a later
+  // notification of someone else's write is not taken for it.
+  const auto& box = service_ ? service_->reservationsBox() : nullptr;
+  writePending_ = box && box->isOpen() && box->keystore().pendingTransactions() > 0;
+}
+
+void PlanningController::onServiceNotified() {
+  // Otherwise the planning follows no change made elsewhere: it reads at the
+  // moments the screen asks for.
+  if (!writePending_) return;
+  writePending_ = false;
+  if (!sameEntries(entriesFrom(reservationsOf(service_), collaborateursOf(service_)),
+                   data_->entries()))
+    reload();
 }
 
 void PlanningController::visibleDatesChanged(bool scheduleList) {

@@ -3,7 +3,8 @@
 // resources (read once, when the service is set), the reservations as
 // entries, reloaded only when asked (at start, after the form saved, on
 // "Aujourd'hui", and after a change of visible dates outside "Liste
-// (Tous)"), the reservation a tapped entry stands for, and printing.
+// (Tous)") and once more when the form's write is refused after it closed,
+// the reservation a tapped entry stands for, and printing.
 
 #include <QColor>
 #include <QDateTime>
@@ -62,6 +63,11 @@ class PlanningController : public QObject {
 
   // Reads every reservation again and resets the calendar's entries.
   Q_INVOKABLE void reload();
+  // The form closed after a save or a delete: reads the entries now. The
+  // write it started may still be under way and, refused, put the box back
+  // as the file holds it; so the service's notification at its end reads
+  // them once more, and only if the box no longer gives the entries shown.
+  Q_INVOKABLE void formSaved();
   // The calendar's visible dates changed: a reload after the current frame,
   // unless the schedule list is shown (it lists everything already).
   Q_INVOKABLE void visibleDatesChanged(bool scheduleList);
@@ -80,6 +86,7 @@ class PlanningController : public QObject {
 
  private:
   void loadResources();
+  void onServiceNotified();
 
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
@@ -87,4 +94,6 @@ class PlanningController : public QObject {
   QPointer<PrintJob> printJob_;
   int reloadCount_ = 0;
   bool reloadPending_ = false;
+  bool writePending_ = false;
+  QMetaObject::Connection serviceConnection_;
 };

@@ -9,6 +9,8 @@
 
 #include "await_task.h"
 #include "vessa/box.h"
+#include "vessa/fault_file_system.h"
+#include "vessa/file_work.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 
@@ -34,8 +36,12 @@ inline std::shared_ptr<Reservation> reservation(const QString& subject, const QD
 }
 
 struct Register {
-  Register() : engine(std::make_unique<vessa::VessaImpl>()),
-               service(std::make_unique<VessaService>(*engine, dir.path())) {
+  // Its file system fails on demand (`faults`); `mode`: where the file work
+  // runs.
+  explicit Register(vessa::FileWorkMode mode = vessa::FileWorkMode::Adaptive)
+      : faults(std::make_shared<vessa::FaultFileSystem>()),
+        engine(std::make_unique<vessa::VessaImpl>(faults, mode)),
+        service(std::make_unique<VessaService>(*engine, dir.path())) {
     await(service->init());
     drainEvents();
   }
@@ -56,6 +62,7 @@ struct Register {
   }
 
   QTemporaryDir dir;
+  std::shared_ptr<vessa::FaultFileSystem> faults;
   std::unique_ptr<vessa::VessaImpl> engine;
   std::unique_ptr<VessaService> service;
 };

@@ -2,11 +2,13 @@
 // colours, entries and their detail line, when the entries are read again,
 // which reservation a tapped entry opens, and the print action.
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "calendar_controller.h"
 #include "clock.h"
+#include "detached_write.h"
 #include "message_queue.h"
 #include "planning_controller.h"
 #include "planning_test_support.h"
@@ -122,6 +124,57 @@ class TestPlanningController : public QObject {
     await(reg.service->addOrUpdateCollaborateur(c));
     planning.reload();
     QCOMPARE(planning.data()->resourceCount(), 10);
+  }
+
+  // The form's write is started, not awaited, and the form closes at once:
+  // the planning reads then. A write still under way when it read is
+  // followed to its end: refused, the box is put back and read once more;
+  // written, nothing more is read.
+  void formWriteFollowedToItsEnd_data() {
+    QTest::addColumn<bool>("onWorker");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("inline, written") << false << false << 2;
+    QTest::newRow("inline, refused") << false << true << 1;
+    QTest::newRow("worker, written") << true << false << 2;
+    QTest::newRow("worker, refused") << true << true << 1;
+  }
+
+  void formWriteFollowedToItsEnd() {
+    QFETCH(bool, onWorker);
+    QFETCH(bool, refused);
+    QFETCH(int, entries);
+    Register reg(onWorker ? vessa::FileWorkMode::Worker : vessa::FileWorkMode::Adaptive);
+    const int64_t a = reg.staff()[0];
+    reg.add(
+        reservation(QStringLiteral("Graissage"), at(2025, 12, 16, 9), at(2025, 12, 16, 10), {a}));
+    PlanningController planning;
+    planning.setService(reg.service.get());
+    QCOMPARE(planning.reloadCount(), 1);
+
+    if (refused) {
+      reg.faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1);
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    }
+    QSignalSpy ended(reg.service.get(), &VessaService::changed);
+    ornavel::runDetached(
+        reg.service->addOrUpdateReservation(
+            reservation(QStringLiteral("Vidange"), at(2025, 12, 17, 9), at(2025, 12, 17, 10), {a})),
+        nullptr, QStringLiteral("Le rendez-vous n'a pas été enregistré."));
+    // Inline the write has ended here; on the worker it usually has not.
+    const bool endedFirst = ended.count() == 1;
+    QVERIFY(endedFirst || onWorker);
+    planning.formSaved();
+    QTRY_COMPARE(ended.count(), 1);
+    drainEvents();
+    const int reloads = refused && !endedFirst ? 2 : 1;
+    QCOMPARE(planning.reloadCount(), 1 + reloads);
+    QCOMPARE(planning.data()->entryCount(), entries);
+    QCOMPARE(int(reg.service->reservationsBox()->length()), entries);
+
+    // Armed once only: the next write made elsewhere is not followed.
+    reg.add(reservation(QStringLiteral("Purge"), at(2025, 12, 18, 9), at(2025, 12, 18, 10), {a}));
+    QCOMPARE(planning.reloadCount(), 1 + reloads);
   }
 
   void tappedEntryOpensTheFirstMatch_data() {

@@ -1,10 +1,14 @@
 // The planning in the real window: opened from the dashboard on a week of
 // reservations; the four views through the view menu; paging; a tap on an
 // empty slot and on a month cell opens the reservation form with that
-// start; back without saving reads nothing again.
+// start; back without saving reads nothing again. Then the whole round trip
+// through the form: a reservation saved from a slot shows in the week and
+// in the list, reopens from its block and goes once deleted; a write the
+// disk refuses leaves the planning as the file is.
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,11 +19,56 @@
 #include "main_application_widget.h"
 #include "planning_sample_week.h"
 #include "planning_test_support.h"
+#include "reservation.h"
+#include "route_table.h"
+#include "vessa/file_work.h"
+#include "vessa_service.h"
 #include "window_test_support.h"
 
 using namespace window_test;
 using planning_test::at;
 using planning_test::await;
+
+namespace {
+
+// FaultySession with a choice of where the engine does its file work: with
+// `Worker` even a one-record save ends after the form has closed, as any
+// write queued behind another does.
+struct PlanningSession {
+  PlanningSession(const QString& folder, vessa::FileWorkMode mode)
+      : faults(std::make_shared<vessa::FaultFileSystem>()),
+        engine(std::make_unique<vessa::VessaImpl>(faults, mode)) {
+    AppOptions options;
+    options.dataDir = folder + QStringLiteral("/data");
+    options.settingsFile = folder + QStringLiteral("/settings.ini");
+    options.firstScreen = RouteTable::find(QStringLiteral("dashboard"))->url();
+    root = std::make_unique<MainApplicationWidget>(options, *engine);
+  }
+  ~PlanningSession() {
+    if (!root) return;
+    root->dispose();
+    root->waitUntilClosed(10000);
+    root.reset();
+  }
+
+  std::shared_ptr<vessa::FaultFileSystem> faults;
+  std::unique_ptr<vessa::VessaImpl> engine;
+  std::unique_ptr<MainApplicationWidget> root;
+};
+
+// Tells whether the service's notification at the end of a write came
+// before the form's result.
+class WriteEndProbe : public QObject {
+  Q_OBJECT
+ public:
+  bool ended = false;
+  bool endedBeforeClosing = false;
+ public slots:
+  void writeEnded() { ended = true; }
+  void formClosed() { endedBeforeClosing = ended; }
+};
+
+}  // namespace
 
 class TestPlanningFlow : public QObject {
   Q_OBJECT
@@ -94,12 +143,142 @@ class TestPlanningFlow : public QObject {
     waitIdle();
   }
 
- private slots:
-  void init() {
-    QVERIFY(dir_.isValid());
-    clock_ = std::make_unique<ScopedClock>(at(2025, 12, 16, 10, 30));  // a Tuesday
-    session_ = std::make_unique<FaultySession>(dir_.path() + QStringLiteral("/") +
-                                               QString::fromLatin1(QTest::currentTestFunction()));
+  VessaService* service() { return root().dataService(); }
+
+  // Saves the window to the folder named by ORNAVEL_SCREENS_DIR, when set.
+  void picture(const QString& name) {
+    const QString folder = qEnvironmentVariable("ORNAVEL_SCREENS_DIR");
+    if (folder.isEmpty()) return;
+    QTest::qWait(300);
+    QVERIFY(
+        window()->grabWindow().save(folder + QStringLiteral("/") + name + QStringLiteral(".png")));
+  }
+
+  // Brings slot `slot` of the week into the rows' view (slots run across).
+  void showSlot(int slot) {
+    QQuickItem* rows = itemNamed(screen(), QStringLiteral("timelineRows"));
+    QVERIFY(rows);
+    const qreal slotWidth =
+        itemNamed(screen(), QStringLiteral("timelinePage"))->property("slotWidth").toReal();
+    QVERIFY(slotWidth > 0);
+    rows->setProperty("contentX", qMax<qreal>(0, slot * slotWidth - rows->width() / 2));
+    QTest::qWait(50);
+  }
+
+  // Tuesday 16 December 14:00 in the first row, empty in the sample week.
+  void tapEmptyTuesdayAt14() {
+    showSlot(16);
+    const qreal slotWidth =
+        itemNamed(screen(), QStringLiteral("timelinePage"))->property("slotWidth").toReal();
+    clickSlot(16 * slotWidth + slotWidth / 2);
+    QTRY_COMPARE(currentName(root()), QStringLiteral("reservationFormScreen"));
+    waitIdle();
+  }
+
+  // The subjects the calendar lays out in the row of collaborator `key`
+  // (the data's own rows, also those scrolled out of the window).
+  QStringList subjectsInRow(qint64 key) {
+    const QVariantList resources = calendar()->property("resources").toList();
+    for (int i = 0; i < resources.size(); ++i) {
+      if (resources[i].toMap().value(QStringLiteral("id")).toLongLong() != key) continue;
+      QVariantList blocks;
+      QMetaObject::invokeMethod(calendar(), "rowBlocks", Q_RETURN_ARG(QVariantList, blocks),
+                                Q_ARG(int, i));
+      QStringList subjects;
+      for (const QVariant& b : blocks)
+        subjects << b.toMap().value(QStringLiteral("subject")).toString();
+      return subjects;
+    }
+    return {};
+  }
+
+  // Every subject the week shows, in any row.
+  QStringList subjectsInWeek() {
+    QStringList all;
+    for (const QVariant& r : calendar()->property("resources").toList())
+      all << subjectsInRow(r.toMap().value(QStringLiteral("id")).toLongLong());
+    return all;
+  }
+
+  QQuickItem* blockOf(const QString& subject) {
+    for (QQuickItem* block : visibleItems("entryBlock"))
+      if (plain(block->property("modelData")).toMap().value(QStringLiteral("subject")) == subject)
+        return block;
+    return nullptr;
+  }
+
+  QQuickItem* scheduleEntryOf(const QString& subject) {
+    for (QQuickItem* entry : visibleItems("scheduleEntry"))
+      if (entry->property("subject").toString() == subject) return entry;
+    return nullptr;
+  }
+
+  std::shared_ptr<Reservation> storedNamed(const QString& subject) {
+    for (const auto& r : service()->reservationsBox()->values())
+      if (r->subject == subject) return r;
+    return nullptr;
+  }
+
+  // The form on top.
+  QQuickItem* formInput(const char* field) {
+    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(field));
+    return item ? item->property("input").value<QQuickItem*>() : nullptr;
+  }
+  QString formText(const char* field) {
+    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(field));
+    return item ? item->property("text").toString() : QString();
+  }
+  QQuickItem* chip(const QString& name) {
+    for (QQuickItem* c : itemsNamed(screen(), QStringLiteral("collaborateurChip")))
+      if (c->property("text").toString() == name) return c;
+    return nullptr;
+  }
+
+  // Types the subject and picks B, then A. Gives their keys.
+  void fillNewReservation(const QString& subject, qint64* keyB, qint64* keyA) {
+    clickItem(window(), formInput("subjectField"));
+    QTRY_VERIFY(formInput("subjectField")->hasActiveFocus());
+    typeText(window(), subject);
+    QQuickItem* b = chip(QStringLiteral("Norvin CORVET"));
+    QQuickItem* a = chip(QStringLiteral("Lunod PERVALON"));
+    QVERIFY(a && b);
+    clickItem(window(), b);
+    clickItem(window(), a);
+    QTRY_VERIFY(a->property("selected").toBool() && b->property("selected").toBool());
+    *keyB = b->property("key").toLongLong();
+    *keyA = a->property("key").toLongLong();
+  }
+
+  // Taps the block of `subject` in the week (Tuesday 14:00 onwards) and
+  // waits for the form it opens.
+  void openFromBlock(const QString& subject) {
+    showSlot(16);
+    QTRY_VERIFY(blockOf(subject));
+    QQuickItem* block = blockOf(subject);
+    scrollIntoView(block);
+    QTest::qWait(50);
+    QTest::mouseClick(
+        window(), Qt::LeftButton, Qt::NoModifier,
+        block->mapToScene(QPointF(block->width() / 2, block->height() / 2)).toPoint());
+    QTRY_COMPARE(currentName(root()), QStringLiteral("reservationFormScreen"));
+    waitIdle();
+  }
+
+  void deleteConfirmed() {
+    QVERIFY(click("deleteButton"));
+    QTRY_VERIFY(findInWindow(root(), QStringLiteral("confirmButton")) &&
+                findInWindow(root(), QStringLiteral("confirmButton"))->isVisible());
+    QVERIFY(click("confirmButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("planningScreen"));
+  }
+
+  // The window on the dashboard over the sample week, in a folder of its own.
+  void startSession(vessa::FileWorkMode mode) {
+    session_.reset();
+    const QString folder = dir_.path() + QStringLiteral("/") +
+                           QString::fromLatin1(QTest::currentTestFunction()) +
+                           QString::number(++sessions_);
+    session_ = std::make_unique<PlanningSession>(folder, mode);
     await(root().dataService()->init());
     await(planning_sample::addSampleWeek(*root().dataService(), QDate(2025, 12, 15)));
     root().start();
@@ -107,6 +286,13 @@ class TestPlanningFlow : public QObject {
     QVERIFY(window());
     QVERIFY(QTest::qWaitForWindowExposed(window()));
     QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    clock_ = std::make_unique<ScopedClock>(at(2025, 12, 16, 10, 30));  // a Tuesday
+    startSession(vessa::FileWorkMode::Adaptive);
   }
 
   void cleanup() {
@@ -195,6 +381,171 @@ class TestPlanningFlow : public QObject {
     backWithoutSaving();
   }
 
+  // Saved from an empty slot: read once on the form's return, drawn in the
+  // rows of both collaborators and listed with their first names in the
+  // order chosen; reopened from its block; deleted: read once more, gone.
+  void savedReservationRoundTrip_data() {
+    QTest::addColumn<bool>("onWorker");
+    QTest::newRow("inline") << false;
+    QTest::newRow("worker") << true;
+  }
+
+  void savedReservationRoundTrip() {
+    QFETCH(bool, onWorker);
+    if (onWorker) startSession(vessa::FileWorkMode::Worker);
+    const QString subject = QStringLiteral("Contrôle vannes chaufferie");
+    openPlanning();
+    QTRY_COMPARE(reloads(), 2);
+    QVERIFY(!subjectsInWeek().contains(subject));
+
+    tapEmptyTuesdayAt14();
+    QCOMPARE(screen()->property("title").toString(), QStringLiteral("Nouveau RDV"));
+    QCOMPARE(formText("startField"), QStringLiteral("16/12/2025 14:00"));
+    QCOMPARE(formText("endField"), QStringLiteral("16/12/2025 15:00"));
+    QSignalSpy finished(screen(), SIGNAL(finished(bool)));
+    qint64 keyB = -1, keyA = -1;
+    fillNewReservation(subject, &keyB, &keyA);
+    if (QTest::currentTestFailed()) return;
+
+    const int beforeSave = reloads();
+    QSignalSpy settled(service(), SIGNAL(changed()));
+    QVERIFY(click("saveButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("planningScreen"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QTRY_VERIFY(settled.count() >= 1);  // the write is on disk
+    QTest::qWait(100);
+    QCOMPARE(reloads(), beforeSave + 1);
+
+    const auto stored = storedNamed(subject);
+    QVERIFY(stored);
+    QCOMPARE(stored->resourceIds, (QList<int64_t>{keyB, keyA}));
+    QCOMPARE(stored->startTime, at(2025, 12, 16, 14));
+    QCOMPARE(stored->endTime, at(2025, 12, 16, 15));
+
+    // The week: in B's row and A's, in nobody else's.
+    QVERIFY(subjectsInRow(keyB).contains(subject));
+    QVERIFY(subjectsInRow(keyA).contains(subject));
+    QCOMPARE(subjectsInWeek().count(subject), 2);
+    showSlot(16);
+    QTRY_VERIFY(blockOf(subject));
+    picture(QStringLiteral("planning-saved-week-") + QString::fromLatin1(QTest::currentDataTag()));
+
+    // The list: under its month, B's first name first.
+    chooseView("viewSchedule", QStringLiteral("Planning - Liste (Tous)"));
+    QTRY_VERIFY(scheduleEntryOf(subject));
+    QCOMPARE(scheduleEntryOf(subject)->property("detail").toString(),
+             QStringLiteral("Norvin, Lunod"));
+    picture(QStringLiteral("planning-saved-list-") + QString::fromLatin1(QTest::currentDataTag()));
+
+    // Reopened from its block: the same reservation, being edited.
+    chooseView("viewWeek", QStringLiteral("Planning - Semaine"));
+    openFromBlock(subject);
+    QCOMPARE(screen()->property("title").toString(), QStringLiteral("Modifier le RDV"));
+    QObject* form = qvariant_cast<QObject*>(screen()->property("form"));
+    QVERIFY(form);
+    QCOMPARE(form->property("reservationKey").toLongLong(), stored->key()->asInt());
+    QCOMPARE(formText("subjectField"), subject);
+    QCOMPARE(formText("startField"), QStringLiteral("16/12/2025 14:00"));
+    QVERIFY(chip(QStringLiteral("Norvin CORVET"))->property("selected").toBool());
+    QVERIFY(chip(QStringLiteral("Lunod PERVALON"))->property("selected").toBool());
+
+    QSignalSpy deletedFinished(screen(), SIGNAL(finished(bool)));
+    const int beforeDelete = reloads();
+    settled.clear();
+    deleteConfirmed();
+    QCOMPARE(deletedFinished.count(), 1);
+    QCOMPARE(deletedFinished.at(0).at(0).toBool(), true);
+    QTRY_VERIFY(settled.count() >= 1);
+    QTest::qWait(100);
+    QCOMPARE(reloads(), beforeDelete + 1);
+    QVERIFY(!storedNamed(subject));
+    QVERIFY(!subjectsInWeek().contains(subject));
+    QTRY_VERIFY(!blockOf(subject));
+  }
+
+  // A write the disk refuses: the form has closed with true and the
+  // planning has read the box at once, maybe before the engine had put it
+  // back. Once the write has failed, the planning shows what the file holds
+  // and the user is told. On the worker, the failure always comes after the
+  // form has closed.
+  void refusedWriteLeavesThePlanningAsTheFile_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("onWorker");
+    for (const bool onWorker : {false, true}) {
+      const char* where = onWorker ? "worker" : "inline";
+      for (const char* action : {"save", "edit", "delete"})
+        QTest::addRow("%s, %s", action, where) << QString::fromLatin1(action) << onWorker;
+    }
+  }
+
+  void refusedWriteLeavesThePlanningAsTheFile() {
+    QFETCH(QString, action);
+    QFETCH(bool, onWorker);
+    if (onWorker) startSession(vessa::FileWorkMode::Worker);
+    const QString existing = QStringLiteral("Remplacement courroie Convoyeur #1");
+    const QString typed = QStringLiteral("Jamais écrit");
+    const QString message = action == QLatin1String("delete")
+                                ? QStringLiteral("Le rendez-vous n'a pas été supprimé")
+                                : QStringLiteral("Le rendez-vous n'a pas été enregistré");
+    openPlanning();
+    QTRY_COMPARE(reloads(), 2);
+    const int onDisk = int(service()->reservationsBox()->values().size());
+    QVERIFY(subjectsInWeek().contains(existing));
+
+    if (action == QLatin1String("save")) {
+      tapEmptyTuesdayAt14();
+      qint64 keyB = -1, keyA = -1;
+      fillNewReservation(typed, &keyB, &keyA);
+      if (QTest::currentTestFailed()) return;
+    } else {
+      openFromBlock(existing);
+      QCOMPARE(formText("subjectField"), existing);
+      if (action == QLatin1String("edit")) {
+        clickItem(window(), formInput("subjectField"));
+        QTRY_VERIFY(formInput("subjectField")->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        typeText(window(), typed);
+        QCOMPARE(formText("subjectField"), typed);
+      }
+    }
+    QSignalSpy finished(screen(), SIGNAL(finished(bool)));
+    const int beforeWrite = reloads();
+    // Whether the write had ended when the form closed: on the worker it
+    // usually has not, unless the worker was quicker than the window.
+    WriteEndProbe probe;
+    connect(service(), SIGNAL(changed()), &probe, SLOT(writeEnded()));
+    connect(screen(), SIGNAL(finished(bool)), &probe, SLOT(formClosed()));
+    session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
+                              vessa::FaultFileSystem::Mode::Persistent);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    if (action == QLatin1String("delete")) {
+      deleteConfirmed();
+    } else {
+      QVERIFY(click("saveButton"));
+      QTRY_COMPARE(currentName(root()), QStringLiteral("planningScreen"));
+    }
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QTRY_VERIFY2(shownMessage(root()).startsWith(message), qPrintable(shownMessage(root())));
+
+    // Memory is the file again, and so is the planning.
+    QTRY_COMPARE(int(service()->reservationsBox()->values().size()), onDisk);
+    QTRY_VERIFY(storedNamed(existing) && !storedNamed(typed));
+    QTRY_VERIFY(subjectsInWeek().contains(existing));
+    QVERIFY(!subjectsInWeek().contains(typed));
+    QCOMPARE(planning()->property("data").value<QObject*>()->property("entryCount").toInt(),
+             onDisk);
+    showSlot(16);
+    QTRY_VERIFY(blockOf(existing));
+    QVERIFY(!blockOf(typed));
+    // Read on the form's return, and once more only when the failure came
+    // after it.
+    QVERIFY(probe.endedBeforeClosing || onWorker);
+    QCOMPARE(reloads(), beforeWrite + (probe.endedBeforeClosing ? 1 : 2));
+    session_->faults->clearFaults();
+  }
+
   void printsTheWholePlanning() {
     openPlanning();
     QVERIFY(click("printButton"));
@@ -216,9 +567,10 @@ class TestPlanningFlow : public QObject {
  private:
   QTemporaryDir dir_;
   std::unique_ptr<ScopedClock> clock_;
-  std::unique_ptr<FaultySession> session_;
+  std::unique_ptr<PlanningSession> session_;
   QPointer<QObject> planning_;
   QPointer<QObject> calendar_;
+  int sessions_ = 0;
 };
 
 QTEST_MAIN(TestPlanningFlow)
