@@ -263,9 +263,23 @@ class TestShopFlow : public QObject {
       QCOMPARE(stored->codeArticle, QStringLiteral("NEW-02"));
     }
 
-    // Printed.
-    QVERIFY(click(visibleInTable("printButton").value(0)));
-    expectMessage(QStringLiteral("Génération du PDF pour NEW-02 terminée."));
+    // Printed: the sheet shows in the print dialog; closing it, by its
+    // button or by Escape, tells the article's code.
+    for (const bool escape : {false, true}) {
+      QVERIFY(click(visibleInTable("printButton").value(0)));
+      QObject* dialog = screen()->findChild<QObject*>(QStringLiteral("printDialog"));
+      QVERIFY(dialog);
+      QTRY_VERIFY(dialog->property("opened").toBool());
+      QVERIFY(dialog->property("showsPages").toBool());
+      QCOMPARE(shownMessage(root()), QString());
+      if (!escape) picture("shop-print");
+      if (escape)
+        QTest::keyClick(window(), Qt::Key_Escape);
+      else
+        QVERIFY(click("closeButton"));
+      QTRY_VERIFY(!dialog->property("visible").toBool());
+      expectMessage(QStringLiteral("Génération du PDF pour NEW-02 terminée."));
+    }
 
     // Deleted: cancelled first, then confirmed.
     QVERIFY(click(visibleInTable("deleteButton").value(0)));
