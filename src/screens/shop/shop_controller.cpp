@@ -251,8 +251,10 @@ bool ShopController::printArticle(const QVariant& key) {
     delete job;
     return false;
   }
-  // One sheet at a time: the dialog is modal, the previous one is closed.
-  if (printJob_) printJob_->deleteLater();
+  // The preview still holds the previous sheet's file while it turns to the
+  // new one: that job goes one print later.
+  if (retiredJob_) retiredJob_->deleteLater();
+  retiredJob_ = printJob_;
   printJob_ = job;
   printingCode_ = code;
   emit printJobChanged();

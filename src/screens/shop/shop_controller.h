@@ -147,6 +147,7 @@ class ShopController : public QObject, public QQmlParserStatus {
   int highlightMs_ = kHighlightMs;
   QTimer highlightTimer_;
   QPointer<PrintJob> printJob_;
+  QPointer<PrintJob> retiredJob_;
   // The code of the sheet in the dialog; none once its closing was told.
   std::optional<QString> printingCode_;
   SheetGenerator sheetGenerator_;

@@ -410,11 +410,16 @@ class TestShopController : public QObject {
     QTRY_COMPARE(log.texts, QStringList{QStringLiteral("Génération du PDF pour CONS001 terminée.")});
 
     QVERIFY(shop->printArticle(QVariant(QStringLiteral("VIS001"))));
-    QVERIFY(shop->printJob() != first);
-    QTRY_VERIFY(!first);
+    QPointer<PrintJob> second = shop->printJob();
+    QVERIFY(second != first);
     shop->printDialogClosed();
     QTRY_COMPARE(log.texts.size(), 2);
     QCOMPARE(log.texts[1], QStringLiteral("Génération du PDF pour VIS001 terminée."));
+
+    // Sheets do not pile up: the one before the previous is released.
+    QVERIFY(shop->printArticle(QVariant(QStringLiteral("CONS001"))));
+    QTRY_VERIFY(!first);
+    QVERIFY(second);
   }
 
   // A sheet that cannot be made or read back opens no dialog and says why;
