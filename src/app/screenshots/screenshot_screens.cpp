@@ -90,6 +90,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
          screen_steps::call("_searchArticle")},
         {QStringLiteral("shop-edit"), route("shop"), {}, {}, screen_steps::call("_showEditFirstArticle")},
         {QStringLiteral("shop-delete"), route("shop"), {}, {}, screen_steps::call("_deleteFirstArticle")},
+        {QStringLiteral("shop-print"), route("shop"), {}, {}, shop_steps::printFirstArticle},
         {QStringLiteral("shop-empty"), route("shop"), {}, shop_steps::emptyArticlesBox, screen_steps::call("_revealTable")},
         {QStringLiteral("print-dialog"), route("dashboard"), {}, {}, print_screenshots::openPlanningReport},
         {QStringLiteral("reservation-form-create"), route("reservationForm"),

@@ -11,4 +11,8 @@ namespace shop_steps {
 // empty for the pictures after it.
 QCoro::Task<void> emptyArticlesBox(ScreenshotContext& context);
 
+// Presses "Imprimer" on the table's first article and waits for the print
+// dialog to show the sheet's page.
+QCoro::Task<void> printFirstArticle(ScreenshotContext& context);
+
 }  // namespace shop_steps

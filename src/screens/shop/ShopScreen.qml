@@ -49,19 +49,20 @@ ScreenPage {
         screen._deleteArticle(shop.table.keyAt(0));
     }
 
-    // ---- Printing: stand-in until the print dialog is wired in. ----
-    // The article sheet opens in the print dialog here; for now the message
-    // that follows its closing is shown at once.
-    function _printArticle(key, code) {
-        Messages.show(shop.printDoneMessage(code));
+    // The sheet is built at the press; the dialog shows it, and its closing
+    // (printed, saved or not) is told by the controller.
+    function _printArticle(key) {
+        shop.printArticle(key);
     }
-    // ---- End of the printing stand-in. ----
+    function _printFirstArticle() {
+        screen._printArticle(shop.table.keyAt(0));
+    }
 
     ShopController {
         id: shop
         service: screen.dataService
         messages: Messages
-        onPrintRequested: (key, code) => screen._printArticle(key, code)
+        onPrintRequested: printDialog.open()
         // The found row scrolls into the window.
         onTurnedToRow: position => Qt.callLater(screen._revealTable)
     }
@@ -76,6 +77,13 @@ ScreenPage {
         id: editDialog
         objectName: "editDialog"
         shop: shop
+    }
+
+    PrintDialog {
+        id: printDialog
+        objectName: "printDialog"
+        job: shop.printJob
+        onClosed: shop.printDialogClosed()
     }
 
     ArticleDeleteDialog {
@@ -198,7 +206,7 @@ ScreenPage {
                     visibleHeight: page.height
                     onEditClicked: key => screen._showEditArticleDialog(key)
                     onDeleteClicked: key => screen._deleteArticle(key)
-                    onPrintClicked: key => shop.printArticle(key)
+                    onPrintClicked: key => screen._printArticle(key)
                 }
             }
         }

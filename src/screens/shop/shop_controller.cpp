@@ -4,14 +4,18 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
+#include "clock.h"
+#include "pdf_generator.h"
 #include "user_message.h"
 
 ShopController::ShopController(QObject* parent)
     : QObject(parent),
       table_(new ArticleDataSource(this)),
       entryForm_(new ArticleForm(ArticleForm::Mode::Entry, this)),
-      editForm_(new ArticleForm(ArticleForm::Mode::Edit, this)) {
+      editForm_(new ArticleForm(ArticleForm::Mode::Edit, this)),
+      sheetGenerator_(&PdfGenerator::generateArticleSheet) {
   highlightTimer_.setSingleShot(true);
   highlightTimer_.setInterval(highlightMs_);
   connect(&highlightTimer_, &QTimer::timeout, this, &ShopController::clearHighlight);
@@ -220,10 +224,48 @@ void ShopController::deleteArticle(const QVariant& key) {
                  QStringLiteral("La suppression n'a pas été enregistrée."));
 }
 
-void ShopController::printArticle(const QVariant& key) {
+void ShopController::setSheetGenerator(SheetGenerator generator) {
+  sheetGenerator_ = generator ? std::move(generator) : &PdfGenerator::generateArticleSheet;
+}
+
+bool ShopController::printArticle(const QVariant& key) {
   const auto article = articleOf(key);
-  if (!article) return;
-  emit printRequested(key, article->codeArticle);
+  if (!article) return false;
+  const QString code = article->codeArticle;
+  QByteArray bytes;
+  try {
+    // Stamped with the moment of the press.
+    bytes = sheetGenerator_(*article, Clock::now());
+  } catch (...) {
+    qWarning().noquote() << "ShopController: the article sheet was not generated:"
+                         << ornavel::technicalText(std::current_exception());
+    show(QStringLiteral("La génération du PDF pour ") + code + QStringLiteral(" a échoué."));
+    return false;
+  }
+  auto* job = new PrintJob(this);
+  job->setMessages(messages_);
+  job->setDocumentName(PdfGenerator::articleDocumentName());
+  job->setBytes(std::move(bytes));
+  if (!job->ready()) {
+    show(job->errorText());
+    delete job;
+    return false;
+  }
+  // The preview still holds the previous sheet's file while it turns to the
+  // new one: that job goes one print later.
+  if (retiredJob_) retiredJob_->deleteLater();
+  retiredJob_ = printJob_;
+  printJob_ = job;
+  printingCode_ = code;
+  emit printJobChanged();
+  emit printRequested(key, code);
+  return true;
+}
+
+void ShopController::printDialogClosed() {
+  if (!printingCode_) return;
+  const QString code = *std::exchange(printingCode_, std::nullopt);
+  show(printDoneMessage(code));
 }
 
 QString ShopController::printDoneMessage(const QString& code) {

@@ -18,6 +18,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,7 @@
 #include "article_data_source.h"
 #include "article_form.h"
 #include "message_queue.h"
+#include "print_job.h"
 #include "vessa/box.h"
 #include "vessa_service.h"
 
@@ -40,6 +42,8 @@ class ShopController : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QAbstractItemModel* table READ table CONSTANT)
   Q_PROPERTY(ArticleForm* entryForm READ entryForm CONSTANT)
   Q_PROPERTY(ArticleForm* editForm READ editForm CONSTANT)
+  // The sheet of the article last printed; null before the first print.
+  Q_PROPERTY(PrintJob* printJob READ printJob NOTIFY printJobChanged)
   // How long a found article stays highlighted.
   Q_PROPERTY(int highlightMs READ highlightMs WRITE setHighlightMs NOTIFY highlightMsChanged)
 
@@ -48,6 +52,10 @@ class ShopController : public QObject, public QQmlParserStatus {
   Q_ENUM(Status)
 
   static constexpr int kHighlightMs = 3000;
+
+  // Builds the PDF sheet of an article stamped with a moment; throws when it
+  // cannot.
+  using SheetGenerator = std::function<QByteArray(const Article&, const QDateTime&)>;
 
   explicit ShopController(QObject* parent = nullptr);
   ~ShopController() override;
@@ -67,6 +75,9 @@ class ShopController : public QObject, public QQmlParserStatus {
   void setHighlightMs(int ms);
   QTimer& highlightTimer() { return highlightTimer_; }
   const std::shared_ptr<vessa::Box<Article>>& box() const { return box_; }
+  PrintJob* printJob() const { return printJob_; }
+  // Tests put a failing generator here.
+  void setSheetGenerator(SheetGenerator generator);
 
   // Asks for the articles box once; done by itself when QML has set the
   // properties, or when a service is given from C++.
@@ -89,8 +100,13 @@ class ShopController : public QObject, public QQmlParserStatus {
   // stored article, saves it without waiting and returns true.
   Q_INVOKABLE bool saveEdit();
   Q_INVOKABLE void deleteArticle(const QVariant& key);
-  // Asks the screen to print the article's sheet (printRequested).
-  Q_INVOKABLE void printArticle(const QVariant& key);
+  // Builds the article's sheet now into a new printJob and asks the screen
+  // to show it (printRequested). False, after a message when the sheet could
+  // not be made, or when the article is gone.
+  Q_INVOKABLE bool printArticle(const QVariant& key);
+  // The screen's print dialog has closed, whatever the user did there: tells
+  // which article's sheet was generated. Once per print.
+  Q_INVOKABLE void printDialogClosed();
   // The message shown when the print dialog of an article has closed.
   Q_INVOKABLE static QString printDoneMessage(const QString& code);
 
@@ -102,6 +118,7 @@ class ShopController : public QObject, public QQmlParserStatus {
   void messagesChanged();
   void statusChanged();
   void highlightMsChanged();
+  void printJobChanged();
   void printRequested(const QVariant& key, const QString& code);
   // The search turned the table to the page starting at this box position.
   void turnedToRow(int position);
@@ -129,4 +146,9 @@ class ShopController : public QObject, public QQmlParserStatus {
   std::shared_ptr<Article> editing_;
   int highlightMs_ = kHighlightMs;
   QTimer highlightTimer_;
+  QPointer<PrintJob> printJob_;
+  QPointer<PrintJob> retiredJob_;
+  // The code of the sheet in the dialog; none once its closing was told.
+  std::optional<QString> printingCode_;
+  SheetGenerator sheetGenerator_;
 };

@@ -1,7 +1,9 @@
 // The shop's controller over a real data service: the box request, adding,
 // searching with its highlight timer, editing (and an edit whose save fails),
-// deleting and the print request; messages read from the queue.
+// deleting and printing an article's sheet; messages read from the queue.
 
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -9,6 +11,7 @@
 #include <memory>
 
 #include "article_data_source.h"
+#include "clock.h"
 #include "message_queue.h"
 #include "screens_test_support.h"
 #include "shop_controller.h"
@@ -38,6 +41,20 @@ struct MessageLog {
   QStringList texts;
   QMetaObject::Connection connection;
 };
+
+// The text of each page of a PDF, read back through QtPdf.
+QStringList pageTexts(const QByteArray& bytes, const QString& folder) {
+  const QString path = folder + QStringLiteral("/sheet.pdf");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+  file.close();
+  QPdfDocument document;
+  if (document.load(path) != QPdfDocument::Error::None) return {};
+  QStringList pages;
+  for (int page = 0; page < document.pageCount(); ++page)
+    pages << document.getAllText(page).text();
+  return pages;
+}
 
 }  // namespace
 
@@ -342,15 +359,111 @@ class TestShopController : public QObject {
     QVERIFY(shop->highlightTimer().isActive());
   }
 
-  void printRequest() {
+  // The sheet is made at the press, from the stored article whatever its
+  // key's kind, into a job the dialog can show at once.
+  void printBuildsTheSheet_data() {
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("text key of the demo data") << QVariant(QStringLiteral("CONS001"))
+                                               << QStringLiteral("CONS001");
+    QTest::newRow("integer key of an added article") << QVariant(qlonglong(7))
+                                                     << QStringLiteral("AJOUT-7");
+  }
+  void printBuildsTheSheet() {
+    QFETCH(QVariant, key);
+    QFETCH(QString, code);
+    await(box()->put(vessa::Key(int64_t(7)), article(QStringLiteral("AJOUT-7"))));
     auto shop = openShop();
+    MessageLog log(*queue_);
     QSignalSpy requested(shop.get(), &ShopController::printRequested);
-    shop->printArticle(QVariant(QStringLiteral("CONS001")));
+    const ScopedClock clock(QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9)));
+
+    QVERIFY(shop->printArticle(key));
     QCOMPARE(requested.count(), 1);
-    QCOMPARE(requested.first().at(0).value<QVariant>(), QVariant(QStringLiteral("CONS001")));
-    QCOMPARE(requested.first().at(1).toString(), QStringLiteral("CONS001"));
-    shop->printArticle(QVariant(QStringLiteral("gone")));
-    QCOMPARE(requested.count(), 1);
+    QCOMPARE(requested.first().at(0).value<QVariant>(), key);
+    QCOMPARE(requested.first().at(1).toString(), code);
+    PrintJob* job = shop->printJob();
+    QVERIFY(job);
+    QVERIFY(job->ready());
+    QCOMPARE(job->documentName(), QStringLiteral("Document.pdf"));
+    QCOMPARE(job->pageCount(), 1);
+    const QStringList pages = pageTexts(job->bytes(), dir_.path());
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].contains(code), qPrintable(pages[0]));
+    QVERIFY2(pages[0].contains(QStringLiteral("Généré le: 2025-03-07 14:05:09")),
+             qPrintable(pages[0]));
+    // Nothing is told until the dialog has closed.
+    drainEvents();
+    QVERIFY(log.texts.isEmpty());
+  }
+
+  // The message follows the dialog's closing, once per print; a new print
+  // replaces the previous sheet.
+  void closingTellsOncePerPrint() {
+    auto shop = openShop();
+    MessageLog log(*queue_);
+    shop->printDialogClosed();
+    QVERIFY(shop->printArticle(QVariant(QStringLiteral("CONS001"))));
+    QPointer<PrintJob> first = shop->printJob();
+    shop->printDialogClosed();
+    shop->printDialogClosed();
+    QTRY_COMPARE(log.texts, QStringList{QStringLiteral("Génération du PDF pour CONS001 terminée.")});
+
+    QVERIFY(shop->printArticle(QVariant(QStringLiteral("VIS001"))));
+    QPointer<PrintJob> second = shop->printJob();
+    QVERIFY(second != first);
+    shop->printDialogClosed();
+    QTRY_COMPARE(log.texts.size(), 2);
+    QCOMPARE(log.texts[1], QStringLiteral("Génération du PDF pour VIS001 terminée."));
+
+    // Sheets do not pile up: the one before the previous is released.
+    QVERIFY(shop->printArticle(QVariant(QStringLiteral("CONS001"))));
+    QTRY_VERIFY(!first);
+    QVERIFY(second);
+  }
+
+  // A sheet that cannot be made or read back opens no dialog and says why;
+  // an article gone says nothing and prints nothing.
+  void printFailures_data() {
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<int>("generator");  // 0 real, 1 throws, 2 not a PDF
+    QTest::addColumn<QString>("message");
+    QTest::newRow("generation fails") << QVariant(QStringLiteral("CONS001")) << 1
+                                      << QStringLiteral("La génération du PDF pour CONS001 a échoué.");
+    QTest::newRow("bytes unreadable") << QVariant(QStringLiteral("CONS001")) << 2
+                                      << QStringLiteral("Le document généré est illisible.");
+    QTest::newRow("article gone") << QVariant(QStringLiteral("gone")) << 0 << QString();
+    QTest::newRow("no key") << QVariant() << 0 << QString();
+  }
+  void printFailures() {
+    QFETCH(QVariant, key);
+    QFETCH(int, generator);
+    QFETCH(QString, message);
+    auto shop = openShop();
+    MessageLog log(*queue_);
+    QSignalSpy requested(shop.get(), &ShopController::printRequested);
+    if (generator == 1) {
+      shop->setSheetGenerator([](const Article&, const QDateTime&) -> QByteArray {
+        throw std::runtime_error("writer failed");
+      });
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("sheet was not generated"));
+    } else if (generator == 2) {
+      shop->setSheetGenerator(
+          [](const Article&, const QDateTime&) { return QByteArray("%PDF-1.4 cut short"); });
+    }
+    QVERIFY(!shop->printArticle(key));
+    QCOMPARE(requested.count(), 0);
+    QVERIFY(!shop->printJob());
+    shop->printDialogClosed();
+    if (message.isEmpty()) {
+      drainEvents();
+      QVERIFY(log.texts.isEmpty());
+    } else {
+      QTRY_COMPARE(log.texts, QStringList{message});
+    }
+  }
+
+  void printDoneMessage() {
     QCOMPARE(ShopController::printDoneMessage(QStringLiteral("CONS001")),
              QStringLiteral("Génération du PDF pour CONS001 terminée."));
   }
@@ -376,5 +489,6 @@ class TestShopController : public QObject {
   std::unique_ptr<VessaService> service_;
 };
 
-QTEST_GUILESS_MAIN(TestShopController)
+// The sheet is laid out with fonts: a GUI application is needed.
+QTEST_MAIN(TestShopController)
 #include "tst_shop_controller.moc"

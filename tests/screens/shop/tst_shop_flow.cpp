@@ -5,7 +5,9 @@
 // then confirmed.
 
 #include <QApplication>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -263,9 +265,23 @@ class TestShopFlow : public QObject {
       QCOMPARE(stored->codeArticle, QStringLiteral("NEW-02"));
     }
 
-    // Printed.
-    QVERIFY(click(visibleInTable("printButton").value(0)));
-    expectMessage(QStringLiteral("Génération du PDF pour NEW-02 terminée."));
+    // Printed: the sheet shows in the print dialog; closing it, by its
+    // button or by Escape, tells the article's code.
+    for (const bool escape : {false, true}) {
+      QVERIFY(click(visibleInTable("printButton").value(0)));
+      QObject* dialog = screen()->findChild<QObject*>(QStringLiteral("printDialog"));
+      QVERIFY(dialog);
+      QTRY_VERIFY(dialog->property("opened").toBool());
+      QVERIFY(dialog->property("showsPages").toBool());
+      QCOMPARE(shownMessage(root()), QString());
+      if (!escape) picture("shop-print");
+      if (escape)
+        QTest::keyClick(window(), Qt::Key_Escape);
+      else
+        QVERIFY(click("closeButton"));
+      QTRY_VERIFY(!dialog->property("visible").toBool());
+      expectMessage(QStringLiteral("Génération du PDF pour NEW-02 terminée."));
+    }
 
     // Deleted: cancelled first, then confirmed.
     QVERIFY(click(visibleInTable("deleteButton").value(0)));
@@ -287,6 +303,23 @@ class TestShopFlow : public QObject {
     QTRY_COMPARE(rowsShown(), 3);
     QCOMPARE(codeAt(0), QStringLiteral("CONS001"));
     QVERIFY(!root().dataService()->articlesBox()->get(vessa::Key(int64_t(0))));
+  }
+
+  // The screen leaves while its print dialog is open (the window's stack
+  // popped under it): nothing is told about a screen no longer there.
+  void printDialogGoesWithTheScreen() {
+    QVERIFY(click(visibleInTable("printButton").value(0)));
+    QPointer<QObject> dialog = screen()->findChild<QObject*>(QStringLiteral("printDialog"));
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QQuickItem* stack = stackOf(root());
+    QQmlExpression pop(qmlContext(stack), stack, QStringLiteral("pop()"));
+    pop.evaluate();
+    QVERIFY2(!pop.hasError(), qPrintable(pop.error().toString()));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
+    QTRY_VERIFY(!dialog || !dialog->property("visible").toBool());
+    QTest::qWait(300);
+    QCOMPARE(shownMessage(root()), QString());
   }
 
   // The page size and the page turns from the controls under the table.
