@@ -169,9 +169,7 @@ class TestEquipementFlow : public ScreenFlowTest {
     QTRY_COMPARE(currentName(root()), QStringLiteral("equipementListScreen"));
     QTRY_COMPARE(cardCount(), 3);
 
-    // Every sync fails from now on, as on a full or broken disk.
-    session().faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
-                              vessa::FaultFileSystem::Mode::Persistent);
+    failEverySync();
     QVERIFY(click("addButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("equipementFormScreen"));
     waitIdle();

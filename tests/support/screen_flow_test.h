@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 
 #include "main_application_widget.h"
 #include "screens_test_support.h"
+#include "vessa/fault_file_system.h"
 #include "vessa_service.h"
 #include "window_test_support.h"
 
@@ -44,6 +46,14 @@ class ScreenFlowTest : public QObject {
   QQuickWindow* window() { return session_->root->window(); }
   QQuickItem* screen() { return currentScreen(root()); }
   VessaService* service() { return root().dataService(); }
+
+  // Every sync fails from now on, as on a full or broken disk; the engine's
+  // warning about the lost write is expected.
+  void failEverySync() {
+    session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
+                              vessa::FaultFileSystem::Mode::Persistent);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+  }
 
   void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }
 

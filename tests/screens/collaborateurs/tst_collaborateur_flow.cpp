@@ -179,10 +179,7 @@ class TestCollaborateurFlow : public ScreenFlowTest {
 
   void refusedEditIsToldAndTheOldNameStays() {
     openList();
-    // Every sync fails from now on, as on a full or broken disk.
-    session().faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
-                              vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    failEverySync();
     waitIdle();
     clickItem(window(), cardOf(QStringLiteral("Norvin CORVET")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("collaborateurFormScreen"));

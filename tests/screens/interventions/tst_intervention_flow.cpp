@@ -206,10 +206,7 @@ class TestInterventionFlow : public ScreenFlowTest {
 
   void refusedWriteIsToldAndNothingIsLost() {
     openList();
-    // Every sync fails from now on, as on a full or broken disk.
-    session().faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
-                              vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    failEverySync();
     openForm();
     chooseFirstEquipment();
     typeInto("coutField", QStringLiteral("80"));

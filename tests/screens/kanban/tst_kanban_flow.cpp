@@ -312,9 +312,7 @@ class TestKanbanFlow : public ScreenFlowTest {
   // the file keeps it.
   void refusedMoveShowsTheCardBack() {
     openBoard();
-    session().faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
-                              vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    failEverySync();
     drag(cardOf(kOil), emptyPlaceIn(2));
     QTRY_VERIFY2(shownMessage(root()).startsWith(QStringLiteral("Le déplacement n'a pas été enregistré")),
                  qPrintable(shownMessage(root())));

@@ -195,10 +195,7 @@ class TestPanneFlow : public ScreenFlowTest {
 
   void refusedWriteIsToldAndNothingIsLost() {
     openList();
-    // Every sync fails from now on, as on a full or broken disk.
-    session().faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
-                              vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    failEverySync();
     waitIdle();
     clickItem(window(), cardOf(QStringLiteral("Roulement usé")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("panneFormScreen"));

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest>
@@ -200,9 +199,7 @@ class TestReservationFlow : public ScreenFlowTest {
     QTRY_VERIFY(inputOf("subjectField")->hasActiveFocus());
     typeText(window(), QStringLiteral("Perdu"));
     clickItem(window(), chip(QStringLiteral("Norvin CORVET")));
-    session().faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
-                              vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    failEverySync();
     QVERIFY(click("saveButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
     QCOMPARE(finished.count(), 1);
