@@ -51,25 +51,10 @@ class TestEquipementFlow : public ScreenFlowTest {
   // The card of the row whose name is `title`, as the list shows it. Rows are
   // looked up in the view's model: the view keeps unused delegates for reuse.
   QQuickItem* cardTitled(const QString& title) {
-    QQuickItem* view = list();
-    if (!view) return nullptr;
-    auto* model = view->property("model").value<QAbstractItemModel*>();
-    if (!model) return nullptr;
-    const int nomRole = model->roleNames().key("nom");
-    for (int row = 0; row < model->rowCount(); ++row) {
-      if (model->index(row, 0).data(nomRole).toString() != title) continue;
-      QQuickItem* delegate = nullptr;
-      QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
-                                Q_ARG(int, row));
-      return itemNamed(delegate, QStringLiteral("equipementCard"));
-    }
-    return nullptr;
+    return delegateItem(list(), rowWhere(list(), "nom", title), QStringLiteral("equipementCard"));
   }
 
-  int cardCount() {
-    QQuickItem* view = list();
-    return view && view->isVisible() ? view->property("count").toInt() : 0;
-  }
+  int cardCount() { return visibleCount(list()); }
 
   QString shownName() {
     QQuickItem* name = itemNamed(screen(), QStringLiteral("nameText"));

@@ -118,6 +118,31 @@ class ScreenFlowTest : public QObject {
     return item ? item->property("errorText").toString() : QStringLiteral("?");
   }
 
+  // How many rows a list view shows; 0 while it is missing or hidden.
+  static int visibleCount(QQuickItem* view) {
+    return view && view->isVisible() ? view->property("count").toInt() : 0;
+  }
+
+  // The first row of a view's model whose `role` reads `value`, or -1.
+  static int rowWhere(QQuickItem* view, const char* role, const QString& value) {
+    auto* model = view ? view->property("model").value<QAbstractItemModel*>() : nullptr;
+    if (!model) return -1;
+    const int key = model->roleNames().key(role);
+    for (int row = 0; row < model->rowCount(); ++row)
+      if (model->index(row, 0).data(key).toString() == value) return row;
+    return -1;
+  }
+
+  // The item named `name` inside the delegate of `row`; null while the view
+  // has made no delegate for it.
+  static QQuickItem* delegateItem(QQuickItem* view, int row, const QString& name) {
+    if (!view || row < 0) return nullptr;
+    QQuickItem* delegate = nullptr;
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
+                              Q_ARG(int, row));
+    return itemNamed(delegate, name);
+  }
+
   // Saves the window to the folder named by ORNAVEL_SCREENS_DIR, when set.
   void picture(const char* name) {
     const QString folder = qEnvironmentVariable("ORNAVEL_SCREENS_DIR");

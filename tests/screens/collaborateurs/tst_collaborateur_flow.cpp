@@ -24,31 +24,17 @@ class TestCollaborateurFlow : public ScreenFlowTest {
  private:
   QQuickItem* list() { return itemNamed(screen(), QStringLiteral("collaborateurList")); }
 
-  int cardCount() {
-    QQuickItem* view = list();
-    return view && view->isVisible() ? view->property("count").toInt() : 0;
-  }
+  int cardCount() { return visibleCount(list()); }
 
   // The row whose card reads `title`, or -1.
-  int rowOf(const QString& title) {
-    QQuickItem* view = list();
-    auto* model = view ? view->property("model").value<QAbstractItemModel*>() : nullptr;
-    if (!model) return -1;
-    const int titleRole = model->roleNames().key("title");
-    for (int row = 0; row < model->rowCount(); ++row)
-      if (model->index(row, 0).data(titleRole).toString() == title) return row;
-    return -1;
-  }
+  int rowOf(const QString& title) { return rowWhere(list(), "title", title); }
 
   QQuickItem* cardOf(const QString& title) {
     const int row = rowOf(title);
     if (row < 0) return nullptr;
     QMetaObject::invokeMethod(list(), "positionViewAtIndex", Q_ARG(int, row),
                               Q_ARG(int, 0 /* ListView.Beginning */));
-    QQuickItem* delegate = nullptr;
-    QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
-                              Q_ARG(int, row));
-    return itemNamed(delegate, QStringLiteral("collaborateurCard"));
+    return delegateItem(list(), row, QStringLiteral("collaborateurCard"));
   }
 
   // What a card shows: "badge|title|subtitle".

@@ -26,10 +26,7 @@ class TestInterventionFlow : public ScreenFlowTest {
 
   QQuickItem* list() { return itemNamed(screen(), QStringLiteral("interventionList")); }
 
-  int cardCount() {
-    QQuickItem* view = list();
-    return view && view->isVisible() ? view->property("count").toInt() : 0;
-  }
+  int cardCount() { return visibleCount(list()); }
 
   QAbstractItemModel* model() {
     QQuickItem* view = list();
@@ -37,14 +34,7 @@ class TestInterventionFlow : public ScreenFlowTest {
   }
 
   // The row of intervention `id`, or -1.
-  int rowOf(const QString& id) {
-    QAbstractItemModel* m = model();
-    if (!m) return -1;
-    const int idRole = m->roleNames().key("interventionId");
-    for (int row = 0; row < m->rowCount(); ++row)
-      if (m->index(row, 0).data(idRole).toString() == id) return row;
-    return -1;
-  }
+  int rowOf(const QString& id) { return rowWhere(list(), "interventionId", id); }
 
   QString roleOf(int row, const char* role) {
     QAbstractItemModel* m = model();
@@ -52,12 +42,7 @@ class TestInterventionFlow : public ScreenFlowTest {
   }
 
   QQuickItem* cardOf(const QString& id) {
-    const int row = rowOf(id);
-    if (row < 0) return nullptr;
-    QQuickItem* delegate = nullptr;
-    QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
-                              Q_ARG(int, row));
-    return itemNamed(delegate, QStringLiteral("interventionCard"));
+    return delegateItem(list(), rowOf(id), QStringLiteral("interventionCard"));
   }
 
   void openList() {

@@ -26,29 +26,13 @@ class TestPanneFlow : public ScreenFlowTest {
 
   QQuickItem* list() { return itemNamed(screen(), QStringLiteral("panneList")); }
 
-  int cardCount() {
-    QQuickItem* view = list();
-    return view && view->isVisible() ? view->property("count").toInt() : 0;
-  }
+  int cardCount() { return visibleCount(list()); }
 
   // The row showing `cause`, or -1.
-  int rowOf(const QString& cause) {
-    QQuickItem* view = list();
-    auto* model = view ? view->property("model").value<QAbstractItemModel*>() : nullptr;
-    if (!model) return -1;
-    const int causeRole = model->roleNames().key("cause");
-    for (int row = 0; row < model->rowCount(); ++row)
-      if (model->index(row, 0).data(causeRole).toString() == cause) return row;
-    return -1;
-  }
+  int rowOf(const QString& cause) { return rowWhere(list(), "cause", cause); }
 
   QQuickItem* cardOf(const QString& cause) {
-    const int row = rowOf(cause);
-    if (row < 0) return nullptr;
-    QQuickItem* delegate = nullptr;
-    QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
-                              Q_ARG(int, row));
-    return itemNamed(delegate, QStringLiteral("panneCard"));
+    return delegateItem(list(), rowOf(cause), QStringLiteral("panneCard"));
   }
 
   QString statusOf(const QString& cause) {
