@@ -9,18 +9,13 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 #include "intervention.h"
-#include "main_application_widget.h"
 #include "panne.h"
-#include "route_table.h"
+#include "screen_flow_test.h"
 #include "screens_test_support.h"
 #include "vessa/fault_file_system.h"
-#include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 #include "window_test_support.h"
 
@@ -39,39 +34,12 @@ QStringList statValues(QQuickItem* dashboard) {
 
 }  // namespace
 
-class TestEquipementFlow : public QObject {
+class TestEquipementFlow : public ScreenFlowTest {
   Q_OBJECT
 
  private:
-  MainApplicationWidget& root() { return *session_->root; }
-  QQuickWindow* window() { return session_->root->window(); }
-  QQuickItem* screen() { return currentScreen(root()); }
-
-  void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }
-
-  // Clicks an item of the current screen (or of the window's overlay).
-  bool click(const char* name) {
-    waitIdle();
-    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
-    if (!item || !item->isVisible()) return false;
-    clickItem(window(), item);
-    return true;
-  }
-
-  // Types into a field as a user does: click it, select all, type.
-  void typeInto(const char* field, const QString& text) {
-    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(field));
-    QVERIFY2(item, field);
-    auto* input = item->property("input").value<QQuickItem*>();
-    QVERIFY(input);
-    clickItem(window(), input);
-    QTRY_VERIFY(input->hasActiveFocus());
-    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
-    typeText(window(), text);
-  }
-
   // What the screen shows: a view keeps unused delegates hidden for reuse.
-  QList<QQuickItem*> shown(const char* name) {
+  QList<QQuickItem*> visibleOnScreen(const char* name) {
     QList<QQuickItem*> items;
     for (QQuickItem* item : itemsNamed(screen(), QString::fromLatin1(name)))
       if (item->isVisible()) items << item;
@@ -83,25 +51,10 @@ class TestEquipementFlow : public QObject {
   // The card of the row whose name is `title`, as the list shows it. Rows are
   // looked up in the view's model: the view keeps unused delegates for reuse.
   QQuickItem* cardTitled(const QString& title) {
-    QQuickItem* view = list();
-    if (!view) return nullptr;
-    auto* model = view->property("model").value<QAbstractItemModel*>();
-    if (!model) return nullptr;
-    const int nomRole = model->roleNames().key("nom");
-    for (int row = 0; row < model->rowCount(); ++row) {
-      if (model->index(row, 0).data(nomRole).toString() != title) continue;
-      QQuickItem* delegate = nullptr;
-      QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
-                                Q_ARG(int, row));
-      return itemNamed(delegate, QStringLiteral("equipementCard"));
-    }
-    return nullptr;
+    return delegateItem(list(), rowWhere(list(), "nom", title), QStringLiteral("equipementCard"));
   }
 
-  int cardCount() {
-    QQuickItem* view = list();
-    return view && view->isVisible() ? view->property("count").toInt() : 0;
-  }
+  int cardCount() { return visibleCount(list()); }
 
   QString shownName() {
     QQuickItem* name = itemNamed(screen(), QStringLiteral("nameText"));
@@ -109,20 +62,8 @@ class TestEquipementFlow : public QObject {
   }
 
  private slots:
-  void init() {
-    QVERIFY(dir_.isValid());
-    session_ = std::make_unique<FaultySession>(dir_.path() + QStringLiteral("/") +
-                                         QString::fromLatin1(QTest::currentTestFunction()));
-    // The register opens before the window, as after the splash screen.
-    await(root().dataService()->init());
-    root().start();
-    root().build();
-    QVERIFY(window());
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
-  }
-
-  void cleanup() { session_.reset(); }
+  void init() { openSession(); }
+  void cleanup() { closeSession(); }
 
   void addEditAndDeleteThroughTheScreens() {
     QQuickItem* dashboard = screen();
@@ -163,7 +104,7 @@ class TestEquipementFlow : public QObject {
     clickItem(window(), cardTitled(QStringLiteral("  Compresseur  ")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("equipementDetailScreen"));
     QTRY_COMPARE(shownName(), QStringLiteral("  Compresseur  "));
-    QTRY_COMPARE(shown("historyCard").size(), 3);
+    QTRY_COMPARE(visibleOnScreen("historyCard").size(), 3);
 
     // Edit: the form shows the record; the detail shows the new name.
     QVERIFY(click("editButton"));
@@ -213,9 +154,7 @@ class TestEquipementFlow : public QObject {
     QTRY_COMPARE(currentName(root()), QStringLiteral("equipementListScreen"));
     QTRY_COMPARE(cardCount(), 3);
 
-    // Every sync fails from now on, as on a full or broken disk.
-    session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
-                              vessa::FaultFileSystem::Mode::Persistent);
+    failEverySync();
     QVERIFY(click("addButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("equipementFormScreen"));
     waitIdle();
@@ -233,10 +172,6 @@ class TestEquipementFlow : public QObject {
     QVERIFY(!cardTitled(QStringLiteral("Perdu")));
     QCOMPARE(root().dataService()->equipementsBox()->length(), size_t(3));
   }
-
- private:
-  QTemporaryDir dir_;
-  std::unique_ptr<FaultySession> session_;
 };
 
 int main(int argc, char* argv[]) {

@@ -8,98 +8,33 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 #include "collaborateur.h"
-#include "main_application_widget.h"
-#include "route_table.h"
-#include "screens_test_support.h"
+#include "screen_flow_test.h"
 #include "vessa/fault_file_system.h"
-#include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 #include "window_test_support.h"
 
 using namespace window_test;
-using screens_test::await;
 
-class TestCollaborateurFlow : public QObject {
+class TestCollaborateurFlow : public ScreenFlowTest {
   Q_OBJECT
 
  private:
-  MainApplicationWidget& root() { return *session_->root; }
-  QQuickWindow* window() { return session_->root->window(); }
-  QQuickItem* screen() { return currentScreen(root()); }
-
-  void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }
-
-  bool click(const char* name) {
-    waitIdle();
-    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
-    if (!item || !item->isVisible()) return false;
-    clickItem(window(), item);
-    return true;
-  }
-
-  bool dialogShown(const char* name) {
-    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
-    return item && item->isVisible();
-  }
-
-  QQuickItem* input(const char* field) {
-    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(field));
-    return item ? item->property("input").value<QQuickItem*>() : nullptr;
-  }
-
-  // Types into a field as a user does: click it, select all, type.
-  void typeInto(const char* field, const QString& text) {
-    QQuickItem* in = input(field);
-    QVERIFY2(in, field);
-    clickItem(window(), in);
-    QTRY_VERIFY(in->hasActiveFocus());
-    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
-    typeText(window(), text);
-  }
-
-  QString fieldText(const char* name) {
-    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(name));
-    return item ? item->property("text").toString() : QString();
-  }
-
-  QString errorOf(const char* name) {
-    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(name));
-    return item ? item->property("errorText").toString() : QStringLiteral("?");
-  }
-
   QQuickItem* list() { return itemNamed(screen(), QStringLiteral("collaborateurList")); }
 
-  int cardCount() {
-    QQuickItem* view = list();
-    return view && view->isVisible() ? view->property("count").toInt() : 0;
-  }
+  int cardCount() { return visibleCount(list()); }
 
   // The row whose card reads `title`, or -1.
-  int rowOf(const QString& title) {
-    QQuickItem* view = list();
-    auto* model = view ? view->property("model").value<QAbstractItemModel*>() : nullptr;
-    if (!model) return -1;
-    const int titleRole = model->roleNames().key("title");
-    for (int row = 0; row < model->rowCount(); ++row)
-      if (model->index(row, 0).data(titleRole).toString() == title) return row;
-    return -1;
-  }
+  int rowOf(const QString& title) { return rowWhere(list(), "title", title); }
 
   QQuickItem* cardOf(const QString& title) {
     const int row = rowOf(title);
     if (row < 0) return nullptr;
     QMetaObject::invokeMethod(list(), "positionViewAtIndex", Q_ARG(int, row),
                               Q_ARG(int, 0 /* ListView.Beginning */));
-    QQuickItem* delegate = nullptr;
-    QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
-                              Q_ARG(int, row));
-    return itemNamed(delegate, QStringLiteral("collaborateurCard"));
+    return delegateItem(list(), row, QStringLiteral("collaborateurCard"));
   }
 
   // What a card shows: "badge|title|subtitle".
@@ -110,19 +45,7 @@ class TestCollaborateurFlow : public QObject {
            "|" + card->property("subtitle").toString();
   }
 
-  // Opens the function selector and takes the entry `steps` below the shown
-  // one with the keyboard.
-  void chooseFonction(int steps) {
-    QQuickItem* field = itemNamed(screen(), QStringLiteral("fonctionField"));
-    QVERIFY(field);
-    auto* combo = field->property("combo").value<QQuickItem*>();
-    QVERIFY(combo);
-    clickItem(window(), combo);
-    QTRY_VERIFY(combo->property("popup").value<QObject*>()->property("opened").toBool());
-    for (int i = 0; i < steps; ++i) QTest::keyClick(window(), Qt::Key_Down);
-    QTest::keyClick(window(), Qt::Key_Return);
-    QTRY_VERIFY(!combo->property("popup").value<QObject*>()->property("visible").toBool());
-  }
+  void chooseFonction(int steps) { chooseWithKeys("fonctionField", steps); }
 
   QString dialogMessage() {
     QQuickItem* dialog = findInWindow(root(), QStringLiteral("confirmDelete"));
@@ -132,15 +55,6 @@ class TestCollaborateurFlow : public QObject {
     return popup ? popup->property("message").toString() : QString();
   }
 
-  // Saves the window to the folder named by ORNAVEL_SCREENS_DIR, when set.
-  void picture(const char* name) {
-    const QString folder = qEnvironmentVariable("ORNAVEL_SCREENS_DIR");
-    if (folder.isEmpty()) return;
-    QTest::qWait(300);  // a dialog's opening transition
-    QVERIFY(window()->grabWindow().save(folder + QStringLiteral("/") + QString::fromLatin1(name) +
-                                        QStringLiteral(".png")));
-  }
-
   void openList() {
     QVERIFY(click("area-collaborateurs"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("collaborateurListScreen"));
@@ -148,19 +62,8 @@ class TestCollaborateurFlow : public QObject {
   }
 
  private slots:
-  void init() {
-    QVERIFY(dir_.isValid());
-    session_ = std::make_unique<FaultySession>(dir_.path() + QStringLiteral("/") +
-                                               QString::fromLatin1(QTest::currentTestFunction()));
-    await(root().dataService()->init());
-    root().start();
-    root().build();
-    QVERIFY(window());
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
-  }
-
-  void cleanup() { session_.reset(); }
+  void init() { openSession(); }
+  void cleanup() { closeSession(); }
 
   void addEditAndDeleteThroughTheScreens() {
     openList();
@@ -190,8 +93,8 @@ class TestCollaborateurFlow : public QObject {
     typeInto("nomField", QStringLiteral("Narbonne"));
     chooseFonction(1);
     // Enter in the name, the last text field, saves.
-    clickItem(window(), input("nomField"));
-    QTRY_VERIFY(input("nomField")->hasActiveFocus());
+    clickItem(window(), inputOf("nomField"));
+    QTRY_VERIFY(inputOf("nomField")->hasActiveFocus());
     QTest::keyClick(window(), Qt::Key_Return);
     QTRY_COMPARE(currentName(root()), QStringLiteral("collaborateurListScreen"));
     // The next key: the last row.
@@ -218,9 +121,9 @@ class TestCollaborateurFlow : public QObject {
     // Tab goes through the fields in reading order and comes round.
     {
       const QList<QQuickItem*> order{
-          input("nomField"),
+          inputOf("nomField"),
           itemNamed(screen(), QStringLiteral("fonctionField"))->property("combo").value<QQuickItem*>(),
-          itemNamed(screen(), QStringLiteral("saveButton")), input("prenomField")};
+          itemNamed(screen(), QStringLiteral("saveButton")), inputOf("prenomField")};
       for (QQuickItem* next : order) {
         QVERIFY(next);
         QTest::keyClick(window(), Qt::Key_Tab);
@@ -241,18 +144,18 @@ class TestCollaborateurFlow : public QObject {
     waitIdle();
     clickItem(window(), itemNamed(cardOf(QStringLiteral("Élise Narbonne")),
                                   QStringLiteral("deleteButton")));
-    QTRY_VERIFY(dialogShown("cancelButton"));
+    QTRY_VERIFY(shown("cancelButton"));
     QCOMPARE(dialogMessage(), QStringLiteral("Voulez-vous vraiment supprimer Élise Narbonne ?"));
     picture("collaborateur-delete-dialog");
     QVERIFY(click("cancelButton"));
-    QTRY_VERIFY(!dialogShown("cancelButton"));
+    QTRY_VERIFY(!shown("cancelButton"));
     QCOMPARE(cardCount(), 11);
     QVERIFY(service->collaborateursBox()->get(vessa::Key(10)));
 
     // Then confirmed: the row goes by itself.
     clickItem(window(), itemNamed(cardOf(QStringLiteral("Élise Narbonne")),
                                   QStringLiteral("deleteButton")));
-    QTRY_VERIFY(dialogShown("confirmButton"));
+    QTRY_VERIFY(shown("confirmButton"));
     QVERIFY(click("confirmButton"));
     QTRY_COMPARE(cardCount(), 10);
     QCOMPARE(rowOf(QStringLiteral("Élise Narbonne")), -1);
@@ -262,10 +165,7 @@ class TestCollaborateurFlow : public QObject {
 
   void refusedEditIsToldAndTheOldNameStays() {
     openList();
-    // Every sync fails from now on, as on a full or broken disk.
-    session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
-                              vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    failEverySync();
     waitIdle();
     clickItem(window(), cardOf(QStringLiteral("Norvin CORVET")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("collaborateurFormScreen"));
@@ -284,10 +184,6 @@ class TestCollaborateurFlow : public QObject {
     QCOMPARE(root().dataService()->collaborateursBox()->get(vessa::Key(1))->nom,
              QStringLiteral("CORVET"));
   }
-
- private:
-  QTemporaryDir dir_;
-  std::unique_ptr<FaultySession> session_;
 };
 
 int main(int argc, char* argv[]) {

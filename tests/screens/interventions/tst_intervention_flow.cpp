@@ -8,85 +8,25 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 #include "intervention.h"
-#include "main_application_widget.h"
-#include "route_table.h"
-#include "screens_test_support.h"
+#include "screen_flow_test.h"
 #include "vessa/fault_file_system.h"
-#include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 #include "window_test_support.h"
 
 using namespace window_test;
-using screens_test::await;
 
-class TestInterventionFlow : public QObject {
+class TestInterventionFlow : public ScreenFlowTest {
   Q_OBJECT
 
  private:
-  MainApplicationWidget& root() { return *session_->root; }
-  QQuickWindow* window() { return session_->root->window(); }
-  QQuickItem* screen() { return currentScreen(root()); }
-
-  void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }
-
-  bool click(const char* name) {
-    waitIdle();
-    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
-    if (!item || !item->isVisible()) return false;
-    clickItem(window(), item);
-    return true;
-  }
-
-  bool dialogButtonShown(const char* name) {
-    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
-    return item && item->isVisible();
-  }
-
-  QQuickItem* inputOf(const char* field) {
-    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(field));
-    return item ? item->property("input").value<QQuickItem*>() : nullptr;
-  }
-
-  // Types into a field as a user does: click it, select all, type.
-  void typeInto(const char* field, const QString& text) {
-    QQuickItem* input = inputOf(field);
-    QVERIFY2(input, field);
-    clickItem(window(), input);
-    QTRY_VERIFY(input->hasActiveFocus());
-    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
-    typeText(window(), text);
-  }
-
-  // Opens the selector and takes its first entry with the keyboard.
-  void chooseFirstEquipment() {
-    QQuickItem* field = itemNamed(screen(), QStringLiteral("equipementField"));
-    QVERIFY(field);
-    auto* combo = field->property("combo").value<QQuickItem*>();
-    QVERIFY(combo);
-    clickItem(window(), combo);
-    QTRY_VERIFY(combo->property("popup").value<QObject*>()->property("opened").toBool());
-    QTest::keyClick(window(), Qt::Key_Down);
-    QTest::keyClick(window(), Qt::Key_Return);
-    QTRY_VERIFY(!combo->property("popup").value<QObject*>()->property("visible").toBool());
-  }
-
-  QString errorOf(const char* name) {
-    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(name));
-    return item ? item->property("errorText").toString() : QStringLiteral("?");
-  }
+  void chooseFirstEquipment() { chooseWithKeys("equipementField", 1); }
 
   QQuickItem* list() { return itemNamed(screen(), QStringLiteral("interventionList")); }
 
-  int cardCount() {
-    QQuickItem* view = list();
-    return view && view->isVisible() ? view->property("count").toInt() : 0;
-  }
+  int cardCount() { return visibleCount(list()); }
 
   QAbstractItemModel* model() {
     QQuickItem* view = list();
@@ -94,14 +34,7 @@ class TestInterventionFlow : public QObject {
   }
 
   // The row of intervention `id`, or -1.
-  int rowOf(const QString& id) {
-    QAbstractItemModel* m = model();
-    if (!m) return -1;
-    const int idRole = m->roleNames().key("interventionId");
-    for (int row = 0; row < m->rowCount(); ++row)
-      if (m->index(row, 0).data(idRole).toString() == id) return row;
-    return -1;
-  }
+  int rowOf(const QString& id) { return rowWhere(list(), "interventionId", id); }
 
   QString roleOf(int row, const char* role) {
     QAbstractItemModel* m = model();
@@ -109,21 +42,7 @@ class TestInterventionFlow : public QObject {
   }
 
   QQuickItem* cardOf(const QString& id) {
-    const int row = rowOf(id);
-    if (row < 0) return nullptr;
-    QQuickItem* delegate = nullptr;
-    QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
-                              Q_ARG(int, row));
-    return itemNamed(delegate, QStringLiteral("interventionCard"));
-  }
-
-  // Saves the window to the folder named by ORNAVEL_SCREENS_DIR, when set.
-  void picture(const char* name) {
-    const QString folder = qEnvironmentVariable("ORNAVEL_SCREENS_DIR");
-    if (folder.isEmpty()) return;
-    QTest::qWait(300);  // a dialog's opening transition
-    QVERIFY(window()->grabWindow().save(folder + QStringLiteral("/") + QString::fromLatin1(name) +
-                                        QStringLiteral(".png")));
+    return delegateItem(list(), rowOf(id), QStringLiteral("interventionCard"));
   }
 
   void openList() {
@@ -139,19 +58,8 @@ class TestInterventionFlow : public QObject {
   }
 
  private slots:
-  void init() {
-    QVERIFY(dir_.isValid());
-    session_ = std::make_unique<FaultySession>(dir_.path() + QStringLiteral("/") +
-                                               QString::fromLatin1(QTest::currentTestFunction()));
-    await(root().dataService()->init());
-    root().start();
-    root().build();
-    QVERIFY(window());
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
-  }
-
-  void cleanup() { session_.reset(); }
+  void init() { openSession(); }
+  void cleanup() { closeSession(); }
 
   void addAndDeleteThroughTheScreens() {
     openList();
@@ -264,16 +172,16 @@ class TestInterventionFlow : public QObject {
     // Delete, cancelled first: nothing changes.
     waitIdle();
     clickItem(window(), itemNamed(cardOf(id), QStringLiteral("deleteButton")));
-    QTRY_VERIFY(dialogButtonShown("cancelButton"));
+    QTRY_VERIFY(shown("cancelButton"));
     picture("intervention-delete-dialog");
     QVERIFY(click("cancelButton"));
-    QTRY_VERIFY(!dialogButtonShown("cancelButton"));
+    QTRY_VERIFY(!shown("cancelButton"));
     QCOMPARE(cardCount(), 3);
     QVERIFY(service->interventionsBox()->get(vessa::Key(id.toStdString())));
 
     // Then confirmed: the row goes by itself.
     clickItem(window(), itemNamed(cardOf(id), QStringLiteral("deleteButton")));
-    QTRY_VERIFY(dialogButtonShown("confirmButton"));
+    QTRY_VERIFY(shown("confirmButton"));
     QVERIFY(click("confirmButton"));
     QTRY_COMPARE(cardCount(), 2);
     QCOMPARE(rowOf(id), -1);
@@ -283,10 +191,7 @@ class TestInterventionFlow : public QObject {
 
   void refusedWriteIsToldAndNothingIsLost() {
     openList();
-    // Every sync fails from now on, as on a full or broken disk.
-    session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
-                              vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    failEverySync();
     openForm();
     chooseFirstEquipment();
     typeInto("coutField", QStringLiteral("80"));
@@ -300,10 +205,6 @@ class TestInterventionFlow : public QObject {
     QTRY_COMPARE(cardCount(), 2);
     QCOMPARE(root().dataService()->interventionsBox()->length(), size_t(2));
   }
-
- private:
-  QTemporaryDir dir_;
-  std::unique_ptr<FaultySession> session_;
 };
 
 int main(int argc, char* argv[]) {

@@ -7,21 +7,16 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 #include "kanban_task.h"
-#include "main_application_widget.h"
-#include "screens_test_support.h"
+#include "screen_flow_test.h"
 #include "theme_controller.h"
 #include "vessa/fault_file_system.h"
 #include "vessa_service.h"
 #include "window_test_support.h"
 
 using namespace window_test;
-using screens_test::await;
 
 namespace {
 
@@ -31,29 +26,10 @@ const QString kOven = QStringLiteral("Nettoyage Four industriel");
 
 }  // namespace
 
-class TestKanbanFlow : public QObject {
+class TestKanbanFlow : public ScreenFlowTest {
   Q_OBJECT
 
  private:
-  MainApplicationWidget& root() { return *session_->root; }
-  QQuickWindow* window() { return session_->root->window(); }
-  QQuickItem* screen() { return currentScreen(root()); }
-  VessaService* service() { return root().dataService(); }
-
-  void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }
-
-  bool shown(const char* name) {
-    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
-    return item && item->isVisible();
-  }
-
-  bool click(const char* name) {
-    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
-    if (!item || !item->isVisible()) return false;
-    clickItem(window(), item);
-    return true;
-  }
-
   QObject* popup(const char* name) {
     // Popups are QObjects of the screen, not items of the window.
     return screen()->findChild<QObject*>(QString::fromLatin1(name));
@@ -138,14 +114,6 @@ class TestKanbanFlow : public QObject {
     return panel->mapToScene(QPointF(panel->width() / 2, panel->height() - 40)).toPoint();
   }
 
-  void picture(const char* name) {
-    const QString folder = qEnvironmentVariable("ORNAVEL_SCREENS_DIR");
-    if (folder.isEmpty()) return;
-    QTest::qWait(300);
-    QVERIFY(window()->grabWindow().save(folder + QStringLiteral("/") + QString::fromLatin1(name) +
-                                        QStringLiteral(".png")));
-  }
-
   void openBoard() {
     waitIdle();
     QVERIFY(click("area-kanban"));
@@ -158,19 +126,8 @@ class TestKanbanFlow : public QObject {
   }
 
  private slots:
-  void init() {
-    QVERIFY(dir_.isValid());
-    session_ = std::make_unique<FaultySession>(dir_.path() + QStringLiteral("/") +
-                                               QString::fromLatin1(QTest::currentTestFunction()));
-    await(root().dataService()->init());
-    root().start();
-    root().build();
-    QVERIFY(window());
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
-  }
-
-  void cleanup() { session_.reset(); }
+  void init() { openSession(); }
+  void cleanup() { closeSession(); }
 
   void dragFromToDoToDone() {
     openBoard();
@@ -210,7 +167,7 @@ class TestKanbanFlow : public QObject {
   // written and nothing is said.
   void dropOutsideOrOnItsOwnColumnChangesNothing() {
     openBoard();
-    const int writes = session_->faults->count(vessa::FaultFileSystem::Operation::Write);
+    const int writes = session().faults->count(vessa::FaultFileSystem::Operation::Write);
     QQuickItem* title = findInWindow(root(), QStringLiteral("topBarTitle"));
     drag(cardOf(kOil), centreOf(title));
     QTRY_COMPARE(opacityOf(kOil), 1.0);
@@ -221,7 +178,7 @@ class TestKanbanFlow : public QObject {
     QTest::qWait(200);
     QCOMPARE(columnOf(kOil), 0);
     QCOMPARE(shownMessage(root()), QString());
-    QCOMPARE(session_->faults->count(vessa::FaultFileSystem::Operation::Write), writes);
+    QCOMPARE(session().faults->count(vessa::FaultFileSystem::Operation::Write), writes);
     // A held press is no tap: the task dialog has not opened.
     QVERIFY(!popupVisible("taskDialog"));
   }
@@ -355,9 +312,7 @@ class TestKanbanFlow : public QObject {
   // the file keeps it.
   void refusedMoveShowsTheCardBack() {
     openBoard();
-    session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
-                              vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    failEverySync();
     drag(cardOf(kOil), emptyPlaceIn(2));
     QTRY_VERIFY2(shownMessage(root()).startsWith(QStringLiteral("Le déplacement n'a pas été enregistré")),
                  qPrintable(shownMessage(root())));
@@ -366,10 +321,6 @@ class TestKanbanFlow : public QObject {
     QCOMPARE(titlesIn(0), storedTitlesIn(KanbanStatus::todo));
     QTRY_COMPARE(opacityOf(kOil), 1.0);
   }
-
- private:
-  QTemporaryDir dir_;
-  std::unique_ptr<FaultySession> session_;
 };
 
 int main(int argc, char* argv[]) {

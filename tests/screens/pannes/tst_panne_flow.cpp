@@ -8,121 +8,37 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
-#include "main_application_widget.h"
 #include "panne.h"
-#include "route_table.h"
-#include "screens_test_support.h"
+#include "screen_flow_test.h"
 #include "vessa/fault_file_system.h"
-#include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 #include "window_test_support.h"
 
 using namespace window_test;
-using screens_test::await;
 
-class TestPanneFlow : public QObject {
+class TestPanneFlow : public ScreenFlowTest {
   Q_OBJECT
 
  private:
-  MainApplicationWidget& root() { return *session_->root; }
-  QQuickWindow* window() { return session_->root->window(); }
-  QQuickItem* screen() { return currentScreen(root()); }
-
-  void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }
-
-  bool click(const char* name) {
-    waitIdle();
-    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
-    if (!item || !item->isVisible()) return false;
-    clickItem(window(), item);
-    return true;
-  }
-
-  bool dialogButtonShown(const char* name) {
-    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
-    return item && item->isVisible();
-  }
-
-  // Types into a field as a user does: click it, select all, type.
-  void typeInto(const char* field, const QString& text) {
-    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(field));
-    QVERIFY2(item, field);
-    auto* input = item->property("input").value<QQuickItem*>();
-    QVERIFY(input);
-    clickItem(window(), input);
-    QTRY_VERIFY(input->hasActiveFocus());
-    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
-    typeText(window(), text);
-  }
-
-  // Opens the selector and takes its first entry with the keyboard.
-  void chooseFirstEquipment() {
-    QQuickItem* field = itemNamed(screen(), QStringLiteral("equipementField"));
-    QVERIFY(field);
-    auto* combo = field->property("combo").value<QQuickItem*>();
-    QVERIFY(combo);
-    clickItem(window(), combo);
-    QTRY_VERIFY(combo->property("popup").value<QObject*>()->property("opened").toBool());
-    QTest::keyClick(window(), Qt::Key_Down);
-    QTest::keyClick(window(), Qt::Key_Return);
-    QTRY_VERIFY(!combo->property("popup").value<QObject*>()->property("visible").toBool());
-  }
-
-  QString fieldText(const char* name) {
-    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(name));
-    return item ? item->property("text").toString() : QString();
-  }
-
-  QString errorOf(const char* name) {
-    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(name));
-    return item ? item->property("errorText").toString() : QStringLiteral("?");
-  }
+  void chooseFirstEquipment() { chooseWithKeys("equipementField", 1); }
 
   QQuickItem* list() { return itemNamed(screen(), QStringLiteral("panneList")); }
 
-  int cardCount() {
-    QQuickItem* view = list();
-    return view && view->isVisible() ? view->property("count").toInt() : 0;
-  }
+  int cardCount() { return visibleCount(list()); }
 
   // The row showing `cause`, or -1.
-  int rowOf(const QString& cause) {
-    QQuickItem* view = list();
-    auto* model = view ? view->property("model").value<QAbstractItemModel*>() : nullptr;
-    if (!model) return -1;
-    const int causeRole = model->roleNames().key("cause");
-    for (int row = 0; row < model->rowCount(); ++row)
-      if (model->index(row, 0).data(causeRole).toString() == cause) return row;
-    return -1;
-  }
+  int rowOf(const QString& cause) { return rowWhere(list(), "cause", cause); }
 
   QQuickItem* cardOf(const QString& cause) {
-    const int row = rowOf(cause);
-    if (row < 0) return nullptr;
-    QQuickItem* delegate = nullptr;
-    QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
-                              Q_ARG(int, row));
-    return itemNamed(delegate, QStringLiteral("panneCard"));
+    return delegateItem(list(), rowOf(cause), QStringLiteral("panneCard"));
   }
 
   QString statusOf(const QString& cause) {
     QQuickItem* card = cardOf(cause);
     QQuickItem* status = card ? itemNamed(card, QStringLiteral("statusText")) : nullptr;
     return status ? status->property("text").toString() : QString();
-  }
-
-  // Saves the window to the folder named by ORNAVEL_SCREENS_DIR, when set.
-  void picture(const char* name) {
-    const QString folder = qEnvironmentVariable("ORNAVEL_SCREENS_DIR");
-    if (folder.isEmpty()) return;
-    QTest::qWait(300);  // a dialog's opening transition
-    QVERIFY(window()->grabWindow().save(folder + QStringLiteral("/") + QString::fromLatin1(name) +
-                                        QStringLiteral(".png")));
   }
 
   void openList() {
@@ -132,19 +48,8 @@ class TestPanneFlow : public QObject {
   }
 
  private slots:
-  void init() {
-    QVERIFY(dir_.isValid());
-    session_ = std::make_unique<FaultySession>(dir_.path() + QStringLiteral("/") +
-                                         QString::fromLatin1(QTest::currentTestFunction()));
-    await(root().dataService()->init());
-    root().start();
-    root().build();
-    QVERIFY(window());
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
-  }
-
-  void cleanup() { session_.reset(); }
+  void init() { openSession(); }
+  void cleanup() { closeSession(); }
 
   void reportEditAndDeleteThroughTheScreens() {
     openList();
@@ -190,15 +95,12 @@ class TestPanneFlow : public QObject {
     typeInto("causeField", QStringLiteral("Courroie changée"));
     // Tab goes through the fields in reading order and comes round.
     {
-      auto input = [this](const char* name) {
-        return itemNamed(screen(), QString::fromLatin1(name))->property("input").value<QQuickItem*>();
-      };
       const QList<QQuickItem*> order{
-          input("datePanneField"), input("dateReparationField"),
+          inputOf("datePanneField"), inputOf("dateReparationField"),
           itemNamed(screen(), QStringLiteral("clearRepairButton")),
           itemNamed(screen(), QStringLiteral("saveButton")),
           itemNamed(screen(), QStringLiteral("equipementField"))->property("combo").value<QQuickItem*>(),
-          input("causeField")};
+          inputOf("causeField")};
       for (QQuickItem* next : order) {
         QVERIFY(next);
         QTest::keyClick(window(), Qt::Key_Tab);
@@ -220,10 +122,10 @@ class TestPanneFlow : public QObject {
     waitIdle();
     clickItem(window(), itemNamed(cardOf(QStringLiteral("Courroie changée")),
                                   QStringLiteral("deleteButton")));
-    QTRY_VERIFY(dialogButtonShown("cancelButton"));
+    QTRY_VERIFY(shown("cancelButton"));
     picture("panne-delete-dialog");
     QVERIFY(click("cancelButton"));
-    QTRY_VERIFY(!dialogButtonShown("cancelButton"));
+    QTRY_VERIFY(!shown("cancelButton"));
     QCOMPARE(currentName(root()), QStringLiteral("panneListScreen"));
     QCOMPARE(cardCount(), 3);
     QVERIFY(service->pannesBox()->get(vessa::Key(id.toStdString())));
@@ -231,7 +133,7 @@ class TestPanneFlow : public QObject {
     // Then confirmed: the row goes by itself.
     clickItem(window(), itemNamed(cardOf(QStringLiteral("Courroie changée")),
                                   QStringLiteral("deleteButton")));
-    QTRY_VERIFY(dialogButtonShown("confirmButton"));
+    QTRY_VERIFY(shown("confirmButton"));
     QVERIFY(click("confirmButton"));
     QTRY_COMPARE(cardCount(), 2);
     QCOMPARE(rowOf(QStringLiteral("Courroie changée")), -1);
@@ -261,14 +163,13 @@ class TestPanneFlow : public QObject {
     clickItem(window(), cardOf(QStringLiteral("Moteur bloqué")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
     waitIdle();
-    auto* repairInput =
-        itemNamed(screen(), QStringLiteral("dateReparationField"))->property("input").value<QQuickItem*>();
+    auto* repairInput = inputOf("dateReparationField");
     clickItem(window(), repairInput);
-    QTRY_VERIFY(dialogButtonShown("okButton"));
+    QTRY_VERIFY(shown("okButton"));
     QVERIFY(click("okButton"));
     QTRY_COMPARE(fieldText("dateReparationField"),
                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    QTRY_VERIFY(!dialogButtonShown("okButton"));  // the dialog has closed
+    QTRY_VERIFY(!shown("okButton"));  // the dialog has closed
     QVERIFY(click("saveButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
     QTRY_COMPARE(statusOf(QStringLiteral("Moteur bloqué")), QStringLiteral("Réparé"));
@@ -278,10 +179,7 @@ class TestPanneFlow : public QObject {
 
   void refusedWriteIsToldAndNothingIsLost() {
     openList();
-    // Every sync fails from now on, as on a full or broken disk.
-    session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
-                              vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    failEverySync();
     waitIdle();
     clickItem(window(), cardOf(QStringLiteral("Roulement usé")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
@@ -299,10 +197,6 @@ class TestPanneFlow : public QObject {
     QCOMPARE(root().dataService()->pannesBox()->get(vessa::Key("PAN001"))->cause,
              QStringLiteral("Roulement usé"));
   }
-
- private:
-  QTemporaryDir dir_;
-  std::unique_ptr<FaultySession> session_;
 };
 
 int main(int argc, char* argv[]) {

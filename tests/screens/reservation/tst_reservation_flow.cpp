@@ -8,58 +8,22 @@
 #include <QApplication>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
-#include "main_application_widget.h"
 #include "reservation.h"
-#include "route_table.h"
-#include "screens_test_support.h"
+#include "screen_flow_test.h"
+#include "vessa/fault_file_system.h"
 #include "vessa_service.h"
 #include "window_test_support.h"
 
 using namespace window_test;
-using screens_test::await;
 
-class TestReservationFlow : public QObject {
+class TestReservationFlow : public ScreenFlowTest {
   Q_OBJECT
 
  private:
-  MainApplicationWidget& root() { return *session_->root; }
-  QQuickWindow* window() { return session_->root->window(); }
-  QQuickItem* screen() { return currentScreen(root()); }
-  VessaService* service() { return root().dataService(); }
-
-  void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }
-
-  bool click(const char* name) {
-    waitIdle();
-    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
-    if (!item || !item->isVisible()) return false;
-    clickItem(window(), item);
-    return true;
-  }
-
-  bool shown(const char* name) {
-    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
-    return item && item->isVisible();
-  }
-
-  QQuickItem* input(const char* field) {
-    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(field));
-    return item ? item->property("input").value<QQuickItem*>() : nullptr;
-  }
-
-  QString fieldText(const char* name) {
-    QQuickItem* item = itemNamed(screen(), QString::fromLatin1(name));
-    return item ? item->property("text").toString() : QString();
-  }
-
   QQuickItem* chip(const QString& name) {
     for (QQuickItem* c : itemsNamed(screen(), QStringLiteral("collaborateurChip")))
       if (c->property("text").toString() == name) return c;
@@ -79,29 +43,9 @@ class TestReservationFlow : public QObject {
     return qvariant_cast<QQuickItem*>(plain(pushed));
   }
 
-  // Saves the window to the folder named by ORNAVEL_SCREENS_DIR, when set.
-  void picture(const char* name) {
-    const QString folder = qEnvironmentVariable("ORNAVEL_SCREENS_DIR");
-    if (folder.isEmpty()) return;
-    QTest::qWait(300);
-    QVERIFY(window()->grabWindow().save(folder + QStringLiteral("/") + QString::fromLatin1(name) +
-                                        QStringLiteral(".png")));
-  }
-
  private slots:
-  void init() {
-    QVERIFY(dir_.isValid());
-    session_ = std::make_unique<FaultySession>(dir_.path() + QStringLiteral("/") +
-                                               QString::fromLatin1(QTest::currentTestFunction()));
-    await(root().dataService()->init());
-    root().start();
-    root().build();
-    QVERIFY(window());
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
-  }
-
-  void cleanup() { session_.reset(); }
+  void init() { openSession(); }
+  void cleanup() { closeSession(); }
 
   void addThenReopenAndDelete() {
     // New, from a slot at 09:00: 09:00 to 10:00.
@@ -119,8 +63,8 @@ class TestReservationFlow : public QObject {
     QVERIFY(click("saveButton"));
     QCOMPARE(itemNamed(screen(), "subjectField")->property("errorText").toString(),
              QStringLiteral("Le titre est requis"));
-    clickItem(window(), input("subjectField"));
-    QTRY_VERIFY(input("subjectField")->hasActiveFocus());
+    clickItem(window(), inputOf("subjectField"));
+    QTRY_VERIFY(inputOf("subjectField")->hasActiveFocus());
     typeText(window(), QStringLiteral("Graissage presse"));
     // Enter in the subject saves: refused, nobody is assigned.
     QTest::keyClick(window(), Qt::Key_Return);
@@ -208,15 +152,15 @@ class TestReservationFlow : public QObject {
   void keyboardGoesThroughTheFormInOrder() {
     QQuickItem* form = openForm({{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}});
     QVERIFY(form);
-    clickItem(window(), input("subjectField"));
-    QTRY_VERIFY(input("subjectField")->hasActiveFocus());
+    clickItem(window(), inputOf("subjectField"));
+    QTRY_VERIFY(inputOf("subjectField")->hasActiveFocus());
 
     QList<QQuickItem*> order = itemsNamed(screen(), QStringLiteral("collaborateurChip"));
     QCOMPARE(order.size(), 10);
     for (int i = 0; i < 10; ++i)
       order << itemNamed(screen(), QStringLiteral("swatch%1").arg(i));
-    order << itemNamed(screen(), QStringLiteral("allDayBox")) << input("startField")
-          << input("endField");
+    order << itemNamed(screen(), QStringLiteral("allDayBox")) << inputOf("startField")
+          << inputOf("endField");
     for (QQuickItem* next : order) {
       QVERIFY(next);
       QTest::keyClick(window(), Qt::Key_Tab);
@@ -251,13 +195,11 @@ class TestReservationFlow : public QObject {
     QQuickItem* form = openForm({{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}});
     QVERIFY(form);
     QSignalSpy finished(form, SIGNAL(finished(bool)));
-    clickItem(window(), input("subjectField"));
-    QTRY_VERIFY(input("subjectField")->hasActiveFocus());
+    clickItem(window(), inputOf("subjectField"));
+    QTRY_VERIFY(inputOf("subjectField")->hasActiveFocus());
     typeText(window(), QStringLiteral("Perdu"));
     clickItem(window(), chip(QStringLiteral("Norvin CORVET")));
-    session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
-                              vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    failEverySync();
     QVERIFY(click("saveButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
     QCOMPARE(finished.count(), 1);
@@ -274,8 +216,8 @@ class TestReservationFlow : public QObject {
     QSignalSpy finished(form, SIGNAL(finished(bool)));
     QCOMPARE(fieldText("startField"), QStringLiteral("03/03/2026 00:00"));
     QCOMPARE(fieldText("endField"), QStringLiteral("03/03/2026 01:00"));
-    clickItem(window(), input("subjectField"));
-    QTRY_VERIFY(input("subjectField")->hasActiveFocus());
+    clickItem(window(), inputOf("subjectField"));
+    QTRY_VERIFY(inputOf("subjectField")->hasActiveFocus());
     typeText(window(), QStringLiteral("Oublié"));
     clickItem(window(), chip(QStringLiteral("Norvin CORVET")));
     QQuickItem* back = itemNamed(screen(), QStringLiteral("backButton"));
@@ -285,10 +227,6 @@ class TestReservationFlow : public QObject {
     QCOMPARE(finished.count(), 0);
     QVERIFY(service()->reservationsBox()->values().empty());
   }
-
- private:
-  QTemporaryDir dir_;
-  std::unique_ptr<FaultySession> session_;
 };
 
 int main(int argc, char* argv[]) {
