@@ -20,6 +20,7 @@
 #include "main_application_widget.h"
 #include "message_queue.h"
 #include "route_table.h"
+#include "screen_flow_test.h"
 #include "screens_test_support.h"
 #include "vessa_service.h"
 #include "window_test_support.h"
@@ -27,31 +28,16 @@
 using namespace window_test;
 using screens_test::await;
 
-class TestShopFlow : public QObject {
+class TestShopFlow : public ScreenFlowTest {
   Q_OBJECT
 
  private:
-  MainApplicationWidget& root() { return *session_->root; }
-  QQuickWindow* window() { return session_->root->window(); }
-  QQuickItem* screen() { return currentScreen(root()); }
-
-  void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }
-
+  using ScreenFlowTest::click;
   bool click(QQuickItem* item) {
     if (!item || !item->isVisible()) return false;
     clickItem(window(), item);
     return true;
   }
-  bool click(const char* name) {
-    waitIdle();
-    return click(findInWindow(root(), QString::fromLatin1(name)));
-  }
-
-  bool shown(const char* name) {
-    QQuickItem* item = findInWindow(root(), QString::fromLatin1(name));
-    return item && item->isVisible();
-  }
-
   QQuickItem* fieldIn(QQuickItem* scope, const char* name) {
     return itemNamed(scope, QString::fromLatin1(name));
   }
@@ -125,15 +111,6 @@ class TestShopFlow : public QObject {
     return cells;
   }
 
-  // Saves the window to the folder named by ORNAVEL_SCREENS_DIR, when set.
-  void picture(const char* name) {
-    const QString folder = qEnvironmentVariable("ORNAVEL_SCREENS_DIR");
-    if (folder.isEmpty()) return;
-    QTest::qWait(300);
-    QVERIFY(window()->grabWindow().save(folder + QLatin1Char('/') + QString::fromLatin1(name) +
-                                        QStringLiteral(".png")));
-  }
-
   // Waits for the message and lets it go, so that the next one shows.
   void expectMessage(const QString& message) {
     QTRY_COMPARE(shownMessage(root()), message);
@@ -142,15 +119,7 @@ class TestShopFlow : public QObject {
 
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
-    session_ = std::make_unique<FaultySession>(dir_.path() + QLatin1Char('/') +
-                                               QString::fromLatin1(QTest::currentTestFunction()));
-    await(root().dataService()->init());
-    root().start();
-    root().build();
-    QVERIFY(window());
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
+    openSession();
     QVERIFY(click("area-shop"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("shopScreen"));
     waitIdle();
@@ -159,7 +128,7 @@ class TestShopFlow : public QObject {
     QVERIFY(messages_);
   }
 
-  void cleanup() { session_.reset(); }
+  void cleanup() { closeSession(); }
 
   void addSearchEditPrintAndDelete() {
     QCOMPARE(screen()->property("title").toString(), QStringLiteral("Gestion du Magasin"));
@@ -391,8 +360,6 @@ class TestShopFlow : public QObject {
   }
 
  private:
-  QTemporaryDir dir_;
-  std::unique_ptr<FaultySession> session_;
   QPointer<MessageQueue> messages_;
 };
 
