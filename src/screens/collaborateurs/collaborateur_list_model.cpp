@@ -2,30 +2,11 @@
 
 #include <QHash>
 
-#include "detached_write.h"
 #include "vessa/box.h"
 
-CollaborateurListModel::CollaborateurListModel(QObject* parent) : RecordListModel(parent) {}
+CollaborateurListModel::CollaborateurListModel(QObject* parent) : ServiceListModel(parent) {}
 
 CollaborateurListModel::~CollaborateurListModel() = default;
-
-void CollaborateurListModel::setService(VessaService* service) {
-  if (service == service_) return;
-  disconnect(serviceConnection_);
-  service_ = service;
-  if (service_) {
-    serviceConnection_ = connect(service_, &VessaService::changed, this,
-                                 &CollaborateurListModel::scheduleRebuild);
-  }
-  emit serviceChanged();
-  rebuild();
-}
-
-void CollaborateurListModel::setMessages(MessageQueue* messages) {
-  if (messages == messages_) return;
-  messages_ = messages;
-  emit messagesChanged();
-}
 
 int CollaborateurListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(rows_.size());
@@ -62,28 +43,8 @@ QHash<int, QByteArray> CollaborateurListModel::roleNames() const {
   };
 }
 
-void CollaborateurListModel::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  QMetaObject::invokeMethod(this, &CollaborateurListModel::rebuild, Qt::QueuedConnection);
-}
-
-void CollaborateurListModel::watchBox() {
-  vessa::BoxBase* box = nullptr;
-  if (service_ && service_->collaborateursBox() && service_->collaborateursBox()->isOpen())
-    box = service_->collaborateursBox().get();
-  // One connection per box, not one subscription per rebuild.
-  if (box == watchedBox_ && boxConnection_) return;
-  disconnect(boxConnection_);
-  watchedBox_ = box;
-  if (box)
-    boxConnection_ = connect(box->listenable(), &vessa::BoxListenable::changed, this,
-                             &CollaborateurListModel::scheduleRebuild);
-}
-
-void CollaborateurListModel::rebuild() {
-  rebuildPending_ = false;
-  watchBox();
+void CollaborateurListModel::refresh() {
+  watchBox(openBox(&VessaService::collaborateursBox));
   const bool countMoved = replaceRows(
       rows_, readRows(), [](const Row& r) { return r.id; },
       [](const Row& a, const Row& b) {
@@ -93,18 +54,14 @@ void CollaborateurListModel::rebuild() {
 }
 
 void CollaborateurListModel::deleteCollaborateur(qint64 key) {
-  if (!service_ || key < 0) return;
-  ornavel::runDetached(service_->deleteCollaborateur(key), messages_,
-                       QStringLiteral("La suppression n'a pas été enregistrée."));
+  if (!service() || key < 0) return;
+  deleteDetached(service()->deleteCollaborateur(key));
 }
 
 std::vector<CollaborateurListModel::Row> CollaborateurListModel::readRows() const {
   std::vector<Row> rows;
-  // Before the service has opened its boxes, and after it closed them, the
-  // staff reads as empty.
-  if (!service_) return rows;
-  const auto& box = service_->collaborateursBox();
-  if (!box || !box->isOpen()) return rows;
+  const auto* box = openBox(&VessaService::collaborateursBox);
+  if (!box) return rows;
   const auto values = box->values();
   rows.reserve(values.size());
   for (const auto& c : values) {

@@ -1,6 +1,5 @@
 #include "equipement_list_model.h"
 
-
 #include <algorithm>
 
 #include "french_format.h"
@@ -8,21 +7,9 @@
 #include "maintenance_view.h"
 #include "vessa/box.h"
 
-EquipementListModel::EquipementListModel(QObject* parent) : RecordListModel(parent) {}
+EquipementListModel::EquipementListModel(QObject* parent) : ServiceListModel(parent) {}
 
 EquipementListModel::~EquipementListModel() = default;
-
-void EquipementListModel::setService(VessaService* service) {
-  if (service == service_) return;
-  disconnect(serviceConnection_);
-  service_ = service;
-  if (service_) {
-    serviceConnection_ =
-        connect(service_, &VessaService::changed, this, &EquipementListModel::scheduleRebuild);
-  }
-  emit serviceChanged();
-  rebuild();
-}
 
 int EquipementListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(rows_.size());
@@ -57,39 +44,16 @@ QHash<int, QByteArray> EquipementListModel::roleNames() const {
   };
 }
 
-void EquipementListModel::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  QMetaObject::invokeMethod(this, &EquipementListModel::rebuild, Qt::QueuedConnection);
-}
-
-void EquipementListModel::watchEquipmentBox() {
-  vessa::BoxBase* box = nullptr;
-  if (service_ && service_->equipementsBox() && service_->equipementsBox()->isOpen())
-    box = service_->equipementsBox().get();
-  // The box's own change notifier: one connection per box, not one
-  // subscription per rebuild.
-  if (box == watchedBox_ && boxConnection_) return;
-  disconnect(boxConnection_);
-  watchedBox_ = box;
-  if (box)
-    boxConnection_ = connect(box->listenable(), &vessa::BoxListenable::changed, this,
-                             &EquipementListModel::scheduleRebuild);
-}
-
-void EquipementListModel::rebuild() {
-  rebuildPending_ = false;
-  watchEquipmentBox();
+void EquipementListModel::refresh() {
+  watchBox(openBox(&VessaService::equipementsBox));
   applyRows(readRows());
 }
 
 std::vector<EquipementListModel::Row> EquipementListModel::readRows() const {
   std::vector<Row> rows;
-  // Before the service has opened its boxes, and after it closed them, the
-  // register reads as empty.
-  if (!service_ || !service_->equipementsBox() || !service_->equipementsBox()->isOpen())
-    return rows;
-  const auto values = service_->equipementsBox()->values();
+  const auto* equipements = openBox(&VessaService::equipementsBox);
+  if (!equipements) return rows;
+  const auto values = equipements->values();
   rows.reserve(values.size());
   MaintenanceCalendar calendar;
   for (const auto& equipement : values) {

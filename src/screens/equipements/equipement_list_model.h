@@ -10,27 +10,17 @@
 // rows, so that a view keeps its place; anything else resets the model.
 
 #include <QDateTime>
-#include <QMetaObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <vector>
 
 #include "equipement.h"
-#include "record_list_model.h"
-#include "vessa_service.h"
+#include "service_list_model.h"
 
-namespace vessa {
-class BoxBase;
-}
-
-class EquipementListModel : public RecordListModel {
+class EquipementListModel : public ServiceListModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
-  Q_PROPERTY(bool empty READ empty NOTIFY countChanged)
 
  public:
   enum Role {
@@ -46,22 +36,10 @@ class EquipementListModel : public RecordListModel {
   explicit EquipementListModel(QObject* parent = nullptr);
   ~EquipementListModel() override;
 
-  VessaService* service() const { return service_; }
-  void setService(VessaService* service);
-
-  int count() const { return int(rows_.size()); }
-  bool empty() const { return rows_.empty(); }
-
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
-  // Reads and sorts the box again now.
-  Q_INVOKABLE void rebuild();
-
- signals:
-  void serviceChanged();
-  void countChanged();
 
  private:
   struct Row {
@@ -70,16 +48,10 @@ class EquipementListModel : public RecordListModel {
     QDate next;  // the day of the next maintenance
   };
 
-  void scheduleRebuild();
-  void watchEquipmentBox();
+  void refresh() override;
   std::vector<Row> readRows() const;
   void applyRows(std::vector<Row> rows);
   static bool sameContent(const Row& a, const Row& b);
 
-  QPointer<VessaService> service_;
-  QMetaObject::Connection serviceConnection_;
-  vessa::BoxBase* watchedBox_ = nullptr;
-  QMetaObject::Connection boxConnection_;
-  bool rebuildPending_ = false;
   std::vector<Row> rows_;
 };

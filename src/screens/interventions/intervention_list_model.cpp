@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "detached_write.h"
 #include "french_format.h"
 #include "vessa/box.h"
 
@@ -25,27 +24,9 @@ qint64 localSortKey(const QDateTime& dateTime) {
 
 }  // namespace
 
-InterventionListModel::InterventionListModel(QObject* parent) : RecordListModel(parent) {}
+InterventionListModel::InterventionListModel(QObject* parent) : ServiceListModel(parent) {}
 
 InterventionListModel::~InterventionListModel() = default;
-
-void InterventionListModel::setService(VessaService* service) {
-  if (service == service_) return;
-  disconnect(serviceConnection_);
-  service_ = service;
-  if (service_) {
-    serviceConnection_ = connect(service_, &VessaService::changed, this,
-                                 &InterventionListModel::scheduleRebuild);
-  }
-  emit serviceChanged();
-  rebuild();
-}
-
-void InterventionListModel::setMessages(MessageQueue* messages) {
-  if (messages == messages_) return;
-  messages_ = messages;
-  emit messagesChanged();
-}
 
 int InterventionListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(rows_.size());
@@ -86,28 +67,8 @@ QHash<int, QByteArray> InterventionListModel::roleNames() const {
   };
 }
 
-void InterventionListModel::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  QMetaObject::invokeMethod(this, &InterventionListModel::rebuild, Qt::QueuedConnection);
-}
-
-void InterventionListModel::watchInterventionBox() {
-  vessa::BoxBase* box = nullptr;
-  if (service_ && service_->interventionsBox() && service_->interventionsBox()->isOpen())
-    box = service_->interventionsBox().get();
-  // One connection per box, not one subscription per rebuild.
-  if (box == watchedBox_ && boxConnection_) return;
-  disconnect(boxConnection_);
-  watchedBox_ = box;
-  if (box)
-    boxConnection_ = connect(box->listenable(), &vessa::BoxListenable::changed, this,
-                             &InterventionListModel::scheduleRebuild);
-}
-
-void InterventionListModel::rebuild() {
-  rebuildPending_ = false;
-  watchInterventionBox();
+void InterventionListModel::refresh() {
+  watchBox(openBox(&VessaService::interventionsBox));
   std::vector<Row> next = readRows();
   QHash<QString, QString> names = readNames();
   // A renamed or deleted piece of equipment changes the titles of its rows:
@@ -131,16 +92,14 @@ void InterventionListModel::rebuild() {
 }
 
 void InterventionListModel::deleteIntervention(const QString& id) {
-  if (!service_) return;
-  ornavel::runDetached(service_->deleteIntervention(id), messages_,
-                       QStringLiteral("La suppression n'a pas été enregistrée."));
+  if (!service()) return;
+  deleteDetached(service()->deleteIntervention(id));
 }
 
 QHash<QString, QString> InterventionListModel::readNames() const {
   // One pass over the equipment, never one search per intervention.
   QHash<QString, QString> names;
-  if (!service_) return names;
-  if (const auto& equipements = service_->equipementsBox(); equipements && equipements->isOpen()) {
+  if (const auto* equipements = openBox(&VessaService::equipementsBox)) {
     const auto values = equipements->values();
     names.reserve(qsizetype(values.size()));
     for (const auto& e : values)
@@ -151,12 +110,10 @@ QHash<QString, QString> InterventionListModel::readNames() const {
 
 std::vector<InterventionListModel::Row> InterventionListModel::readRows() const {
   std::vector<Row> rows;
-  // Before the service has opened its boxes, and after it closed them, the
-  // list reads as empty.
-  if (!service_ || !service_->interventionsBox() || !service_->interventionsBox()->isOpen())
-    return rows;
+  const auto* interventions = openBox(&VessaService::interventionsBox);
+  if (!interventions) return rows;
 
-  auto values = service_->interventionsBox()->values();
+  auto values = interventions->values();
   // Sorted through plain numbers: comparing date-times costs more than the
   // rest of the rebuild. The position in key order breaks ties.
   struct Order {

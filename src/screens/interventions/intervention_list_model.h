@@ -10,30 +10,17 @@
 // signals (see RecordListModel), so that a view keeps its place.
 
 #include <QHash>
-#include <QMetaObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <vector>
 
 #include "intervention.h"
-#include "message_queue.h"
-#include "record_list_model.h"
-#include "vessa_service.h"
+#include "service_list_model.h"
 
-namespace vessa {
-class BoxBase;
-}
-
-class InterventionListModel : public RecordListModel {
+class InterventionListModel : public ServiceListModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
-  // Where a failed delete is told to the user (the `Messages` singleton).
-  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
-  Q_PROPERTY(bool empty READ empty NOTIFY countChanged)
 
  public:
   enum Role {
@@ -47,46 +34,24 @@ class InterventionListModel : public RecordListModel {
   explicit InterventionListModel(QObject* parent = nullptr);
   ~InterventionListModel() override;
 
-  VessaService* service() const { return service_; }
-  void setService(VessaService* service);
-  MessageQueue* messages() const { return messages_; }
-  void setMessages(MessageQueue* messages);
-
-  int count() const { return int(rows_.size()); }
-  bool empty() const { return rows_.empty(); }
-
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
-  // Reads and sorts the box again now.
-  Q_INVOKABLE void rebuild();
   // Starts deleting the intervention without waiting; the row goes when the
   // box reports it.
   Q_INVOKABLE void deleteIntervention(const QString& id);
-
- signals:
-  void serviceChanged();
-  void messagesChanged();
-  void countChanged();
 
  private:
   struct Row {
     std::shared_ptr<Intervention> intervention;
   };
 
-  void scheduleRebuild();
-  void watchInterventionBox();
+  void refresh() override;
   std::vector<Row> readRows() const;
   QHash<QString, QString> readNames() const;
   static bool sameContent(const Row& a, const Row& b);
 
-  QPointer<VessaService> service_;
-  QPointer<MessageQueue> messages_;
-  QMetaObject::Connection serviceConnection_;
-  vessa::BoxBase* watchedBox_ = nullptr;
-  QMetaObject::Connection boxConnection_;
-  bool rebuildPending_ = false;
   std::vector<Row> rows_;
   QHash<QString, QString> names_;  // equipment id -> nom, read with the rows
 };

@@ -4,31 +4,12 @@
 
 #include <algorithm>
 
-#include "detached_write.h"
 #include "french_format.h"
 #include "vessa/box.h"
 
-PanneListModel::PanneListModel(QObject* parent) : RecordListModel(parent) {}
+PanneListModel::PanneListModel(QObject* parent) : ServiceListModel(parent) {}
 
 PanneListModel::~PanneListModel() = default;
-
-void PanneListModel::setService(VessaService* service) {
-  if (service == service_) return;
-  disconnect(serviceConnection_);
-  service_ = service;
-  if (service_) {
-    serviceConnection_ =
-        connect(service_, &VessaService::changed, this, &PanneListModel::scheduleRebuild);
-  }
-  emit serviceChanged();
-  rebuild();
-}
-
-void PanneListModel::setMessages(MessageQueue* messages) {
-  if (messages == messages_) return;
-  messages_ = messages;
-  emit messagesChanged();
-}
 
 int PanneListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(rows_.size());
@@ -62,53 +43,31 @@ QHash<int, QByteArray> PanneListModel::roleNames() const {
   };
 }
 
-void PanneListModel::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  QMetaObject::invokeMethod(this, &PanneListModel::rebuild, Qt::QueuedConnection);
-}
-
-void PanneListModel::watchPanneBox() {
-  vessa::BoxBase* box = nullptr;
-  if (service_ && service_->pannesBox() && service_->pannesBox()->isOpen())
-    box = service_->pannesBox().get();
-  // One connection per box, not one subscription per rebuild.
-  if (box == watchedBox_ && boxConnection_) return;
-  disconnect(boxConnection_);
-  watchedBox_ = box;
-  if (box)
-    boxConnection_ = connect(box->listenable(), &vessa::BoxListenable::changed, this,
-                             &PanneListModel::scheduleRebuild);
-}
-
-void PanneListModel::rebuild() {
-  rebuildPending_ = false;
-  watchPanneBox();
+void PanneListModel::refresh() {
+  watchBox(openBox(&VessaService::pannesBox));
   applyRows(readRows());
 }
 
 void PanneListModel::deletePanne(const QString& id) {
-  if (!service_) return;
-  ornavel::runDetached(service_->deletePanne(id), messages_,
-                       QStringLiteral("La suppression n'a pas été enregistrée."));
+  if (!service()) return;
+  deleteDetached(service()->deletePanne(id));
 }
 
 std::vector<PanneListModel::Row> PanneListModel::readRows() const {
   std::vector<Row> rows;
-  // Before the service has opened its boxes, and after it closed them, the
-  // history reads as empty.
-  if (!service_ || !service_->pannesBox() || !service_->pannesBox()->isOpen()) return rows;
+  const auto* pannes = openBox(&VessaService::pannesBox);
+  if (!pannes) return rows;
 
   // One pass over the equipment, not one lookup per breakdown.
   QHash<QString, QString> names;
-  if (const auto& equipements = service_->equipementsBox(); equipements && equipements->isOpen()) {
+  if (const auto* equipements = openBox(&VessaService::equipementsBox)) {
     const auto values = equipements->values();
     names.reserve(qsizetype(values.size()));
     for (const auto& e : values)
       if (e) names.insert(e->id, e->nom);
   }
 
-  const auto values = service_->pannesBox()->values();
+  const auto values = pannes->values();
   rows.reserve(values.size());
   for (const auto& panne : values) {
     if (!panne) continue;

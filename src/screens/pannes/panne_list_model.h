@@ -10,31 +10,18 @@
 // signals those rows, so that a view keeps its place; anything else resets
 // the model.
 
-#include <QMetaObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "message_queue.h"
 #include "panne.h"
-#include "record_list_model.h"
-#include "vessa_service.h"
+#include "service_list_model.h"
 
-namespace vessa {
-class BoxBase;
-}
-
-class PanneListModel : public RecordListModel {
+class PanneListModel : public ServiceListModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
-  // Where a failed delete is told to the user (the `Messages` singleton).
-  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
-  Q_PROPERTY(bool empty READ empty NOTIFY countChanged)
 
  public:
   enum Role {
@@ -49,28 +36,13 @@ class PanneListModel : public RecordListModel {
   explicit PanneListModel(QObject* parent = nullptr);
   ~PanneListModel() override;
 
-  VessaService* service() const { return service_; }
-  void setService(VessaService* service);
-  MessageQueue* messages() const { return messages_; }
-  void setMessages(MessageQueue* messages);
-
-  int count() const { return int(rows_.size()); }
-  bool empty() const { return rows_.empty(); }
-
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
-  // Reads and sorts the box again now.
-  Q_INVOKABLE void rebuild();
   // Starts deleting the breakdown without waiting; the row goes when the box
   // reports it.
   Q_INVOKABLE void deletePanne(const QString& id);
-
- signals:
-  void serviceChanged();
-  void messagesChanged();
-  void countChanged();
 
  private:
   struct Row {
@@ -78,17 +50,10 @@ class PanneListModel : public RecordListModel {
     std::optional<QString> equipementNom;  // none: the equipment is gone
   };
 
-  void scheduleRebuild();
-  void watchPanneBox();
+  void refresh() override;
   std::vector<Row> readRows() const;
   void applyRows(std::vector<Row> rows);
   static bool sameContent(const Row& a, const Row& b);
 
-  QPointer<VessaService> service_;
-  QPointer<MessageQueue> messages_;
-  QMetaObject::Connection serviceConnection_;
-  vessa::BoxBase* watchedBox_ = nullptr;
-  QMetaObject::Connection boxConnection_;
-  bool rebuildPending_ = false;
   std::vector<Row> rows_;
 };

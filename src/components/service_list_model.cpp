@@ -1,0 +1,51 @@
+#include "service_list_model.h"
+
+#include "detached_write.h"
+#include "vessa/box.h"
+
+ServiceListModel::ServiceListModel(QObject* parent) : RecordListModel(parent) {}
+
+ServiceListModel::~ServiceListModel() = default;
+
+void ServiceListModel::setService(VessaService* service) {
+  if (service == service_) return;
+  disconnect(serviceConnection_);
+  service_ = service;
+  if (service_) {
+    serviceConnection_ =
+        connect(service_, &VessaService::changed, this, &ServiceListModel::scheduleRebuild);
+  }
+  emit serviceChanged();
+  rebuild();
+}
+
+void ServiceListModel::setMessages(MessageQueue* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
+
+void ServiceListModel::rebuild() {
+  rebuildPending_ = false;
+  refresh();
+}
+
+void ServiceListModel::scheduleRebuild() {
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  QMetaObject::invokeMethod(this, &ServiceListModel::rebuild, Qt::QueuedConnection);
+}
+
+void ServiceListModel::watchBox(vessa::BoxBase* box) {
+  if (box == watchedBox_ && boxConnection_) return;
+  disconnect(boxConnection_);
+  watchedBox_ = box;
+  if (box)
+    boxConnection_ = connect(box->listenable(), &vessa::BoxListenable::changed, this,
+                             &ServiceListModel::scheduleRebuild);
+}
+
+void ServiceListModel::deleteDetached(QCoro::Task<void> write) {
+  ornavel::runDetached(std::move(write), messages_,
+                       QStringLiteral("La suppression n'a pas été enregistrée."));
+}

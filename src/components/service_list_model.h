@@ -1,0 +1,80 @@
+#pragma once
+// The base of the list models fed by the service: the service and message
+// queue a screen hands over, the row count a view binds to, and the
+// rebuild plumbing every such list shares. A rebuild follows the service's
+// notifications and the watched box's own change events, one rebuild per
+// burst; the model reads its box and applies the rows in refresh().
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+#include "message_queue.h"
+#include "record_list_model.h"
+#include "vessa_service.h"
+
+namespace vessa {
+class BoxBase;
+}
+
+class ServiceListModel : public RecordListModel {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
+  // Where a failed delete is told to the user (the `Messages` singleton).
+  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+  Q_PROPERTY(bool empty READ empty NOTIFY countChanged)
+
+ public:
+  explicit ServiceListModel(QObject* parent = nullptr);
+  ~ServiceListModel() override;
+
+  VessaService* service() const { return service_; }
+  void setService(VessaService* service);
+  MessageQueue* messages() const { return messages_; }
+  void setMessages(MessageQueue* messages);
+
+  int count() const { return rowCount(); }
+  bool empty() const { return rowCount() == 0; }
+
+  // Reads the box again now.
+  Q_INVOKABLE void rebuild();
+
+ signals:
+  void serviceChanged();
+  void messagesChanged();
+  void countChanged();
+
+ protected:
+  // Reads the box and applies the rows; called by every rebuild.
+  virtual void refresh() = 0;
+  // One rebuild for a burst of notifications, once the burst is over.
+  void scheduleRebuild();
+  // Follows `box`'s change events (none: the box is not open). One
+  // connection per box, not one subscription per rebuild.
+  void watchBox(vessa::BoxBase* box);
+  // The service's box when it is open, else none: before the service has
+  // opened its boxes, and after it closed them, a list reads as empty.
+  template <class Box>
+  Box* openBox(const std::shared_ptr<Box>& (VessaService::*box)() const) const {
+    if (!service_) return nullptr;
+    const auto& b = (service_.data()->*box)();
+    return b && b->isOpen() ? b.get() : nullptr;
+  }
+  // Starts a delete without waiting; its failure is told to the user.
+  void deleteDetached(QCoro::Task<void> write);
+
+ private:
+  QPointer<VessaService> service_;
+  QPointer<MessageQueue> messages_;
+  QMetaObject::Connection serviceConnection_;
+  vessa::BoxBase* watchedBox_ = nullptr;
+  QMetaObject::Connection boxConnection_;
+  bool rebuildPending_ = false;
+};
