@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <vector>
 
 #include "message_queue.h"
 #include "record_list_model.h"
@@ -66,6 +67,12 @@ class ServiceListModel : public RecordListModel {
     if (!service_) return nullptr;
     const auto& b = (service_.data()->*box)();
     return b && b->isOpen() ? b.get() : nullptr;
+  }
+  // replaceRows, and countChanged when the number of rows moved.
+  template <class Row, class IdOf, class SameContent>
+  void applyRows(std::vector<Row>& rows, std::vector<Row> next, IdOf idOf,
+                 SameContent sameContent) {
+    if (replaceRows(rows, std::move(next), idOf, sameContent)) emit countChanged();
   }
   // Starts a delete without waiting; its failure is told to the user.
   void deleteDetached(QCoro::Task<void> write);

@@ -45,12 +45,9 @@ QHash<int, QByteArray> CollaborateurListModel::roleNames() const {
 
 void CollaborateurListModel::refresh() {
   watchBox(openBox(&VessaService::collaborateursBox));
-  const bool countMoved = replaceRows(
-      rows_, readRows(), [](const Row& r) { return r.id; },
-      [](const Row& a, const Row& b) {
-        return a.prenom == b.prenom && a.nom == b.nom && a.fonction == b.fonction;
-      });
-  if (countMoved) emit countChanged();
+  applyRows(rows_, readRows(), [](const Row& r) { return r.id; }, [](const Row& a, const Row& b) {
+    return a.prenom == b.prenom && a.nom == b.nom && a.fonction == b.fonction;
+  });
 }
 
 void CollaborateurListModel::deleteCollaborateur(qint64 key) {

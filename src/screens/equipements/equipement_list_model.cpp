@@ -46,7 +46,7 @@ QHash<int, QByteArray> EquipementListModel::roleNames() const {
 
 void EquipementListModel::refresh() {
   watchBox(openBox(&VessaService::equipementsBox));
-  applyRows(readRows());
+  applyRows(rows_, readRows(), [](const Row& r) { return r.equipement->id; }, &sameContent);
 }
 
 std::vector<EquipementListModel::Row> EquipementListModel::readRows() const {
@@ -71,10 +71,4 @@ bool EquipementListModel::sameContent(const Row& a, const Row& b) {
   // An untouched record is the very same object in the box.
   return a.equipement == b.equipement ||
          (a.equipement->nom == b.equipement->nom && a.equipement->type == b.equipement->type);
-}
-
-void EquipementListModel::applyRows(std::vector<Row> rows) {
-  const bool countMoved =
-      replaceRows(rows_, std::move(rows), [](const Row& r) { return r.equipement->id; }, &sameContent);
-  if (countMoved) emit countChanged();
 }

@@ -85,10 +85,9 @@ void InterventionListModel::refresh() {
     emit countChanged();
     return;
   }
-  const bool countMoved = replaceRows(
+  applyRows(
       rows_, std::move(next), [](const Row& r) { return r.intervention->id; },
       [namesMoved](const Row& a, const Row& b) { return !namesMoved && sameContent(a, b); });
-  if (countMoved) emit countChanged();
 }
 
 void InterventionListModel::deleteIntervention(const QString& id) {

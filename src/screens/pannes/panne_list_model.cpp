@@ -45,7 +45,7 @@ QHash<int, QByteArray> PanneListModel::roleNames() const {
 
 void PanneListModel::refresh() {
   watchBox(openBox(&VessaService::pannesBox));
-  applyRows(readRows());
+  applyRows(rows_, readRows(), [](const Row& r) { return r.panne->id; }, &sameContent);
 }
 
 void PanneListModel::deletePanne(const QString& id) {
@@ -91,10 +91,4 @@ bool PanneListModel::sameContent(const Row& a, const Row& b) {
   const Panne& x = *a.panne;
   const Panne& y = *b.panne;
   return x.cause == y.cause && x.datePanne == y.datePanne && x.dateReparation == y.dateReparation;
-}
-
-void PanneListModel::applyRows(std::vector<Row> rows) {
-  const bool countMoved =
-      replaceRows(rows_, std::move(rows), [](const Row& r) { return r.panne->id; }, &sameContent);
-  if (countMoved) emit countChanged();
 }

@@ -52,7 +52,6 @@ class PanneListModel : public ServiceListModel {
 
   void refresh() override;
   std::vector<Row> readRows() const;
-  void applyRows(std::vector<Row> rows);
   static bool sameContent(const Row& a, const Row& b);
 
   std::vector<Row> rows_;
