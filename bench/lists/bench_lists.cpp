@@ -66,6 +66,25 @@ size_t readAll(const QAbstractItemModel& model) {
 
 const QStringList kTypes{"Machine", "Transport", "Chauffage", "Pompe", "Compresseur", "Levage"};
 
+// Times building a list model over the service, then reading every row's
+// texts from one built model; returns the number of rows.
+template <class Model>
+int timeListModel(VessaService& service, int runs, const char* build, const char* read) {
+  int rows = 0;
+  print(build, time(runs, [&] {
+          Model model;
+          model.setService(&service);
+          rows = model.rowCount();
+        }));
+  Model model;
+  model.setService(&service);
+  print(read, time(runs, [&] {
+          volatile size_t n = readAll(model);
+          (void)n;
+        }), false);
+  return rows;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -166,20 +185,9 @@ int main(int argc, char* argv[]) {
   std::printf("list rows: %d; detail history rows: %zu\n", rows, historyRows);
 
   // ---- The intervention list ----
-  int interventionRows = 0;
-  print("interventions: build and sort the model", time(kRuns, [&] {
-          InterventionListModel model;
-          model.setService(&service);
-          interventionRows = model.rowCount();
-        }));
-  {
-    InterventionListModel model;
-    model.setService(&service);
-    print("interventions: format every title and subtitle", time(kRuns, [&] {
-            volatile size_t n = readAll(model);
-            (void)n;
-          }), false);
-  }
+  const int interventionRows = timeListModel<InterventionListModel>(
+      service, kRuns, "interventions: build and sort the model",
+      "interventions: format every title and subtitle");
   std::printf("intervention rows: %d\n", interventionRows);
   waitForTask(service.close());
 
@@ -211,20 +219,9 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "bench_lists: %s\n", error.what());
     return 1;
   }
-  int panneRows = 0;
-  print("breakdowns: build and sort the model (10,000)", time(kRuns, [&] {
-          PanneListModel model;
-          model.setService(&panneService);
-          panneRows = model.rowCount();
-        }));
-  {
-    PanneListModel model;
-    model.setService(&panneService);
-    print("breakdowns: format every subtitle (a view shows ~10)", time(kRuns, [&] {
-            volatile size_t n = readAll(model);
-            (void)n;
-          }), false);
-  }
+  const int panneRows = timeListModel<PanneListModel>(
+      panneService, kRuns, "breakdowns: build and sort the model (10,000)",
+      "breakdowns: format every subtitle (a view shows ~10)");
   std::printf("breakdown rows: %d\n", panneRows);
   waitForTask(panneService.close());
 
@@ -251,20 +248,9 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "bench_lists: %s\n", error.what());
     return 1;
   }
-  int collaborateurRows = 0;
-  print("collaborators: build the model (1,000)", time(kRuns, [&] {
-          CollaborateurListModel model;
-          model.setService(&collaborateurService);
-          collaborateurRows = model.rowCount();
-        }));
-  {
-    CollaborateurListModel model;
-    model.setService(&collaborateurService);
-    print("collaborators: read every row's texts", time(kRuns, [&] {
-            volatile size_t n = readAll(model);
-            (void)n;
-          }), false);
-  }
+  const int collaborateurRows = timeListModel<CollaborateurListModel>(
+      collaborateurService, kRuns, "collaborators: build the model (1,000)",
+      "collaborators: read every row's texts");
   std::printf("collaborator rows: %d\n", collaborateurRows);
   waitForTask(collaborateurService.close());
   return 0;
