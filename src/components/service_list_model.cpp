@@ -49,3 +49,29 @@ void ServiceListModel::deleteDetached(QCoro::Task<void> write) {
   ornavel::runDetached(std::move(write), messages_,
                        QStringLiteral("La suppression n'a pas été enregistrée."));
 }
+
+std::optional<QString> ServiceListModel::readEquipementNom(const QString& id) const {
+  // The equipment box is keyed by the equipment's id: one lookup, no scan.
+  if (!openBox(&VessaService::equipementsBox)) return std::nullopt;
+  const auto equipement = service_->getEquipementById(id);
+  return equipement ? std::optional<QString>(equipement->nom) : std::nullopt;
+}
+
+std::optional<QString> ServiceListModel::equipementNom(const QString& id) const {
+  auto it = equipementNames_.constFind(id);
+  if (it == equipementNames_.cend()) it = equipementNames_.insert(id, readEquipementNom(id));
+  return *it;
+}
+
+QSet<QString> ServiceListModel::takeMovedEquipementNames() {
+  QSet<QString> moved;
+  for (auto it = equipementNames_.begin(); it != equipementNames_.end();) {
+    if (readEquipementNom(it.key()) != it.value()) {
+      moved.insert(it.key());
+      it = equipementNames_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return moved;
+}

@@ -5,14 +5,17 @@
 // notifications and the watched box's own change events, one rebuild per
 // burst; the model reads its box and applies the rows in refresh().
 
+#include <QtQml/qqmlregistration.h>
+#include <QHash>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "message_queue.h"
@@ -77,6 +80,15 @@ class ServiceListModel : public RecordListModel {
   // Starts a delete without waiting; its failure is told to the user.
   void deleteDetached(QCoro::Task<void> write);
 
+  // The name of the equipment with this id (none: no such equipment), read
+  // by key the first time a view asks and kept, so that a rebuild reads no
+  // equipment at all.
+  std::optional<QString> equipementNom(const QString& id) const;
+  // The ids of the equipment whose name a view was given and which has since
+  // been renamed, added or deleted: the rows naming them must be told. Their
+  // kept names are dropped, to be read again when a view asks.
+  QSet<QString> takeMovedEquipementNames();
+
  private:
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
@@ -84,4 +96,6 @@ class ServiceListModel : public RecordListModel {
   vessa::BoxBase* watchedBox_ = nullptr;
   QMetaObject::Connection boxConnection_;
   bool rebuildPending_ = false;
+  mutable QHash<QString, std::optional<QString>> equipementNames_;
+  std::optional<QString> readEquipementNom(const QString& id) const;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Every intervention of the register, latest start first; interventions
 // that start at the same moment keep the box's key order (their ids as
-// text). A row's title names its equipment, looked up when a view asks in a
-// table of the equipment read with the rows (never a search of the box).
+// text). A row's title names its equipment, looked up by key when a view
+// first asks for that equipment (a rebuild reads no equipment at all).
 //
 // Rebuilds after the service's notifications and the intervention box's own
 // change events, one rebuild per burst, so that a renamed or deleted piece
@@ -49,9 +49,7 @@ class InterventionListModel : public ServiceListModel {
 
   void refresh() override;
   std::vector<Row> readRows() const;
-  QHash<QString, QString> readNames() const;
   static bool sameContent(const Row& a, const Row& b);
 
   std::vector<Row> rows_;
-  QHash<QString, QString> names_;  // equipment id -> nom, read with the rows
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "french_format.h"
+#include "local_sort_key.h"
 #include "vessa/box.h"
 
 PanneListModel::PanneListModel(QObject* parent) : ServiceListModel(parent) {}
@@ -21,16 +22,20 @@ QVariant PanneListModel::data(const QModelIndex& index, int role) const {
   const Row& row = rows_[size_t(index.row())];
   const Panne& p = *row.panne;
   switch (role) {
-    case PanneIdRole: return p.id;
+    case PanneIdRole:
+      return p.id;
     case Qt::DisplayRole:
-    case CauseRole: return p.cause;
-    case RepairedRole: return p.isRepaired();
+    case CauseRole:
+      return p.cause;
+    case RepairedRole:
+      return p.isRepaired();
     case StatusTextRole:
       return p.isRepaired() ? QStringLiteral("Réparé") : QStringLiteral("En cours");
     case SubtitleRole:
       // Formatted when a view asks: a rebuild of a long history costs
       // nothing for the rows nobody looks at.
-      return QStringLiteral("Équipement: ") + row.equipementNom.value_or(QStringLiteral("N/A")) +
+      return QStringLiteral("Équipement: ") +
+             equipementNom(p.equipementId).value_or(QStringLiteral("N/A")) +
              QStringLiteral("\nLe ") + french_format::shortDate(p.datePanne);
   }
   return {};
@@ -45,7 +50,13 @@ QHash<int, QByteArray> PanneListModel::roleNames() const {
 
 void PanneListModel::refresh() {
   watchBox(openBox(&VessaService::pannesBox));
-  applyRows(rows_, readRows(), [](const Row& r) { return r.panne->id; }, &sameContent);
+  // A renamed or deleted piece of equipment changes the subtitles of its rows.
+  const QSet<QString> moved = takeMovedEquipementNames();
+  applyRows(
+      rows_, readRows(), [](const Row& r) { return r.panne->id; },
+      [&moved](const Row& a, const Row& b) {
+        return sameContent(a, b) && !moved.contains(b.panne->equipementId);
+      });
 }
 
 void PanneListModel::deletePanne(const QString& id) {
@@ -58,37 +69,30 @@ std::vector<PanneListModel::Row> PanneListModel::readRows() const {
   const auto* pannes = openBox(&VessaService::pannesBox);
   if (!pannes) return rows;
 
-  // One pass over the equipment, not one lookup per breakdown.
-  QHash<QString, QString> names;
-  if (const auto* equipements = openBox(&VessaService::equipementsBox)) {
-    const auto values = equipements->values();
-    names.reserve(qsizetype(values.size()));
-    for (const auto& e : values)
-      if (e) names.insert(e->id, e->nom);
-  }
-
-  const auto values = pannes->values();
-  rows.reserve(values.size());
-  for (const auto& panne : values) {
-    if (!panne) continue;
-    Row row{panne, std::nullopt};
-    if (const auto it = names.constFind(panne->equipementId); it != names.cend())
-      row.equipementNom = *it;
-    rows.push_back(std::move(row));
-  }
-  // Compared as they are: two local times compare without a conversion to
-  // UTC, which would cost more than the whole sort.
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return a.panne->datePanne > b.panne->datePanne;
+  auto values = pannes->values();
+  // Sorted through plain numbers (see local_sort_key.h); the position in
+  // key order breaks ties.
+  struct Order {
+    qint64 date;
+    quint32 position;
+  };
+  std::vector<Order> order;
+  order.reserve(values.size());
+  for (size_t i = 0; i < values.size(); ++i)
+    if (values[i]) order.push_back({list_order::localSortKey(values[i]->datePanne), quint32(i)});
+  std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
+    return a.date != b.date ? a.date > b.date : a.position < b.position;
   });
+  rows.reserve(order.size());
+  for (const Order& o : order) rows.push_back(Row{std::move(values[o.position])});
   return rows;
 }
 
 bool PanneListModel::sameContent(const Row& a, const Row& b) {
-  if (a.equipementNom != b.equipementNom) return false;
   // An untouched record is the very same object in the box.
   if (a.panne == b.panne) return true;
   const Panne& x = *a.panne;
   const Panne& y = *b.panne;
-  return x.cause == y.cause && x.datePanne == y.datePanne && x.dateReparation == y.dateReparation;
+  return x.cause == y.cause && x.equipementId == y.equipementId && x.datePanne == y.datePanne &&
+         x.dateReparation == y.dateReparation;
 }

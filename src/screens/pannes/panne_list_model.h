@@ -1,7 +1,7 @@
 #pragma once
 // Every breakdown of the register, newest first (key order kept between
-// breakdowns of the same moment), each with the name of its equipment and
-// whether it is repaired.
+// breakdowns of the same moment), each with the name of its equipment
+// (looked up by key when a view first asks) and whether it is repaired.
 //
 // Rebuilds after the service's notifications and the breakdown box's own
 // change events, one rebuild per burst, so that a renamed or deleted piece
@@ -13,7 +13,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "panne.h"
@@ -47,7 +46,6 @@ class PanneListModel : public ServiceListModel {
  private:
   struct Row {
     std::shared_ptr<Panne> panne;
-    std::optional<QString> equipementNom;  // none: the equipment is gone
   };
 
   void refresh() override;

@@ -187,6 +187,56 @@ class TestInterventionListModel : public QObject {
     QCOMPARE(reg.service->interventionsBox()->get(vessa::Key("INT002")), nullptr);
   }
 
+  // Titles name their equipment as read when a view asked; a later change of
+  // that equipment tells the rows, so that the view asks again.
+  void equipmentChangesReachShownTitles_data() {
+    QTest::addColumn<QString>("equipementId");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("renamed") << "EQ001" << "Presse rénovée" << "Préventive sur Presse hydraulique"
+                             << "Préventive sur Presse rénovée";
+    QTest::newRow("created after its interventions")
+        << "EQ404" << "Pompe neuve" << "Corrective sur Équipement supprimé"
+        << "Corrective sur Pompe neuve";
+  }
+
+  void equipmentChangesReachShownTitles() {
+    QFETCH(QString, equipementId);
+    QFETCH(QString, newName);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    Register reg;
+    reg.start();
+    await(reg.service->addOrUpdateIntervention(std::make_shared<Intervention>(
+        "ORPHAN", "EQ404", at(2020, 1, 1), at(2020, 1, 2), QStringLiteral("Corrective"), 1.0, 1,
+        false)));
+    InterventionListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setService(reg.service.get());
+    int shown = -1;
+    for (int row = 0; row < model.rowCount(); ++row)
+      if (model.index(row).data(InterventionListModel::TitleRole).toString() == before) shown = row;
+    QVERIFY(shown >= 0);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    auto equipement = reg.service->getEquipementById(equipementId);
+    equipement = equipement ? std::make_shared<Equipement>(*equipement)
+                            : std::make_shared<Equipement>(*reg.service->getEquipementById("EQ002"));
+    equipement->id = equipementId;
+    equipement->nom = newName;
+    await(reg.service->addOrUpdateEquipement(equipement));
+    QTRY_VERIFY(!changed.isEmpty());
+    bool told = false;
+    for (const auto& args : changed) {
+      const auto from = args.at(0).value<QModelIndex>().row();
+      const auto to = args.at(1).value<QModelIndex>().row();
+      told = told || (from <= shown && shown <= to);
+    }
+    QVERIFY(told);
+    QCOMPARE(model.index(shown).data(InterventionListModel::TitleRole).toString(), after);
+  }
+
   // Writes straight to the box, many at once, then an edit in place: the view
   // is told once per burst, with rows inserted or changed, never a reset.
   void burstsAndEditsKeepTheViewInPlace() {

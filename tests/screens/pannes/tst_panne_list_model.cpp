@@ -216,52 +216,71 @@ class TestPanneListModel : public QObject {
     QTest::addColumn<Change>("change");
     QTest::addColumn<QStringList>("emitted");
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("shown");  // a view read every row before the change
     // Demo: PAN002 (18 May 2024) above PAN001 (10 May 2024), both repaired.
     QTest::newRow("newest added") << Change([](Register& reg) {
       await(reg.service->addOrUpdatePanne(
           std::make_shared<Panne>("N", "EQ001", at(2025, 1, 1), std::nullopt, QStringLiteral("c"))));
-    }) << QStringList{"inserted 0-0"} << QStringList{"N:-", "PAN002:R", "PAN001:R"};
+    }) << QStringList{"inserted 0-0"} << QStringList{"N:-", "PAN002:R", "PAN001:R"} << true;
     QTest::newRow("oldest added") << Change([](Register& reg) {
       await(reg.service->addOrUpdatePanne(
           std::make_shared<Panne>("O", "EQ001", at(2020, 1, 1), std::nullopt, QStringLiteral("c"))));
-    }) << QStringList{"inserted 2-2"} << QStringList{"PAN002:R", "PAN001:R", "O:-"};
+    }) << QStringList{"inserted 2-2"} << QStringList{"PAN002:R", "PAN001:R", "O:-"} << true;
     QTest::newRow("deleted") << Change([](Register& reg) {
       await(reg.service->deletePanne(QStringLiteral("PAN002")));
-    }) << QStringList{"removed 0-0"} << QStringList{"PAN001:R"};
+    }) << QStringList{"removed 0-0"} << QStringList{"PAN001:R"} << true;
     QTest::newRow("repair cleared in place") << Change([](Register& reg) {
       auto p = copyOf(reg, "PAN001");
       p->dateReparation.reset();
       await(reg.service->addOrUpdatePanne(p));
-    }) << QStringList{"changed 1-1"} << QStringList{"PAN002:R", "PAN001:-"};
+    }) << QStringList{"changed 1-1"} << QStringList{"PAN002:R", "PAN001:-"} << true;
     QTest::newRow("equipment renamed") << Change([](Register& reg) {
       auto e = std::make_shared<Equipement>(*reg.service->getEquipementById("EQ002"));
       e->nom = QStringLiteral("Autre");
       await(reg.service->addOrUpdateEquipement(e));
-    }) << QStringList{"changed 0-0"} << QStringList{"PAN002:R", "PAN001:R"};
+    }) << QStringList{"changed 0-0"} << QStringList{"PAN002:R", "PAN001:R"} << true;
+    // Names are read when a view asks: rows nobody read need no signal.
+    QTest::newRow("equipment renamed, never shown") << Change([](Register& reg) {
+      auto e = std::make_shared<Equipement>(*reg.service->getEquipementById("EQ002"));
+      e->nom = QStringLiteral("Autre");
+      await(reg.service->addOrUpdateEquipement(e));
+    }) << QStringList{} << QStringList{"PAN002:R", "PAN001:R"} << false;
     QTest::newRow("moved by its date") << Change([](Register& reg) {
       auto p = copyOf(reg, "PAN001");
       p->datePanne = at(2024, 12, 1);
       await(reg.service->addOrUpdatePanne(p));
-    }) << QStringList{"reset"} << QStringList{"PAN001:R", "PAN002:R"};
+    }) << QStringList{"reset"} << QStringList{"PAN001:R", "PAN002:R"} << true;
     QTest::newRow("unrelated equipment added") << Change([](Register& reg) {
       await(reg.service->addOrUpdateEquipement(equipement("EQ9", QDate(2020, 1, 1))));
-    }) << QStringList{} << QStringList{"PAN002:R", "PAN001:R"};
+    }) << QStringList{} << QStringList{"PAN002:R", "PAN001:R"} << true;
   }
 
   void signalsOnlyWhatChanged() {
     QFETCH(Change, change);
     QFETCH(QStringList, emitted);
     QFETCH(QStringList, rows);
+    QFETCH(bool, shown);
     Register reg;
     reg.start();
     PanneListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setService(reg.service.get());
+    if (shown)
+      for (int row = 0; row < model.rowCount(); ++row)
+        model.index(row).data(PanneListModel::SubtitleRole);
     SignalLog log(&model);
     change(reg);
     drainEvents();
     QTRY_COMPARE(rowsOf(model), rows);
     QCOMPARE(log.texts, emitted);
+    // Whether told or not, a row read now shows the equipment as it is.
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QString id = model.index(row).data(PanneListModel::PanneIdRole).toString();
+      const auto panne = reg.service->pannesBox()->get(vessa::Key(id.toStdString()));
+      const auto equipement = reg.service->getEquipementById(panne->equipementId);
+      QVERIFY(model.index(row).data(PanneListModel::SubtitleRole).toString().startsWith(
+          QStringLiteral("Équipement: ") + (equipement ? equipement->nom : QStringLiteral("N/A"))));
+    }
   }
 
   // Writes straight to the box, many at once: one rebuild for the burst.

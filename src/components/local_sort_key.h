@@ -1,0 +1,28 @@
+#pragma once
+// A date-time as one number that sorts as the dates are shown to the user.
+//
+// Two QDateTime in local time compare without a time-zone conversion only
+// when both sit on the same side of a daylight-saving change; otherwise Qt
+// converts each one through the C library's mktime, which costs more than
+// the rest of a long list's rebuild. Sorting on this number never converts
+// a local time.
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <limits>
+
+namespace list_order {
+
+// Milliseconds of local wall-clock time; an invalid date counts as the
+// earliest of all.
+inline qint64 localSortKey(const QDateTime& dateTime) {
+  if (!dateTime.isValid()) return std::numeric_limits<qint64>::min();
+  const QDateTime local = dateTime.timeSpec() == Qt::LocalTime ? dateTime : dateTime.toLocalTime();
+  // Days far beyond any real date are held where the product cannot overflow.
+  constexpr qint64 kFarDays = 100'000'000'000;
+  const qint64 day = std::clamp<qint64>(local.date().toJulianDay(), -kFarDays, kFarDays);
+  return day * 86'400'000 + local.time().msecsSinceStartOfDay();
+}
+
+}  // namespace list_order
