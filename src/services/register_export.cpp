@@ -110,7 +110,10 @@ QByteArray collaborateurs(const VessaService* service) {
                    QStringLiteral("Fonction")});
   for (const auto& c : openValues<Collaborateur>(service, &VessaService::collaborateursBox)) {
     const auto key = c->key();
-    out.addRow({key ? csv::text(QString::fromStdString(key->toString())) : Field{},
+    const Field id = !key           ? Field{}
+                     : key->isInt() ? csv::integer(key->asInt())
+                                    : csv::text(QString::fromStdString(key->asString()));
+    out.addRow({id,
                 csv::text(c->prenom), csv::text(c->nom), csv::label(roleLabel(c->fonction))});
   }
   return out.bytes();
