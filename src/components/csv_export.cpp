@@ -29,7 +29,9 @@ void CsvExport::setMessages(MessageQueue* messages) {
   emit messagesChanged();
 }
 
-void CsvExport::setFileChooser(ornavel::SaveFileChooser chooser) { chooser_ = std::move(chooser); }
+void CsvExport::setFileChooser(ornavel::SaveFileChooser chooser) {
+  chooser_ = std::move(chooser);
+}
 
 QString CsvExport::proposedFileName() const {
   const auto which = register_export::registerNamed(registerName_);
@@ -74,6 +76,8 @@ void CsvExport::exportRegister() {
 void CsvExport::tell(const QString& text) {
   MessageQueue* queue = messages_;
   if (!queue) queue = MessageQueue::forEngine(qmlEngine(this));
-  if (queue) queue->show(text);
-  else qWarning().noquote() << text;
+  if (queue)
+    queue->show(text);
+  else
+    qWarning().noquote() << text;
 }

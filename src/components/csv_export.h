@@ -6,10 +6,10 @@
 //
 //   CsvExport { service: VessaService; registerName: "pannes"; messages: Messages }
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include "message_queue.h"
 #include "save_file.h"
@@ -20,8 +20,8 @@ class CsvExport : public QObject {
   QML_ELEMENT
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
   // "equipements", "pannes", "interventions", "collaborateurs" or "articles".
-  Q_PROPERTY(QString registerName READ registerName WRITE setRegisterName NOTIFY
-                 registerNameChanged)
+  Q_PROPERTY(
+      QString registerName READ registerName WRITE setRegisterName NOTIFY registerNameChanged)
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
 
  public:

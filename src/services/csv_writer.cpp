@@ -38,20 +38,25 @@ bool needsQuotes(const QString& text) {
 
 }  // namespace
 
-Field text(const QString& value) { return {value, true}; }
+Field text(const QString& value) {
+  return {value, true};
+}
 
-Field label(const QString& value) { return {value, false}; }
+Field label(const QString& value) {
+  return {value, false};
+}
 
 Field date(const QDateTime& value) {
   return {value.isValid() ? french_format::shortDate(value) : QString(), false};
 }
 
-Field date(const QDate& value) { return {french_format::shortDate(value), false}; }
+Field date(const QDate& value) {
+  return {french_format::shortDate(value), false};
+}
 
 Field dateTime(const QDateTime& value) {
   if (!value.isValid()) return {};
-  const QDateTime local =
-      value.timeSpec() == Qt::LocalTime ? value : value.toLocalTime();
+  const QDateTime local = value.timeSpec() == Qt::LocalTime ? value : value.toLocalTime();
   return {french_format::shortDate(local.date()) + QLatin1Char(' ') +
               local.time().toString(QStringLiteral("HH:mm")),
           false};
@@ -68,7 +73,9 @@ Field amount(double value) {
   return {digits, false};
 }
 
-Field integer(int64_t value) { return {QString::number(value), false}; }
+Field integer(int64_t value) {
+  return {QString::number(value), false};
+}
 
 QString guarded(const Field& field) {
   return field.typed && looksLikeFormula(field.text) ? QLatin1Char('\'') + field.text : field.text;

@@ -46,9 +46,12 @@ QHash<QString, QString> equipementNames(const VessaService* service) {
 
 QString statusText(MaintenanceStatus status) {
   switch (status) {
-    case MaintenanceStatus::aJour: return QStringLiteral("À jour");
-    case MaintenanceStatus::bientot: return QStringLiteral("Bientôt requise");
-    case MaintenanceStatus::enRetard: return QStringLiteral("En retard");
+    case MaintenanceStatus::aJour:
+      return QStringLiteral("À jour");
+    case MaintenanceStatus::bientot:
+      return QStringLiteral("Bientôt requise");
+    case MaintenanceStatus::enRetard:
+      return QStringLiteral("En retard");
   }
   return {};
 }
@@ -76,11 +79,11 @@ QByteArray pannes(const VessaService* service) {
                    [](const auto& a, const auto& b) { return a->datePanne > b->datePanne; });
   const auto names = equipementNames(service);
   for (const auto& p : values) {
-    out.addRow({csv::text(p->id), csv::text(p->equipementId),
-                csv::text(names.value(p->equipementId)), csv::text(p->cause),
-                csv::date(p->datePanne),
-                p->dateReparation ? csv::date(*p->dateReparation) : Field{},
-                csv::label(p->isRepaired() ? QStringLiteral("Réparé") : QStringLiteral("En cours"))});
+    out.addRow(
+        {csv::text(p->id), csv::text(p->equipementId), csv::text(names.value(p->equipementId)),
+         csv::text(p->cause), csv::date(p->datePanne),
+         p->dateReparation ? csv::date(*p->dateReparation) : Field{},
+         csv::label(p->isRepaired() ? QStringLiteral("Réparé") : QStringLiteral("En cours"))});
   }
   return out.bytes();
 }
@@ -113,8 +116,7 @@ QByteArray collaborateurs(const VessaService* service) {
     const Field id = !key           ? Field{}
                      : key->isInt() ? csv::integer(key->asInt())
                                     : csv::text(QString::fromStdString(key->asString()));
-    out.addRow({id,
-                csv::text(c->prenom), csv::text(c->nom), csv::label(roleLabel(c->fonction))});
+    out.addRow({id, csv::text(c->prenom), csv::text(c->nom), csv::label(roleLabel(c->fonction))});
   }
   return out.bytes();
 }
@@ -154,11 +156,16 @@ QString proposedFileName(Register which, const QDate& day) {
 
 QByteArray csv(Register which, const VessaService* service) {
   switch (which) {
-    case Register::equipements: return equipements(service);
-    case Register::pannes: return pannes(service);
-    case Register::interventions: return interventions(service);
-    case Register::collaborateurs: return collaborateurs(service);
-    case Register::articles: return articles(service);
+    case Register::equipements:
+      return equipements(service);
+    case Register::pannes:
+      return pannes(service);
+    case Register::interventions:
+      return interventions(service);
+    case Register::collaborateurs:
+      return collaborateurs(service);
+    case Register::articles:
+      return articles(service);
   }
   return {};
 }

@@ -51,11 +51,16 @@ class TestCsvExport : public QObject {
   void proposedName_data() {
     QTest::addColumn<QString>("registerName");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("equipements") << "equipements" << "equipements_2026-03-05.csv";
-    QTest::newRow("pannes") << "pannes" << "pannes_2026-03-05.csv";
-    QTest::newRow("interventions") << "interventions" << "interventions_2026-03-05.csv";
-    QTest::newRow("collaborateurs") << "collaborateurs" << "collaborateurs_2026-03-05.csv";
-    QTest::newRow("articles") << "articles" << "articles_2026-03-05.csv";
+    QTest::newRow("equipements") << "equipements"
+                                 << "equipements_2026-03-05.csv";
+    QTest::newRow("pannes") << "pannes"
+                            << "pannes_2026-03-05.csv";
+    QTest::newRow("interventions") << "interventions"
+                                   << "interventions_2026-03-05.csv";
+    QTest::newRow("collaborateurs") << "collaborateurs"
+                                    << "collaborateurs_2026-03-05.csv";
+    QTest::newRow("articles") << "articles"
+                              << "articles_2026-03-05.csv";
   }
 
   // The dialog opens in the documents folder on the register's dated name,
@@ -120,7 +125,8 @@ class TestCsvExport : public QObject {
         << "nulle-part/pannes.csv"
         << "L'export a échoué : le fichier ne peut pas être créé à cet endroit.";
     QTest::newRow("a folder's name")
-        << "dossier" << "L'export a échoué : le fichier ne peut pas être créé à cet endroit.";
+        << "dossier"
+        << "L'export a échoué : le fichier ne peut pas être créé à cet endroit.";
   }
 
   void failedWrite() {

@@ -45,14 +45,21 @@ class TestCsvExportFlow : public ScreenFlowTest {
     QTest::addColumn<QString>("firstColumn");
     QTest::addColumn<int>("records");
     // The demo register.
-    QTest::newRow("equipements") << "area-equipements" << "equipementListScreen"
+    QTest::newRow("equipements") << "area-equipements"
+                                 << "equipementListScreen"
                                  << "Identifiant" << 3;
-    QTest::newRow("pannes") << "area-pannes" << "panneListScreen" << "Identifiant" << 2;
-    QTest::newRow("interventions") << "area-interventions" << "interventionListScreen"
+    QTest::newRow("pannes") << "area-pannes"
+                            << "panneListScreen"
+                            << "Identifiant" << 2;
+    QTest::newRow("interventions") << "area-interventions"
+                                   << "interventionListScreen"
                                    << "Identifiant" << 2;
-    QTest::newRow("collaborateurs") << "area-collaborateurs" << "collaborateurListScreen"
+    QTest::newRow("collaborateurs") << "area-collaborateurs"
+                                    << "collaborateurListScreen"
                                     << "Identifiant" << 10;
-    QTest::newRow("articles") << "area-shop" << "shopScreen" << "Catégorie" << 3;
+    QTest::newRow("articles") << "area-shop"
+                              << "shopScreen"
+                              << "Catégorie" << 3;
   }
 
   void exportsEachList() {

@@ -15,7 +15,7 @@ namespace csv_test {
 
 struct Table {
   QList<QStringList> rows;  // the header row first
-  QString error;             // empty when the file follows the rules
+  QString error;            // empty when the file follows the rules
 };
 
 inline Table parse(const QByteArray& bytes) {
@@ -32,8 +32,8 @@ inline Table parse(const QByteArray& bytes) {
   }
   QStringList row;
   QString field;
-  bool quoted = false;      // inside a quoted field
-  bool wasQuoted = false;   // the current field was quoted and has closed
+  bool quoted = false;     // inside a quoted field
+  bool wasQuoted = false;  // the current field was quoted and has closed
   bool fieldStarted = false;
   qsizetype i = 0;
   auto fail = [&](const QString& why) {
@@ -91,8 +91,10 @@ inline Table parse(const QByteArray& bytes) {
     }
     ++i;
   }
-  if (quoted) fail(QStringLiteral("unterminated quote"));
-  else if (fieldStarted || wasQuoted || !row.isEmpty()) fail(QStringLiteral("last row without CRLF"));
+  if (quoted)
+    fail(QStringLiteral("unterminated quote"));
+  else if (fieldStarted || wasQuoted || !row.isEmpty())
+    fail(QStringLiteral("last row without CRLF"));
   return table;
 }
 

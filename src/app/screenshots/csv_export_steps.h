@@ -9,7 +9,7 @@ struct ScreenshotContext;
 
 namespace csv_export_steps {
 
-QCoro::Task<void> showToolTip(ScreenshotContext& context);
-QCoro::Task<void> exportRegister(ScreenshotContext& context);
+QCoro::Task<void> showToolTip(ScreenshotContext &context);
+QCoro::Task<void> exportRegister(ScreenshotContext &context);
 
-}  // namespace csv_export_steps
+} // namespace csv_export_steps
