@@ -1,7 +1,6 @@
 #include "print_job.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -9,8 +8,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QQmlEngine>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtDebug>
 
@@ -21,6 +18,7 @@
 #include <exception>
 
 #include "message_queue.h"
+#include "save_file.h"
 #include "user_message.h"
 
 namespace {
@@ -28,19 +26,8 @@ namespace {
 // 1200 dpi would be about 550 MB of pixels a page; 300 is what paper shows.
 constexpr int kMaxPrintDpi = 300;
 
-QString saveFailure(QFileDevice::FileError error) {
-  const QString what = QStringLiteral("Le document n'a pas été enregistré : ");
-  switch (error) {
-    case QFileDevice::PermissionsError:
-      return what + QStringLiteral("accès refusé.");
-    case QFileDevice::OpenError:
-      return what + QStringLiteral("le fichier ne peut pas être créé à cet endroit.");
-    case QFileDevice::ResourceError:
-    case QFileDevice::WriteError:
-      return what + QStringLiteral("l'écriture a échoué (disque plein ?).");
-    default:
-      return what + QStringLiteral("erreur d'écriture.");
-  }
+QString saveFailure(const QString& reason) {
+  return QStringLiteral("Le document n'a pas été enregistré : ") + reason;
 }
 
 // Pages of a PDF file sent one at a time to a printer.
@@ -281,24 +268,19 @@ QCoro::Task<void> PrintJob::printPages(std::shared_ptr<QPrinter> printer) {
 }
 
 bool PrintJob::saveTo(const QString& path, QString* error) {
-  QSaveFile file(path);
   QString why;
   if (!ready_)
     why = QStringLiteral("Le document n'est pas prêt.");
-  else if (!file.open(QIODevice::WriteOnly))
-    why = saveFailure(file.error());
-  else if (file.write(bytes_) != bytes_.size() || !file.commit())
-    why = saveFailure(file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error());
+  else if (QString reason; !ornavel::writeWholeFile(path, bytes_, &reason))
+    why = saveFailure(reason);
   if (error) *error = why;
   return why.isEmpty();
 }
 
 void PrintJob::saveAs() {
   if (!ready_) return;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString path = QFileDialog::getSaveFileName(
-      nullptr, QStringLiteral("Enregistrer sous"), QDir(folder).filePath(documentName_),
-      QStringLiteral("Documents PDF (*.pdf)"));
+  const QString path = ornavel::saveDialogChooser(QStringLiteral("Documents PDF (*.pdf)"))(
+      ornavel::proposedSavePath(documentName_));
   if (path.isEmpty()) return;  // cancelled
   QString error;
   if (saveTo(path, &error)) {

@@ -1,5 +1,6 @@
 #include "screenshot_screens.h"
 
+#include "csv_export_steps.h"
 #include "dashboard_steps.h"
 #include "kanban_steps.h"
 #include "main_application_widget.h"
@@ -108,6 +109,8 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("reservation-form-no-collaborator"), route("reservationForm"),
          {{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}}, {},
          planning_steps::saveWithoutCollaborator},
+        {QStringLiteral("equipements-export-tooltip"), route("equipements"), {}, {}, csv_export_steps::showToolTip},
+        {QStringLiteral("pannes-export-done"), route("pannes"), {}, {}, csv_export_steps::exportRegister},
         // One line per picture, in the order they are saved.
     };
     return screens;

@@ -32,6 +32,10 @@ ScreenPage {
     }
 
     actions: [
+        CsvExportButton {
+            registerName: "collaborateurs"
+            service: screen.dataService
+        },
         IconButton {
             objectName: "addButton"
             iconName: "add"

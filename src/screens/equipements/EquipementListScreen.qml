@@ -17,6 +17,10 @@ ScreenPage {
     title: qsTr("Liste des Équipements")
 
     actions: [
+        CsvExportButton {
+            registerName: "equipements"
+            service: screen.dataService
+        },
         IconButton {
             objectName: "addButton"
             iconName: "add"

@@ -24,6 +24,10 @@ ScreenPage {
     }
 
     actions: [
+        CsvExportButton {
+            registerName: "interventions"
+            service: screen.dataService
+        },
         IconButton {
             objectName: "addButton"
             iconName: "add"

@@ -24,6 +24,10 @@ ScreenPage {
     }
 
     actions: [
+        CsvExportButton {
+            registerName: "pannes"
+            service: screen.dataService
+        },
         IconButton {
             objectName: "addButton"
             iconName: "add"

@@ -22,6 +22,13 @@ ScreenPage {
 
     title: qsTr("Gestion du Magasin")
 
+    actions: [
+        CsvExportButton {
+            registerName: "articles"
+            service: screen.dataService
+        }
+    ]
+
     function _addArticle() {
         shop.addArticle();
     }

@@ -1,0 +1,29 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Ornavel.Components
+
+// The title-bar action that writes a register to a CSV file the user names.
+//
+//   actions: [ CsvExportButton { registerName: "pannes"; service: screen.dataService } ]
+IconButton {
+    id: button
+
+    // "equipements", "pannes", "interventions", "collaborateurs", "articles".
+    property alias registerName: exporter.registerName
+    // The register read (the screen's data service); null writes the
+    // header row alone.
+    property QtObject service
+    readonly property alias exporter: exporter
+
+    objectName: "csvExportButton"
+    iconName: "file_download"
+    toolTip: qsTr("Exporter en CSV")
+    onClicked: exporter.exportRegister()
+
+    CsvExport {
+        id: exporter
+        objectName: "csvExport"
+        service: button.service
+        messages: Messages
+    }
+}

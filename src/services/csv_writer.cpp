@@ -1,0 +1,114 @@
+#include "csv_writer.h"
+
+#include <cmath>
+
+#include "french_format.h"
+
+namespace csv {
+
+namespace {
+
+const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+const QByteArray kRowEnd("\r\n");
+
+// Spreadsheets start a formula with these; tab and carriage return too, as
+// some of them drop leading blanks before looking.
+bool looksLikeFormula(const QString& text) {
+  if (text.isEmpty()) return false;
+  switch (text.front().unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool needsQuotes(const QString& text) {
+  for (const QChar c : text)
+    if (c == QLatin1Char(';') || c == QLatin1Char('"') || c == QLatin1Char('\n') ||
+        c == QLatin1Char('\r'))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+Field text(const QString& value) {
+  return {value, true};
+}
+
+Field label(const QString& value) {
+  return {value, false};
+}
+
+Field date(const QDateTime& value) {
+  return {value.isValid() ? french_format::shortDate(value) : QString(), false};
+}
+
+Field date(const QDate& value) {
+  return {french_format::shortDate(value), false};
+}
+
+Field dateTime(const QDateTime& value) {
+  if (!value.isValid()) return {};
+  const QDateTime local = value.timeSpec() == Qt::LocalTime ? value : value.toLocalTime();
+  return {french_format::shortDate(local.date()) + QLatin1Char(' ') +
+              local.time().toString(QStringLiteral("HH:mm")),
+          false};
+}
+
+Field amount(double value) {
+  if (!std::isfinite(value)) return {};
+  // Rounded on the magnitude so that halves go away from zero and an amount
+  // that rounds to nothing has no sign.
+  const double cents = std::round(std::abs(value) * 100.0);
+  QString digits = QString::number(cents / 100.0, 'f', 2);
+  digits.replace(QLatin1Char('.'), QLatin1Char(','));
+  if (value < 0 && cents != 0.0) digits.prepend(QLatin1Char('-'));
+  return {digits, false};
+}
+
+Field integer(int64_t value) {
+  return {QString::number(value), false};
+}
+
+QString guarded(const Field& field) {
+  return field.typed && looksLikeFormula(field.text) ? QLatin1Char('\'') + field.text : field.text;
+}
+
+QString encoded(const Field& field) {
+  QString text = guarded(field);
+  if (!needsQuotes(text)) return text;
+  text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+Writer::Writer(const QStringList& header) {
+  bytes_ = kByteOrderMark;
+  std::vector<Field> fields;
+  fields.reserve(size_t(header.size()));
+  for (const QString& title : header) fields.push_back(label(title));
+  append(fields);
+}
+
+void Writer::addRow(const std::vector<Field>& fields) {
+  append(fields);
+  ++rows_;
+}
+
+void Writer::append(const std::vector<Field>& fields) {
+  QString line;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += QLatin1Char(';');
+    line += encoded(fields[i]);
+  }
+  bytes_ += line.toUtf8();
+  bytes_ += kRowEnd;
+}
+
+}  // namespace csv

@@ -1,0 +1,194 @@
+// The export action's backend: the name the save dialog proposes, the file
+// written whole where the user chose, a cancelled choice that writes nothing,
+// and a failed write that the user is told about and that leaves no file.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../services/csv_test_reader.h"
+#include "clock.h"
+#include "csv_export.h"
+#include "message_queue.h"
+#include "register_export.h"
+#include "screens_test_support.h"
+
+using screens_test::await;
+using screens_test::ServiceSession;
+
+namespace {
+
+const QDateTime kToday(QDate(2026, 3, 5), QTime(16, 45), Qt::LocalTime);
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestCsvExport : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(data_.isValid() && out_.isValid());
+    Clock::setNow(kToday);
+    session_ = std::make_unique<ServiceSession>(data_.path());
+    await(session_->service->init());
+    screens_test::drainEvents();
+  }
+
+  void cleanupTestCase() {
+    session_.reset();
+    Clock::reset();
+  }
+
+  void proposedName_data() {
+    QTest::addColumn<QString>("registerName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("equipements") << "equipements"
+                                 << "equipements_2026-03-05.csv";
+    QTest::newRow("pannes") << "pannes"
+                            << "pannes_2026-03-05.csv";
+    QTest::newRow("interventions") << "interventions"
+                                   << "interventions_2026-03-05.csv";
+    QTest::newRow("collaborateurs") << "collaborateurs"
+                                    << "collaborateurs_2026-03-05.csv";
+    QTest::newRow("articles") << "articles"
+                              << "articles_2026-03-05.csv";
+  }
+
+  // The dialog opens in the documents folder on the register's dated name,
+  // and what is written is that register.
+  void proposedName() {
+    QFETCH(QString, registerName);
+    QFETCH(QString, expected);
+    MessageQueue messages;
+    CsvExport exporter;
+    exporter.setService(session_->service.get());
+    exporter.setMessages(&messages);
+    exporter.setRegisterName(registerName);
+    QCOMPARE(exporter.proposedFileName(), expected);
+
+    QString proposed;
+    const QString target = QDir(out_.path()).filePath(expected);
+    exporter.setFileChooser([&](const QString& path) {
+      proposed = path;
+      return target;
+    });
+    QSignalSpy exported(&exporter, &CsvExport::exported);
+    exporter.exportRegister();
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(proposed, QDir(documents).filePath(expected));
+    QCOMPARE(exported.size(), 1);
+    QCOMPARE(exported.first().first().toString(), target);
+    QCOMPARE(messages.current(),
+             QStringLiteral("Fichier enregistré : ") + QDir::toNativeSeparators(target));
+    const QByteArray written = fileBytes(target);
+    QCOMPARE(written, register_export::csv(*register_export::registerNamed(registerName),
+                                           session_->service.get()));
+    const auto table = csv_test::parse(written);
+    QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
+    QVERIFY(table.rows.size() > 1);  // the demo register, not the header alone
+  }
+
+  void cancelled() {
+    MessageQueue messages;
+    CsvExport exporter;
+    exporter.setService(session_->service.get());
+    exporter.setMessages(&messages);
+    exporter.setRegisterName(QStringLiteral("pannes"));
+    int asked = 0;
+    exporter.setFileChooser([&](const QString&) {
+      ++asked;
+      return QString();
+    });
+    QSignalSpy exported(&exporter, &CsvExport::exported);
+    QSignalSpy failed(&exporter, &CsvExport::failed);
+    exporter.exportRegister();
+    QCOMPARE(asked, 1);
+    QCOMPARE(exported.size(), 0);
+    QCOMPARE(failed.size(), 0);
+    QVERIFY(!messages.showing());
+  }
+
+  void failedWrite_data() {
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing folder")
+        << "nulle-part/pannes.csv"
+        << "L'export a échoué : le fichier ne peut pas être créé à cet endroit.";
+    QTest::newRow("a folder's name")
+        << "dossier"
+        << "L'export a échoué : le fichier ne peut pas être créé à cet endroit.";
+  }
+
+  void failedWrite() {
+    QFETCH(QString, relative);
+    QFETCH(QString, message);
+    QVERIFY(QDir(out_.path()).mkpath(QStringLiteral("dossier")));
+    MessageQueue messages;
+    CsvExport exporter;
+    exporter.setService(session_->service.get());
+    exporter.setMessages(&messages);
+    exporter.setRegisterName(QStringLiteral("pannes"));
+    const QString target = QDir(out_.path()).filePath(relative);
+    exporter.setFileChooser([&](const QString&) { return target; });
+    QSignalSpy exported(&exporter, &CsvExport::exported);
+    QSignalSpy failed(&exporter, &CsvExport::failed);
+    exporter.exportRegister();
+    QCOMPARE(exported.size(), 0);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(messages.current(), message);
+    QVERIFY(!QFileInfo(target).isFile());
+  }
+
+  // A longer file of the same name is replaced whole, not overwritten in part.
+  void replacesExistingFile() {
+    const QString target = QDir(out_.path()).filePath(QStringLiteral("existant.csv"));
+    {
+      QFile old(target);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write(QByteArray(100000, 'z'));
+    }
+    CsvExport exporter;
+    exporter.setService(session_->service.get());
+    exporter.setRegisterName(QStringLiteral("equipements"));
+    QString error;
+    QVERIFY2(exporter.exportTo(target, &error), qPrintable(error));
+    QCOMPARE(fileBytes(target),
+             register_export::csv(register_export::Register::equipements, session_->service.get()));
+  }
+
+  // A screen wired to a register that does not exist says so and asks nothing.
+  void unknownRegister() {
+    MessageQueue messages;
+    CsvExport exporter;
+    exporter.setMessages(&messages);
+    exporter.setRegisterName(QStringLiteral("reservations"));
+    bool asked = false;
+    exporter.setFileChooser([&](const QString&) {
+      asked = true;
+      return QDir(out_.path()).filePath(QStringLiteral("x.csv"));
+    });
+    QSignalSpy failed(&exporter, &CsvExport::failed);
+    exporter.exportRegister();
+    QVERIFY(!asked);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(messages.current(), QStringLiteral("L'export a échoué : registre inconnu."));
+  }
+
+ private:
+  QTemporaryDir data_;
+  QTemporaryDir out_;
+  std::unique_ptr<ServiceSession> session_;
+};
+
+QTEST_GUILESS_MAIN(TestCsvExport)
+#include "tst_csv_export.moc"
