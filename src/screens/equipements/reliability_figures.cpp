@@ -31,15 +31,20 @@ const QChar kNoBreakSpace(0x00A0);
 
 QDateTime periodStart(Period period, const QDateTime& now, const QDateTime& commissioning,
                       const std::vector<Breakdown>& breakdowns) {
-  switch (period) {
-    case Period::Days90: return now.addDays(-90);
-    case Period::Days365: return now.addDays(-365);
-    case Period::Everything: break;
-  }
-  QDateTime first = commissioning;
+  // Nothing is down before it is in service: the history starts at the
+  // commissioning date, or at a breakdown recorded before it.
+  QDateTime origin = commissioning;
   for (const Breakdown& b : breakdowns)
-    if (b.start.isValid() && (!first.isValid() || b.start < first)) first = b.start;
-  return first.isValid() && first < now ? first : now;
+    if (b.start.isValid() && (!origin.isValid() || b.start < origin)) origin = b.start;
+  if (origin.isValid() && origin > now) origin = now;
+
+  QDateTime start;
+  switch (period) {
+    case Period::Days90: start = now.addDays(-90); break;
+    case Period::Days365: start = now.addDays(-365); break;
+    case Period::Everything: return origin.isValid() ? origin : now;
+  }
+  return origin.isValid() && origin > start ? origin : start;
 }
 
 Figures compute(const std::vector<Breakdown>& breakdowns, const QDateTime& start,
@@ -152,11 +157,10 @@ QString ReliabilityFigures::periodText() const {
 
 QString ReliabilityFigures::definitionsText() {
   return QStringLiteral(
-      "Pannes : déclarées dans la période. Arrêt : de la panne à sa réparation, ou jusqu'à maintenant si elle est en cours ; "
-      "les pannes qui se chevauchent comptent une fois. MTTR : durée moyenne des réparations "
-      "terminées. MTBF : (durée de la période − arrêts) / nombre de pannes. Disponibilité : "
-      "(durée de la période − arrêts) / durée de la période. « Tout » part de la mise en "
-      "service.");
+      "Pannes : déclarées dans la période. Arrêt : de la panne à sa réparation (ou à maintenant "
+      "si elle est en cours), chevauchements comptés une fois. MTTR : durée moyenne des "
+      "réparations terminées. MTBF : (période − arrêts) / pannes. Disponibilité : (période − "
+      "arrêts) / période. La période ne commence pas avant la mise en service.");
 }
 
 void ReliabilityFigures::refresh() {

@@ -6,7 +6,8 @@
 // Definitions (the screen writes them under the card):
 //  - the period ends now and starts 90 or 365 days earlier, or, for
 //    "everything", at the commissioning date or the first breakdown, whichever
-//    is earlier;
+//    is earlier; never before that origin (an equipment commissioned 30 days
+//    ago is judged over those 30 days);
 //  - a breakdown is down from its breakdown date to its repair date, or up to
 //    now while it is not repaired (a repair date still to come counts as not
 //    repaired); a repair date before the breakdown date gives no downtime;
@@ -53,7 +54,8 @@ struct Figures {
 
 // The first instant of the period that ends at `now`. `commissioning` may be
 // invalid; "everything" with neither a commissioning date nor a breakdown
-// starts at `now` (a period of no length).
+// starts at `now` (a period of no length), as does an equipment commissioned
+// after `now` with no breakdown.
 QDateTime periodStart(Period period, const QDateTime& now, const QDateTime& commissioning,
                       const std::vector<Breakdown>& breakdowns);
 

@@ -154,6 +154,14 @@ class TestReliabilityFigures : public QObject {
     QTest::newRow("everything: no date at all") << 2 << QDateTime() << QList<QDateTime>{} << now;
     QTest::newRow("everything: an invalid breakdown date is no start")
         << 2 << commissioned << QList<QDateTime>{QDateTime()} << commissioned;
+    QTest::newRow("90 days: commissioned 30 days ago")
+        << 0 << at(2026, 5, 16, 12) << QList<QDateTime>{} << at(2026, 5, 16, 12);
+    QTest::newRow("365 days: commissioned 30 days ago, a breakdown recorded before")
+        << 1 << at(2026, 5, 16, 12) << QList<QDateTime>{at(2026, 2, 1, 9)} << at(2026, 2, 1, 9);
+    QTest::newRow("365 days: a breakdown recorded long before the commissioning date")
+        << 1 << at(2026, 5, 16, 12) << QList<QDateTime>{at(2019, 2, 1, 9)} << at(2025, 6, 15, 12);
+    QTest::newRow("90 days: commissioned later, nothing before")
+        << 0 << at(2027, 1, 1) << QList<QDateTime>{} << now;
   }
 
   void periodStart() {
