@@ -60,7 +60,9 @@ void ArticleDataSource::setReorderOnly(bool on) {
   reorderOnly_ = on;
   pageIndex_ = 0;
   emit reorderOnlyChanged();
-  refresh();
+  // The articles to order were read with the last change of the box: only
+  // the page is read again.
+  readPage();
 }
 
 QVariant ArticleDataSource::keyAt(int position) const {

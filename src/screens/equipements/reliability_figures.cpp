@@ -25,6 +25,12 @@ const QLocale& french() {
 }
 
 const QString kNone = QStringLiteral("—");
+
+// The date and time as written, read as if it were UTC: no time zone lookup,
+// and never more than a day from the true instant (offsets stay within ±14 h).
+qint64 wallClockMs(const QDateTime& dt) {
+  return (dt.date().toJulianDay() - 2440588) * kDayMs + dt.time().msecsSinceStartOfDay();
+}
 const QChar kNoBreakSpace(0x00A0);
 
 }  // namespace
@@ -51,8 +57,13 @@ Figures compute(const std::vector<Breakdown>& breakdowns, const QDateTime& start
                 const QDateTime& now) {
   Figures f;
   // Milliseconds since the epoch: one conversion per date, then plain sums.
+  // A local date's conversion asks the time zone each time, the most costly
+  // step here: a breakdown repaired well before the period, or reported well
+  // after now, is passed over on its written date and time alone.
   const qint64 from = start.toMSecsSinceEpoch();
   const qint64 to = now.toMSecsSinceEpoch();
+  const qint64 earliest = wallClockMs(start) - 2 * kDayMs;
+  const qint64 latest = wallClockMs(now) + 2 * kDayMs;
   f.periodMs = std::max<qint64>(0, to - from);
 
   std::vector<std::pair<qint64, qint64>> down;
@@ -61,6 +72,11 @@ Figures compute(const std::vector<Breakdown>& breakdowns, const QDateTime& start
   int repaired = 0;
   for (const Breakdown& b : breakdowns) {
     if (!b.start.isValid()) continue;
+    const qint64 written = wallClockMs(b.start);
+    if (written > latest) continue;
+    if (written < earliest && b.repaired && b.repaired->isValid() &&
+        wallClockMs(*b.repaired) < earliest)
+      continue;
     const qint64 s = b.start.toMSecsSinceEpoch();
     // A repair still to come is no repair yet.
     std::optional<qint64> r;

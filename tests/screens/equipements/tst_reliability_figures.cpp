@@ -90,6 +90,12 @@ class TestReliabilityFigures : public QObject {
         << Spans{{-100, -95}} << 1 << 5.0 << 5.0 << 95.0 << 0.95;
     QTest::newRow("repaired before the period: nothing")
         << Spans{{-150, -120}} << 0 << 0.0 << kNone << kNone << 1.0;
+    QTest::newRow("long before the period, beside one inside")
+        << Spans{{-1000, -900}, {-5000, -4999}, {-50, -40}} << 1 << 10.0 << 10.0 << 90.0 << 0.9;
+    QTest::newRow("long before the period and never repaired")
+        << Spans{{-5000, kNone}} << 0 << 100.0 << kNone << kNone << 0.0;
+    QTest::newRow("reported long after now") << Spans{{500, kNone}, {900, 950}} << 0 << 0.0
+                                             << kNone << kNone << 1.0;
     QTest::newRow("the whole period down, repaired now")
         << Spans{{-100, 0}} << 1 << 100.0 << 100.0 << 0.0 << 0.0;
   }
