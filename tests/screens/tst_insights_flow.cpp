@@ -136,6 +136,31 @@ class TestInsightsFlow : public ScreenFlowTest {
     }
   }
 
+  // The page's rows are reused as it scrolls: after a long history went by,
+  // the card is back at the top with its figures.
+  void reliabilityCardComesBackAfterScrolling() {
+    const QDateTime day = QDateTime::currentDateTime().addDays(-40);
+    for (int i = 0; i < 40; ++i)
+      await(service()->addOrUpdatePanne(std::make_shared<Panne>(
+          QStringLiteral("PAN-L%1").arg(i), QStringLiteral("EQ003"), day.addDays(i),
+          day.addDays(i).addSecs(3600), QStringLiteral("Fuite"))));
+    openDetail(QStringLiteral("Four industriel"));
+    QTRY_VERIFY(itemNamed(screen(), QStringLiteral("reliabilityCard")));
+    QTRY_COMPARE(figure("pannesFigure"), QStringLiteral("40"));
+    QQuickItem* page = itemNamed(screen(), QStringLiteral("detailPage"));
+    QVERIFY(page);
+    QMetaObject::invokeMethod(page, "positionViewAtEnd");
+    QTRY_VERIFY(!itemNamed(screen(), QStringLiteral("reliabilityCard")) ||
+                !itemNamed(screen(), QStringLiteral("reliabilityCard"))->isVisible() ||
+                itemNamed(screen(), QStringLiteral("reliabilityCard"))
+                        ->mapToItem(page, QPointF(0, 0)).y() < 0);
+    QMetaObject::invokeMethod(page, "positionViewAtBeginning");
+    QTRY_VERIFY(itemNamed(screen(), QStringLiteral("reliabilityCard")) &&
+                itemNamed(screen(), QStringLiteral("reliabilityCard"))->isVisible());
+    QTRY_COMPARE(figure("pannesFigure"), QStringLiteral("40"));
+    QCOMPARE(figure("mttrFigure"), QStringLiteral("1,0") + QChar(0x00A0) + QLatin1Char('h'));
+  }
+
   void reorderChipsAndFilterInTheShop() {
     // Two articles to order among the demo ones: one at its minimum, one
     // exactly at its reorder point.
