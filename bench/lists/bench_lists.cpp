@@ -12,7 +12,11 @@
 //    own with 10,000 breakdowns (and the same equipment);
 //  - building the collaborator list's model over 1,000 collaborators;
 //  - building and sorting the intervention list's model over the first
-//    register's interventions, each row's equipment name looked up.
+//    register's interventions, each row's equipment name looked up;
+//  - the reliability card of one equipment with 5,000 breakdowns among
+//    20,000: reading them and computing its figures;
+//  - the shop's "to order" filter over 100,000 articles: turning it on or
+//    off, and re-reading after a change of the box.
 // The goal is one frame (16 ms) each; figures are printed, never judged.
 
 #include <QCoreApplication>
@@ -27,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+#include "article_data_source.h"
 #include "bench_register.h"
 #include "bench_timing.h"
 #include "collaborateur_list_model.h"
@@ -34,6 +39,7 @@
 #include "equipement_list_model.h"
 #include "intervention_list_model.h"
 #include "panne_list_model.h"
+#include "reliability_figures.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 #include "wait_for_task.h"
@@ -253,5 +259,110 @@ int main(int argc, char* argv[]) {
       "collaborators: read every row's texts");
   std::printf("collaborator rows: %d\n", collaborateurRows);
   waitForTask(collaborateurService.close());
+
+  // ---- The reliability card ----
+  constexpr int kReliabilityHistory = 5000;
+  constexpr int kReliabilityPannes = 20000;
+  QTemporaryDir reliabilityDir;
+  if (!reliabilityDir.isValid()) return 1;
+  vessa::VessaImpl reliabilityEngine;
+  VessaService reliabilityService(reliabilityEngine, reliabilityDir.path());
+  try {
+    waitForTask(reliabilityService.init());
+    bench_register::putEquipements(reliabilityService, 1000, kTypes);
+    // The target's breakdowns every 17 hours back from now, some overlapping
+    // (a repair after up to 30 hours), the last three still in progress, one
+    // in fifty with its repair date before its breakdown date; keys in
+    // another order.
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<std::pair<vessa::Key, std::shared_ptr<Panne>>> pannes;
+    for (int i = 0; i < kReliabilityPannes; ++i) {
+      const QString id =
+          QStringLiteral("RP%1").arg((i * 7919) % kReliabilityPannes, 6, 10, QChar('0'));
+      const QString on =
+          i < kReliabilityHistory ? target : bench_register::equipementId(2 + i % 998);
+      const QDateTime when = now.addSecs(-qint64(i % kReliabilityHistory) * 17 * 3600);
+      std::optional<QDateTime> repaired;
+      if (i % 50 == 0)
+        repaired = when.addSecs(-3600);
+      else if (i >= 3)
+        repaired = when.addSecs(qint64(1 + i % 30) * 3600);
+      pannes.emplace_back(vessa::Key(id.toStdString()),
+                          std::make_shared<Panne>(id, on, when, repaired, QStringLiteral("Usure")));
+    }
+    waitForTask(reliabilityService.pannesBox()->putAll(std::move(pannes)));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench_lists: %s\n", error.what());
+    return 1;
+  }
+  QString reliabilityTexts;
+  print("reliability: open the card, 365 days (5,000 of 20,000)", time(kRuns, [&] {
+          ReliabilityFigures figures;
+          figures.setService(&reliabilityService);
+          figures.setEquipementId(target);
+          reliabilityTexts = figures.pannesText() + QLatin1Char(' ') + figures.mttrText() +
+                             QLatin1Char(' ') + figures.mtbfText() + QLatin1Char(' ') +
+                             figures.availabilityText();
+        }));
+  {
+    ReliabilityFigures figures;
+    figures.setService(&reliabilityService);
+    figures.setEquipementId(target);
+    // A notification, or a return to the screen, reads and computes again.
+    figures.setPeriod(0);
+    print("reliability: read again and compute, 90 days", time(kRuns, [&] { figures.refresh(); }));
+    figures.setPeriod(2);
+    print("reliability: read again and compute, everything",
+          time(kRuns, [&] { figures.refresh(); }));
+    std::vector<reliability::Breakdown> history;
+    for (const auto& p : reliabilityService.getPannesForEquipement(target))
+      history.push_back({p->datePanne, p->dateReparation});
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime start =
+        reliability::periodStart(reliability::Period::Everything, now, {}, history);
+    print("  of which: compute over everything", time(kRuns, [&] {
+            volatile int n = reliability::compute(history, start, now).breakdowns;
+            (void)n;
+          }), false);
+  }
+  std::printf("reliability card (365 days): %s\n", qPrintable(reliabilityTexts));
+  waitForTask(reliabilityService.close());
+
+  // ---- The shop's reorder filter ----
+  constexpr int kArticles = 100000;
+  QTemporaryDir shopDir;
+  if (!shopDir.isValid()) return 1;
+  vessa::VessaImpl shopEngine;
+  VessaService shopService(shopEngine, shopDir.path());
+  try {
+    waitForTask(shopService.init());
+    // One article in seven at or below its reorder point.
+    std::vector<std::pair<vessa::Key, std::shared_ptr<Article>>> articles;
+    articles.reserve(kArticles);
+    for (int i = 0; i < kArticles; ++i)
+      articles.emplace_back(
+          vessa::Key(int64_t(i)),
+          std::make_shared<Article>(QStringLiteral("Visseries"),
+                                    QStringLiteral("ART%1").arg(i, 6, 10, QChar('0')),
+                                    i % 7 == 0 ? 3 : 40, 5, 100, 10, 1.25, QString()));
+    waitForTask(shopService.articlesBox()->putAll(std::move(articles)));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench_lists: %s\n", error.what());
+    return 1;
+  }
+  {
+    ArticleDataSource source;
+    source.setBox(shopService.articlesBox());
+    print("shop: turn the reorder filter on or off (100,000 articles)", time(kRuns, [&] {
+            source.setReorderOnly(!source.reorderOnly());
+          }));
+    source.setReorderOnly(true);
+    print("shop: re-read after a change, filter on", time(kRuns, [&] { source.refresh(); }));
+    std::printf("articles: %d; to order: %d; rows shown with the filter: %d\n",
+                int(shopService.articlesBox()->length()), source.reorderCount(),
+                source.totalRows());
+  }
+  waitForTask(shopService.close());
   return 0;
 }
+

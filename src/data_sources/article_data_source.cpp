@@ -1,11 +1,20 @@
 #include "article_data_source.h"
 
+#include "stock_reorder.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kRowsPerPageChoices[] = {5, 10, 20, 50, 100};
+
+// The article a frame of the box holds; null for anything else.
+template <class Node>
+const Article* articleOf(const Node& node) {
+  const vessa::Value& value = node.value->value;
+  if (value.kind() != vessa::Value::Kind::Object) return nullptr;
+  return dynamic_cast<const Article*>(value.asObject().get());
+}
 
 }  // namespace
 
@@ -23,13 +32,37 @@ void ArticleDataSource::setBox(std::shared_ptr<vessa::Box<Article>> box) {
   refresh();
 }
 
-int ArticleDataSource::totalRows() const {
+int ArticleDataSource::boxRows() const {
   return box_ && box_->isOpen() ? int(box_->length()) : 0;
 }
 
+int ArticleDataSource::totalRows() const {
+  if (!reorderOnly_) return boxRows();
+  return boxRows() == 0 ? 0 : int(reorderPositions_.size());
+}
+
+int ArticleDataSource::boxPosition(int position) const {
+  if (position < 0 || position >= totalRows()) return -1;
+  const int at = reorderOnly_ ? reorderPositions_[size_t(position)] : position;
+  // Between a change of the box and the refresh it causes, a position read
+  // before may be past the end.
+  return at < boxRows() ? at : -1;
+}
+
 std::shared_ptr<Article> ArticleDataSource::getRow(int position) const {
-  if (position < 0 || position >= totalRows()) return nullptr;
-  return box_->getAt(size_t(position));
+  const int at = boxPosition(position);
+  if (at < 0) return nullptr;
+  return box_->getAt(size_t(at));
+}
+
+void ArticleDataSource::setReorderOnly(bool on) {
+  if (on == reorderOnly_) return;
+  reorderOnly_ = on;
+  pageIndex_ = 0;
+  emit reorderOnlyChanged();
+  // The articles to order were read with the last change of the box: only
+  // the page is read again.
+  readPage();
 }
 
 QVariant ArticleDataSource::keyAt(int position) const {
@@ -45,15 +78,14 @@ int ArticleDataSource::findCode(const QString& lowerTerm) const {
   // Straight over the key index: no vector of the whole box, no reference
   // count touched, no lower-cased copy of every code. A candidate is
   // confirmed on the lower-cased code, the rule itself.
+  // With the filter on, positions count the rows shown only.
   int position = 0;
   for (const auto& node : box_->keystore().frames()) {
-    const vessa::Value& value = node.value->value;
-    if (value.kind() == vessa::Value::Kind::Object) {
-      if (const auto* a = dynamic_cast<const Article*>(value.asObject().get());
-          a && a->codeArticle.contains(lowerTerm, Qt::CaseInsensitive) &&
-          a->codeArticle.toLower().contains(lowerTerm))
-        return position;
-    }
+    const Article* a = articleOf(node);
+    if (reorderOnly_ && !(a && stock_reorder::mustOrder(*a))) continue;
+    if (a && a->codeArticle.contains(lowerTerm, Qt::CaseInsensitive) &&
+        a->codeArticle.toLower().contains(lowerTerm))
+      return position;
     ++position;
   }
   return -1;
@@ -74,7 +106,7 @@ void ArticleDataSource::setRowsPerPage(int rows) {
   rowsPerPage_ = rows;
   emit rowsPerPageChanged();
   pageIndex_ = clampedPage(firstShown / rowsPerPage_);
-  refresh();
+  readPage();
 }
 
 int ArticleDataSource::pageCount() const {
@@ -98,7 +130,7 @@ void ArticleDataSource::setPage(int page) {
   page = clampedPage(page);
   if (page == pageIndex_) return;
   pageIndex_ = page;
-  refresh();
+  readPage();
 }
 
 void ArticleDataSource::showRow(int position) {
@@ -150,6 +182,20 @@ void ArticleDataSource::scheduleRefresh() {
 
 void ArticleDataSource::refresh() {
   refreshPending_ = false;
+  // One pass over the key index, as the search does: no copy of the box.
+  reorderPositions_.clear();
+  if (box_ && box_->isOpen()) {
+    int position = 0;
+    for (const auto& node : box_->keystore().frames()) {
+      if (const Article* a = articleOf(node); a && stock_reorder::mustOrder(*a))
+        reorderPositions_.push_back(position);
+      ++position;
+    }
+  }
+  readPage();
+}
+
+void ArticleDataSource::readPage() {
   // A box that shrank may leave the page past the end: its last page shows.
   pageIndex_ = clampedPage(pageIndex_);
   std::vector<PageRow> rows;
@@ -158,7 +204,9 @@ void ArticleDataSource::refresh() {
   const int last = std::min(total, first + rowsPerPage_);
   rows.reserve(size_t(std::max(0, last - first)));
   for (int i = first; i < last; ++i) {
-    auto article = box_->getAt(size_t(i));
+    const int at = boxPosition(i);
+    if (at < 0) continue;
+    auto article = box_->getAt(size_t(at));
     if (!article) continue;
     rows.push_back({article->key().value_or(vessa::Key()), std::move(article)});
   }
@@ -204,6 +252,7 @@ QVariant ArticleDataSource::data(const QModelIndex& index, int role) const {
       return QString::fromStdString(row.key.asString());
     case CodeRole: return a.codeArticle;
     case ColumnKindRole: return index.column();
+    case ReorderRole: return int(stock_reorder::levelOf(a));
   }
   return {};
 }
@@ -223,5 +272,6 @@ QHash<int, QByteArray> ArticleDataSource::roleNames() const {
           {HighlightedRole, "highlighted"},
           {ArticleKeyRole, "articleKey"},
           {CodeRole, "code"},
-          {ColumnKindRole, "column"}};
+          {ColumnKindRole, "column"},
+          {ReorderRole, "reorder"}};
 }

@@ -6,6 +6,10 @@
 //
 // A box change (add, save, delete, a failed write put back) re-reads the
 // page once, after the burst of events that caused it.
+//
+// With `reorderOnly`, the rows are the articles to order again only (see
+// stock_reorder.h), in key order: positions, row count, pages and the search
+// are then those of the rows shown.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -21,9 +25,17 @@
 
 class ArticleDataSource : public QAbstractTableModel {
   Q_OBJECT
-  // Entries of the box (not of the page).
+  // Rows shown over all pages (not of the page): the box's entries, or the
+  // articles to order with `reorderOnly`.
   Q_PROPERTY(int totalRows READ totalRows NOTIFY pageChanged)
+  // The box holds no article (whatever the filter).
   Q_PROPERTY(bool empty READ isEmpty NOTIFY pageChanged)
+  // Only the articles to order again are shown.
+  Q_PROPERTY(bool reorderOnly READ reorderOnly WRITE setReorderOnly NOTIFY reorderOnlyChanged)
+  // How many articles of the box are to order again.
+  Q_PROPERTY(int reorderCount READ reorderCount NOTIFY pageChanged)
+  // The filter is on and leaves no row.
+  Q_PROPERTY(bool noneToShow READ noneToShow NOTIFY pageChanged)
   Q_PROPERTY(int rowsPerPage READ rowsPerPage WRITE setRowsPerPage NOTIFY rowsPerPageChanged)
   Q_PROPERTY(QVariantList rowsPerPageChoices READ rowsPerPageChoices CONSTANT)
   Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
@@ -60,6 +72,7 @@ class ArticleDataSource : public QAbstractTableModel {
     ArticleKeyRole,               // the box key: int, or text for the demo articles
     CodeRole,                     // the row's codeArticle
     ColumnKindRole,               // Column
+    ReorderRole,                  // stock_reorder::Level of the row, as an int
   };
   Q_ENUM(Column)
 
@@ -83,7 +96,12 @@ class ArticleDataSource : public QAbstractTableModel {
   int findCode(const QString& lowerTerm) const;
 
   int totalRows() const;
-  bool isEmpty() const { return totalRows() == 0; }
+  bool isEmpty() const { return boxRows() == 0; }
+  bool reorderOnly() const { return reorderOnly_; }
+  // Back to the first page of what is then shown.
+  void setReorderOnly(bool on);
+  int reorderCount() const { return int(reorderPositions_.size()); }
+  bool noneToShow() const { return reorderOnly_ && totalRows() == 0; }
   int rowsPerPage() const { return rowsPerPage_; }
   // One of 5, 10, 20, 50, 100; anything else is refused. The page is the
   // one that holds the row that was first on screen.
@@ -115,8 +133,8 @@ class ArticleDataSource : public QAbstractTableModel {
   static QString priceText(double prix);
   static QString cellText(const Article& article, int column);
 
-  // Re-reads the page now (after a box change, or to show a record changed
-  // in place).
+  // Re-reads the articles to order and the page now (after a box change, or
+  // to show a record changed in place).
   void refresh();
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -130,10 +148,16 @@ class ArticleDataSource : public QAbstractTableModel {
   void pageChanged();
   void rowsPerPageChanged();
   void highlightChanged();
+  void reorderOnlyChanged();
 
  private:
   void scheduleRefresh();
   int clampedPage(int page) const;
+  int boxRows() const;
+  // The box position of a shown position; -1 past the end.
+  int boxPosition(int position) const;
+  // Reads the rows of the current page (the articles to order are known).
+  void readPage();
 
   std::shared_ptr<vessa::Box<Article>> box_;
   QMetaObject::Connection boxConnection_;
@@ -141,6 +165,10 @@ class ArticleDataSource : public QAbstractTableModel {
   int rowsPerPage_ = kDefaultRowsPerPage;
   int pageIndex_ = 0;
   std::optional<QString> highlight_;
+  bool reorderOnly_ = false;
+  // Box positions of the articles to order, in key order; read with the page
+  // after every box change.
+  std::vector<int> reorderPositions_;
   // The page's articles with their keys, read once per page or change.
   struct PageRow {
     vessa::Key key;

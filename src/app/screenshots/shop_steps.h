@@ -15,4 +15,11 @@ QCoro::Task<void> emptyArticlesBox(ScreenshotContext& context);
 // dialog to show the sheet's page.
 QCoro::Task<void> printFirstArticle(ScreenshotContext& context);
 
+// Stores three articles at or below their reorder point (one below its minimum),
+// under their codes: the same three in each look.
+QCoro::Task<void> addArticlesToOrder(ScreenshotContext& context);
+
+// Turns the "to order" filter on and scrolls the table into the window.
+QCoro::Task<void> showArticlesToOrder(ScreenshotContext& context);
+
 }  // namespace shop_steps

@@ -56,6 +56,10 @@ QColor ThemePalette::accentFor(Extra which, bool dark)
     // Yellow 500 is lost on the light cards: the deepest yellow there.
     case Extra::ActionPrint: return QColor::fromRgba(dark ? 0xFFFFEB3B : 0xFFFBC02D); // yellow 500 / 700
     case Extra::DestructiveFill: return QColor::fromRgba(0xFFD32F2F);                 // red 700, white reads on it
+    // Small bold text on the cards: deep tones on the light ones, light tones
+    // on the dark ones.
+    case Extra::ReorderCritical: return QColor::fromRgba(dark ? 0xFFEF9A9A : 0xFFC62828); // red 200 / 800
+    case Extra::ReorderSoon: return QColor::fromRgba(dark ? 0xFFFFB74D : 0xFFE65100);     // orange 300 / 900
     default: return {};
     }
 }

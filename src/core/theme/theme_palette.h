@@ -75,6 +75,10 @@ class ThemePalette : public QObject
     Q_PROPERTY(QColor actionPrint READ actionPrint NOTIFY colorsChanged)
     // A filled destructive button under white text (onStatus).
     Q_PROPERTY(QColor destructiveFill READ destructiveFill NOTIFY colorsChanged)
+    // The parts table's "to order" chip: text and outline, over a faint fill
+    // of the same colour; critical at or below the minimum stock.
+    Q_PROPERTY(QColor reorderCritical READ reorderCritical NOTIFY colorsChanged)
+    Q_PROPERTY(QColor reorderSoon READ reorderSoon NOTIFY colorsChanged)
 
     // Type scale, pixel sizes.
     Q_PROPERTY(int fontHeadlineMedium READ fontHeadlineMedium CONSTANT)
@@ -117,6 +121,8 @@ public:
         ActionEdit,
         ActionPrint,
         DestructiveFill,
+        ReorderCritical,
+        ReorderSoon,
         Count
     };
     static constexpr std::size_t kColorCount = ornavel::color::kColorRoleCount + std::size_t(Extra::Count);
@@ -175,6 +181,8 @@ public:
     QColor actionEdit() const { return extra(Extra::ActionEdit); }
     QColor actionPrint() const { return extra(Extra::ActionPrint); }
     QColor destructiveFill() const { return extra(Extra::DestructiveFill); }
+    QColor reorderCritical() const { return extra(Extra::ReorderCritical); }
+    QColor reorderSoon() const { return extra(Extra::ReorderSoon); }
     // 0 up to date, 1 soon, 2 late; anything else gives the muted grey.
     Q_INVOKABLE QColor statusColor(int status) const;
 

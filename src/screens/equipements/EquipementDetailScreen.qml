@@ -25,6 +25,11 @@ ScreenPage {
         confirmDialog.open();
     }
 
+    // The reliability card over the whole history: for pictures.
+    function _showWholeHistory() {
+        reliability.period = 2;
+    }
+
     actions: [
         IconButton {
             objectName: "editButton"
@@ -50,8 +55,18 @@ ScreenPage {
         messages: Messages
     }
 
+    ReliabilityFigures {
+        id: reliability
+        service: screen.dataService
+        equipementId: screen.equipementId
+    }
+
     // The state and next date move with the date: read again on each return.
-    StackView.onActivated: detail.refresh()
+    // So do the figures of a breakdown still in progress.
+    StackView.onActivated: {
+        detail.refresh();
+        reliability.refresh();
+    }
 
     ConfirmDialog {
         id: confirmDialog
@@ -94,9 +109,11 @@ ScreenPage {
             required property string costText
 
             readonly property bool isRecord: row.rowKind === "intervention" || row.rowKind === "panne"
+            // The reliability card under the information card, with its gap.
+            readonly property real reliabilityHeight: reliabilityCard.item ? reliabilityCard.item.implicitHeight + Theme.spacingL : 0
 
             width: page.width
-            height: row.rowKind === "info" ? infoCard.implicitHeight + Theme.spacingL
+            height: row.rowKind === "info" ? infoCard.implicitHeight + Theme.spacingL + reliabilityHeight
                   : row.rowKind === "heading" ? heading.height + Theme.spacingXl
                   : row.rowKind === "empty" ? emptyText.height + 2 * Theme.spacingL
                   : historyCard.implicitHeight + 2 * Theme.spacingXs
@@ -114,6 +131,21 @@ ScreenPage {
                 statusText: detail.statusText
                 nextMaintenanceText: detail.nextMaintenanceText
                 commissioningText: detail.commissioningText
+            }
+
+            // Made for the first row only: the other rows are many and reused.
+            // (By its file: Qt 6.4 refuses an inline component of a reused
+            // delegate, "outside its creation context".)
+            Loader {
+                id: reliabilityCard
+                active: row.rowKind === "info"
+                x: Theme.spacingL
+                y: infoCard.y + infoCard.implicitHeight + Theme.spacingL
+                width: row.width - 2 * Theme.spacingL
+                Component.onCompleted: reliabilityCard.setSource("ReliabilityCard.qml", {
+                    objectName: "reliabilityCard",
+                    figures: reliability
+                })
             }
 
             SectionHeading {

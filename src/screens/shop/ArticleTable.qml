@@ -21,8 +21,9 @@ AppCard {
     signal printClicked(var key)
 
     readonly property int tableWidth: 1300
-    // Sum: tableWidth.
-    readonly property var columnWidths: [170, 140, 70, 110, 110, 130, 120, 280, 170]
+    // Sum: tableWidth. The stock column is wide enough for the "to order"
+    // chip beside the number.
+    readonly property var columnWidths: [170, 140, 150, 110, 110, 130, 120, 200, 170]
     // Numbers (the stocks and the price) are right-aligned, titles with them.
     function _alignment(column: int): int {
         return column >= 2 && column <= 6 ? Text.AlignRight : Text.AlignLeft;
@@ -123,6 +124,8 @@ AppCard {
                     required property bool highlighted
                     required property var articleKey
                     required property string code
+                    // 0: enough stock, 1: to order, 2: at or below the minimum.
+                    required property int reorder
 
                     implicitHeight: card.rowHeight
                     color: cell.highlighted ? card.source.highlightColor : "transparent"
@@ -148,6 +151,34 @@ AppCard {
                         color: Theme.onSurface
                         font.pixelSize: Theme.fontBodyMedium
                         elide: Text.ElideRight
+                    }
+
+                    // "À commander" at the start of the stock cell, the number
+                    // staying at its end.
+                    Rectangle {
+                        id: reorderChip
+                        objectName: "reorderChip"
+                        readonly property color tone: cell.reorder === 2 ? Theme.reorderCritical : Theme.reorderSoon
+                        visible: cell.column === 2 && cell.reorder > 0
+                        x: Theme.spacingS
+                        anchors.verticalCenter: parent.verticalCenter
+                        implicitWidth: chipText.implicitWidth + 2 * Theme.spacingS
+                        implicitHeight: chipText.implicitHeight + Theme.spacingXs
+                        radius: height / 2
+                        color: Qt.rgba(reorderChip.tone.r, reorderChip.tone.g, reorderChip.tone.b, 0.14)
+                        border.width: 1
+                        border.color: reorderChip.tone
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: chipText.text
+
+                        Text {
+                            id: chipText
+                            anchors.centerIn: parent
+                            text: qsTr("À commander")
+                            color: reorderChip.tone
+                            font.pixelSize: Theme.fontLabelSmall
+                            font.weight: Font.Bold
+                        }
                     }
 
                     Row {

@@ -74,6 +74,11 @@ ScreenPage {
         onTurnedToRow: position => Qt.callLater(screen._revealTable)
     }
 
+    // The "to order" filter chip.
+    function _toggleReorderFilter() {
+        shop.table.reorderOnly = !shop.table.reorderOnly;
+    }
+
     function _revealTable() {
         const top = tableLoader.y;
         if (top < page.contentY || top > page.contentY + page.height / 2)
@@ -157,7 +162,7 @@ ScreenPage {
                 text: qsTr("Ajouter Article")
                 iconName: "add"
                 font.pixelSize: Theme.fontButtonLarge
-                KeyNavigation.tab: searchField.input
+                KeyNavigation.tab: reorderFilter
                 KeyNavigation.backtab: entryFields.lastItem
                 onClicked: screen._addArticle()
             }
@@ -169,6 +174,22 @@ ScreenPage {
 
                 SectionHeading {
                     text: qsTr("Articles du Magasin")
+                }
+                // Shows only the articles to order again; pressed again, all.
+                AppButton {
+                    id: reorderFilter
+                    objectName: "reorderFilter"
+                    kind: shop.table.reorderOnly ? "tonal" : "outlined"
+                    iconName: shop.table.reorderOnly ? "check" : "filter_list"
+                    leftPadding: Theme.spacingL
+                    rightPadding: Theme.spacingL
+                    text: qsTr("À commander (%1)").arg(shop.table.reorderCount)
+                    enabled: shop.table.reorderCount > 0 || shop.table.reorderOnly
+                    Accessible.checkable: true
+                    Accessible.checked: shop.table.reorderOnly
+                    KeyNavigation.tab: searchField.input
+                    KeyNavigation.backtab: addButton
+                    onClicked: screen._toggleReorderFilter()
                 }
                 Item {
                     Layout.fillWidth: true
@@ -188,14 +209,14 @@ ScreenPage {
                     label: qsTr("Rechercher un article...")
                     text: screen.searchText
                     onAccepted: screen._searchArticle()
-                    KeyNavigation.backtab: addButton
+                    KeyNavigation.backtab: reorderFilter
                 }
             }
 
             Item {
                 id: tableLoader
                 Layout.fillWidth: true
-                implicitHeight: shop.table.empty ? 3 * Theme.spacingXxl : table.implicitHeight
+                implicitHeight: shop.table.empty || shop.table.noneToShow ? 3 * Theme.spacingXxl : table.implicitHeight
 
                 EmptyState {
                     objectName: "emptyState"
@@ -203,11 +224,17 @@ ScreenPage {
                     text: qsTr("Aucun article dans le magasin pour l'instant.")
                 }
 
+                EmptyState {
+                    objectName: "noneToOrder"
+                    visible: shop.table.noneToShow
+                    text: qsTr("Aucun article à commander.")
+                }
+
                 ArticleTable {
                     id: table
                     objectName: "articleTableCard"
                     width: parent.width
-                    visible: !shop.table.empty
+                    visible: !shop.table.empty && !shop.table.noneToShow
                     source: shop.table
                     visibleTop: page.contentY - column.y - tableLoader.y
                     visibleHeight: page.height
