@@ -32,10 +32,12 @@ if [ "${ORNAVEL_QUICK:-0}" != "1" ]; then
   # One throw-away Wine prefix for the run; no display.
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/ornavel-wine.XXXXXX")
   export WINEPREFIX
-  ctest --preset windows
+  wine_status=0
+  ctest --preset windows || wine_status=$?
   { wineserver -k || /usr/lib/wine/wineserver -k; } >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
   unset WINEPREFIX
+  [ "$wine_status" -eq 0 ] || exit "$wine_status"
 fi
 
 step "whole suite"
