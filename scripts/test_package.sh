@@ -3,6 +3,7 @@
 # installed program under Xvfb with --screenshots into a temporary folder,
 # checks that pictures were written, and removes the package again.
 #   scripts/test_package.sh [build dir]     (default build/default)
+# ORNAVEL_PACKAGE_SHOTS=<folder> keeps a copy of the screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
@@ -35,6 +36,15 @@ HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb \
   timeout 600 xvfb-run -a -s "-screen 0 1280x800x24" \
   /usr/bin/ornavel --screenshots "$work/shots" --data-dir "$work/home/data" --settings "$work/home/settings.ini" \
   >"$work/run.log" 2>&1 || { tail -20 "$work/run.log"; echo "the installed program failed" >&2; exit 1; }
+
+# A QML module the package does not pull in shows up as a load error.
+if grep -E "module \"[^\"]+\" is not installed|Cannot load library|Could not load the Qt platform plugin" "$work/run.log"; then
+  echo "the installed program misses a run-time dependency" >&2
+  exit 1
+fi
+if [ -n "${ORNAVEL_PACKAGE_SHOTS:-}" ]; then
+  mkdir -p "$ORNAVEL_PACKAGE_SHOTS" && cp "$work"/shots/*.png "$ORNAVEL_PACKAGE_SHOTS"/
+fi
 
 count=$(find "$work/shots" -name '*.png' -size +1k | wc -l)
 echo "the installed program wrote $count screenshots"
