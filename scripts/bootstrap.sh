@@ -29,6 +29,10 @@ PACKAGES=(
   libsqlite3-dev
   # headless runs, screenshots and PDF checks
   xvfb xauth xfonts-base libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core poppler-utils
+  # the engine's core for Windows, its tests, and Wine to run them
+  g++-mingw-w64-x86-64-posix wine64 doctest-dev
+  # the .deb package: dpkg-shlibdeps and the file type check of CPack
+  dpkg-dev file
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test: short bounded runs of the fuzz
 # targets, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the normal build's suite, whose CTest summary closes the output.
-# Installs what it lacks first.
+# the engine's core cross-compiled for Windows and run under Wine, the .deb
+# package installed and started, then the normal build's suite, whose CTest
+# summary closes the output. Installs what it lacks first.
 #   ORNAVEL_QUICK=1 scripts/test.sh   runs the normal build's suite only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +25,28 @@ if [ "${ORNAVEL_QUICK:-0}" != "1" ]; then
   ctest --preset asan -j"$jobs"
 fi
 
+if [ "${ORNAVEL_QUICK:-0}" != "1" ]; then
+  step "the engine's core as a Windows program (mingw-w64, run under Wine)"
+  cmake --preset windows
+  cmake --build --preset windows -j"$jobs"
+  # One throw-away Wine prefix for the run; no display.
+  WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/ornavel-wine.XXXXXX")
+  export WINEPREFIX
+  wine_status=0
+  ctest --preset windows || wine_status=$?
+  { wineserver -k || /usr/lib/wine/wineserver -k; } >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
+  unset WINEPREFIX
+  [ "$wine_status" -eq 0 ] || exit "$wine_status"
+fi
+
 step "whole suite"
 cmake --preset default
 cmake --build --preset default -j"$jobs"
+
+if [ "${ORNAVEL_QUICK:-0}" != "1" ]; then
+  step "the .deb package: built, installed, started under Xvfb, removed"
+  bash scripts/test_package.sh build/default
+fi
+
 ctest --preset default -j"$jobs"

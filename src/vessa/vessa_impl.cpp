@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include "box_name.h"
 #include "vessa_list_impl.h"
 
 namespace vessa {
@@ -66,6 +67,8 @@ void VessaImpl::forgetBox(const std::string& lowerName, const BoxBase* box,
 QCoro::Task<std::shared_ptr<BoxBase>> VessaImpl::openBoxBase(std::string name, std::type_index type,
                                                            BoxFactory factory) {
   const std::string lower = lowerCase(name);
+  // Before anything touches the disk: a refused name leaves no file behind.
+  checkBoxName(lower);
   if (openBoxes_.count(lower)) co_return checkedBox(lower, type);
   if (const auto it = openings_.find(lower); it != openings_.end()) {
     auto opening = it->second;

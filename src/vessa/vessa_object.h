@@ -4,8 +4,6 @@
 // when its frame is inserted and disposes of it when the frame is replaced by
 // another value or removed. Link lists count how often they hold the record.
 
-#include <qcorotask.h>
-
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -15,6 +13,13 @@
 #include "key.h"
 #include "value.h"
 #include "vessa_list.h"
+
+// Only named here: save and remove belong to the asynchronous layer, which
+// defines them, so the core builds without QCoro.
+namespace QCoro {
+template <typename T>
+class Task;
+}  // namespace QCoro
 
 namespace vessa {
 

@@ -90,6 +90,34 @@ class TestBox : public QObject {
     drainEvents();
   }
 
+  // A name that cannot be a file name on every platform is refused before
+  // the disk is touched: no directory entry, no open box.
+  void refusedBoxNameCreatesNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("path separator") << "../escape"
+        << "The box name \"../escape\" cannot be used as a file name: it contains a path separator.";
+    QTest::newRow("backslash") << "a\\b"
+        << "The box name \"a\\b\" cannot be used as a file name: it contains a path separator.";
+    QTest::newRow("forbidden character") << "Stock?"
+        << "The box name \"stock?\" cannot be used as a file name: it contains the character \"?\".";
+    QTest::newRow("control character") << "a\tb"
+        << "The box name \"a\tb\" cannot be used as a file name: it contains a control character.";
+    QTest::newRow("device name in capitals") << "NUL"
+        << "The box name \"nul\" cannot be used as a file name: \"NUL\" is a reserved device name.";
+    QTest::newRow("device name with an extension") << "Com3.data"
+        << "The box name \"com3.data\" cannot be used as a file name: \"COM3\" is a reserved device name.";
+  }
+  void refusedBoxNameCreatesNothing() {
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    const std::string boxName = name.toStdString();
+    QCOMPARE(vessaErrorOf(vessa_->openBox<Item>(boxName)), error);
+    QVERIFY(!vessa_->isBoxOpen(boxName));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(dir_->path() + "/..").entryList({"escape*"}), QStringList());
+  }
+
   // Concurrent openings of one name, in any case, give one box.
   void concurrentOpeningsShareOneBox() {
     auto t1 = vessa_->openBox<Item>("Articles");

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QStringDecoder>
 
+#include "system_appearance.h"
+
 namespace {
 
 bool paletteLooksDark()
@@ -38,7 +40,7 @@ ThemeController::ThemeController(QObject *parent)
 }
 
 ThemeController::ThemeController(const QString &settingsFile, QObject *parent)
-    : QObject(parent), m_settingsFile(settingsFile), m_systemDark(paletteLooksDark)
+    : QObject(parent), m_settingsFile(settingsFile), m_systemDark(system_appearance::platformDarkProvider(paletteLooksDark))
 {
     m_dark = isDark();
     if (QCoreApplication::instance())
