@@ -287,6 +287,8 @@ void TestThemePalette::darkAccentsReadOnTheDarkSurfaces_data()
     QTest::newRow("muted") << int(Extra::Muted);
     QTest::newRow("actionEdit") << int(Extra::ActionEdit);
     QTest::newRow("actionPrint") << int(Extra::ActionPrint);
+    QTest::newRow("reorderCritical") << int(Extra::ReorderCritical);
+    QTest::newRow("reorderSoon") << int(Extra::ReorderSoon);
 }
 
 void TestThemePalette::darkAccentsReadOnTheDarkSurfaces()
