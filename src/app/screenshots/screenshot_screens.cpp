@@ -32,6 +32,8 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("dashboard-empty"), route("dashboard"),
          {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
         {QStringLiteral("about"), route("dashboard"), {}, {}, openAboutDialog},
+        {QStringLiteral("backup-menu"), route("dashboard"), {}, {}, openDataMenu},
+        {QStringLiteral("restore-confirmation"), route("dashboard"), {}, {}, openRestoreConfirmation},
         {QStringLiteral("equipements"), route("equipements")},
         {QStringLiteral("equipements-empty"), route("equipements"),
          {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
