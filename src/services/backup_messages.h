@@ -27,6 +27,11 @@ inline QString writeFailed() {
 inline QString restoreFailed() {
   return QStringLiteral("La restauration a échoué : les données actuelles sont conservées.");
 }
+inline QString restartNeeded() {
+  return QStringLiteral(
+      "La restauration a échoué. Redémarrez l'application : les données actuelles seront "
+      "rétablies au démarrage.");
+}
 inline QString notReady() {
   return QStringLiteral("Les données ne sont pas encore ouvertes.");
 }

@@ -235,6 +235,75 @@ QString BackupService::confirmationText(const Plan& plan) const {
   return text;
 }
 
+namespace {
+
+// Present from just before the first box file is moved until the restore is
+// settled: a start that finds it puts the current files back.
+constexpr const char* kMarkerName = "restore-in-progress";
+
+std::string markerPath(const std::string& folder, char separator) {
+  return folder + separator + kMarkerName;
+}
+
+void writeMarker(vessa::FileSystem& fs, const std::string& folder) {
+  auto out = fs.openForWriting(markerPath(folder, fs.separator()));
+  static const char text[] = "swap\n";
+  out->append(reinterpret_cast<const uint8_t*>(text), sizeof text - 1);
+  out->sync();
+  fs.syncDirectory(folder);
+}
+
+// Puts each file kept aside back in place of its box file, drops the new
+// files not yet moved in, and then the marker. False when a step failed: the
+// marker stays, and the next start tries again.
+bool putCurrentFilesBack(vessa::FileSystem& fs, const std::string& folder,
+                         const std::vector<std::string>& boxFiles) {
+  bool whole = true;
+  for (const std::string& boxFile : boxFiles) {
+    try {
+      const std::string aside = boxFile + kAsideSuffix;
+      if (fs.exists(aside)) fs.rename(aside, boxFile);
+    } catch (...) {
+      whole = false;
+    }
+  }
+  if (!whole) return false;
+  for (const std::string& boxFile : boxFiles) removeQuietly(fs, boxFile + kIncomingSuffix);
+  try {
+    fs.syncDirectory(folder);
+    fs.remove(markerPath(folder, fs.separator()));
+    fs.syncDirectory(folder);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void BackupService::recoverInterruptedRestore(vessa::FileSystem& fs, const QString& folder) {
+  const std::string dir = folder.toStdString();
+  std::vector<std::string> boxFiles;
+  for (const QString& name : boxNames()) {
+    boxFiles.push_back(vessa::BoxPaths::of(dir, vessa::VessaImpl::lowerCase(name.toStdString()),
+                                           fs.separator())
+                           .boxFile);
+  }
+  try {
+    if (fs.exists(markerPath(dir, fs.separator()))) {
+      putCurrentFilesBack(fs, dir, boxFiles);
+      return;
+    }
+    // Leftovers of a restore that was settled, or never began its swap.
+    for (const std::string& boxFile : boxFiles) {
+      removeQuietly(fs, boxFile + kIncomingSuffix);
+      removeQuietly(fs, boxFile + kAsideSuffix);
+    }
+  } catch (...) {
+    // The boxes open what is there; the next start tries again.
+  }
+}
+
 QCoro::Task<void> BackupService::restore(Plan plan) {
   const std::vector<QString>& names = boxNames();
   if (plan.boxFiles.size() != plan.manifest.boxes.size() || plan.boxFiles.size() != names.size())
@@ -245,15 +314,16 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
   struct Place {
     std::string boxFile, incoming, aside;
     const QByteArray* bytes = nullptr;
-    bool movedAside = false, placed = false;
   };
   std::vector<Place> places;
+  std::vector<std::string> boxFiles;
   for (size_t i = 0; i < plan.manifest.boxes.size(); ++i) {
     Place place;
     place.boxFile = boxFilePath(plan.manifest.boxes[i].name);
     place.incoming = place.boxFile + kIncomingSuffix;
     place.aside = place.boxFile + kAsideSuffix;
     place.bytes = &plan.boxFiles[i];
+    boxFiles.push_back(place.boxFile);
     places.push_back(std::move(place));
   }
 
@@ -274,26 +344,6 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
     throw BackupError(backup::messages::restoreFailed());
   }
 
-  // Puts every current file back where it was, whatever step failed.
-  auto rollBack = [this, &places, &folder] {
-    for (auto it = places.rbegin(); it != places.rend(); ++it) {
-      try {
-        if (it->movedAside) {
-          fs_->rename(it->aside, it->boxFile);  // replaces the new file if placed
-          it->movedAside = it->placed = false;
-        } else if (it->placed) {
-          fs_->remove(it->boxFile);  // there was none before
-          it->placed = false;
-        }
-      } catch (...) {
-      }
-      removeQuietly(*fs_, it->incoming);
-    }
-    try {
-      fs_->syncDirectory(folder);
-    } catch (...) {
-    }
-  };
   auto reopenCurrent = [this]() -> QCoro::Task<void> {
     try {
       co_await service_.reopenBoxes();
@@ -301,42 +351,56 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
       // The files are whole; the next start opens them.
     }
   };
+  // After a failed step: the current files back, then the boxes on them.
+  // When the files cannot all be put back, the boxes stay closed rather than
+  // open a mix of old and new; the next start finishes putting them back.
+  auto giveUp = [&]() -> QCoro::Task<void> {
+    if (!putCurrentFilesBack(*fs_, folder, boxFiles))
+      throw BackupError(backup::messages::restartNeeded());
+    co_await reopenCurrent();
+    throw BackupError(backup::messages::restoreFailed());
+  };
 
   // 2. The boxes let go of their files (after their pending writes).
   co_await service_.closeBoxes();
 
-  // 3. Each current file aside, the new one in its place.
+  // 3. The marker, then each current file aside and the new one in its place.
   bool swapped = true;
   try {
+    writeMarker(*fs_, folder);
     for (Place& place : places) {
-      if (fs_->exists(place.boxFile)) {
-        fs_->rename(place.boxFile, place.aside);
-        place.movedAside = true;
-      }
+      if (fs_->exists(place.boxFile)) fs_->rename(place.boxFile, place.aside);
       fs_->rename(place.incoming, place.boxFile);
-      place.placed = true;
     }
     fs_->syncDirectory(folder);
   } catch (...) {
     swapped = false;
   }
-  if (!swapped) {
-    rollBack();
-    co_await reopenCurrent();
-    throw BackupError(backup::messages::restoreFailed());
-  }
+  if (!swapped) co_await giveUp();
 
-  // 4. The boxes open the new files.
+  // 4. The boxes open the new files; removing the marker settles the restore.
   bool reopened = true;
   try {
     co_await service_.reopenBoxes();
   } catch (...) {
     reopened = false;
   }
-  if (!reopened) {
-    rollBack();
-    co_await reopenCurrent();
-    throw BackupError(backup::messages::restoreFailed());
+  if (!reopened) co_await giveUp();
+  bool settled = true;
+  try {
+    fs_->remove(markerPath(folder, fs_->separator()));
+  } catch (...) {
+    settled = false;
+  }
+  try {
+    fs_->syncDirectory(folder);
+  } catch (...) {
+    // The marker is gone from the folder; only its durability is in doubt.
+  }
+  if (!settled) {
+    // The next start would put the old files back: do it now, knowingly.
+    co_await service_.closeBoxes();
+    co_await giveUp();
   }
 
   // 5. The old files are no longer needed.

@@ -10,7 +10,8 @@
 // restore() then writes the new box files beside the current ones, closes the
 // boxes, moves each current file aside and the new one in its place, and
 // opens the boxes again. A failure at any step puts the current files back
-// and reopens them, so the register is whole either way.
+// and reopens them, so the register is whole either way; a marker file makes
+// the next start finish that when the process dies half-way.
 //
 // All file work goes through a vessa::FileSystem, so tests inject faults.
 
@@ -50,8 +51,16 @@ class BackupService {
   Plan inspect(const QString& path) const;
 
   // Replaces the seven box files with the plan's and reopens the boxes.
-  // Throws BackupError with the current data kept (files and open boxes).
+  // Throws BackupError with the current data kept: restoreFailed() with the
+  // boxes open again on it, or, when even putting the files back failed,
+  // restartNeeded() with the boxes closed, to be put back at the next start.
   QCoro::Task<void> restore(Plan plan);
+
+  // At start, before the boxes open: a restore cut short (the process died,
+  // or it could not put the files back) leaves a marker in the folder; the
+  // current files then go back in place. Without a marker, leftovers of a
+  // restore are removed. Never throws.
+  static void recoverInterruptedRestore(vessa::FileSystem& fs, const QString& folder);
 
   // The current record count of each box, in the order the service opens them.
   std::vector<std::pair<QString, qint64>> currentCounts() const;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "backup_service.h"
 #include "demo_data.h"
 #include "register_adapters.h"
 
@@ -75,6 +76,8 @@ QCoro::Task<void> VessaService::init() {
     engine_.init(dataDirectory_.toStdString());
 
   registerRecordAdapters(engine_);
+  // A restore that the last run could not finish is undone first.
+  BackupService::recoverInterruptedRestore(*vessa::defaultFileSystem(), dataFolder());
 
   _equipementsBox = co_await openBox<Equipement>(kEquipementsBox);
   _interventionsBox = co_await openBox<Intervention>(kInterventionsBox);

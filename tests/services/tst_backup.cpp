@@ -394,38 +394,43 @@ void TstBackup::refusedFilesChangeNothing() {
 void TstBackup::failedRestoreStepKeepsTheCurrentData_data() {
   QTest::addColumn<int>("operation");
   QTest::addColumn<int>("nth");
-  // Seven new files written and synced, the folder synced, fourteen renames
-  // and a last folder sync: every one of them, and a few past the end, where
-  // no fault fires and the restore must succeed.
+  QTest::addColumn<bool>("persistent");
+  // Seven new files written and synced, the folder synced, the marker, the
+  // fourteen renames, the folder synced again: every one of them, and a few
+  // past the end, where no fault fires and the restore must succeed. A
+  // persistent fault stands for a disk that stops working, or the process
+  // dying there: putting the files back fails too, and the next start must.
   const std::pair<Fault::Operation, const char*> operations[] = {
       {Fault::Operation::Write, "write"}, {Fault::Operation::Sync, "sync"},
       {Fault::Operation::Rename, "rename"}};
-  for (const auto& [operation, name] : operations) {
-    for (int nth = 1; nth <= 18; ++nth)
-      QTest::addRow("%s #%d", name, nth) << int(operation) << nth;
+  for (const bool persistent : {false, true}) {
+    for (const auto& [operation, name] : operations) {
+      for (int nth = 1; nth <= 18; ++nth)
+        QTest::addRow("%s #%d%s", name, nth, persistent ? " onwards" : "")
+            << int(operation) << nth << persistent;
+    }
   }
 }
 
 void TstBackup::failedRestoreStepKeepsTheCurrentData() {
   QFETCH(int, operation);
   QFETCH(int, nth);
+  QFETCH(bool, persistent);
 
   QTemporaryDir dir;
   const QString data = dir.filePath("data");
   const QString file = dir.filePath("sauvegarde.zip");
-  QByteArray saved, current;
-  std::map<QString, QByteArray> filesBefore;
-  bool injected = false;
+  QByteArray saved, current, expected;
   {
     App app(data);
     saved = fingerprint(*app.service);
     await(app.backups->createBackup(file));
     changeEverything(*app.service);
-    current = fingerprint(*app.service);
-    filesBefore = folderBytes(data);
+    current = expected = fingerprint(*app.service);
 
     BackupService::Plan plan = app.backups->inspect(file);
-    app.fs->failNth(Fault::Operation(operation), nth, Fault::Mode::Once);
+    app.fs->failNth(Fault::Operation(operation), nth,
+                    persistent ? Fault::Mode::Persistent : Fault::Mode::Once);
     QString error;
     try {
       await(app.backups->restore(std::move(plan)));
@@ -433,27 +438,41 @@ void TstBackup::failedRestoreStepKeepsTheCurrentData() {
       error = e.message();
     }
     drainEvents();
-    injected = app.fs->injectedFailures() > 0;
+    const bool injected = app.fs->injectedFailures() > 0;
     app.fs->clearFaults();
-    if (!injected) {
-      QVERIFY2(error.isEmpty(), qPrintable(error));
+    if (!injected) QVERIFY2(error.isEmpty(), qPrintable(error));
+    if (error.isEmpty()) {
+      // No fault, or one past the point where the restore was settled (the
+      // folder's last sync): the backup's register, now and at the next start.
       QCOMPARE(fingerprint(*app.service), saved);
-      return;
-    }
-    QCOMPARE(error, backup::messages::restoreFailed());
-    QCOMPARE(fingerprint(*app.service), current);
-    // The register is open again and takes writes.
-    await(app.service->addOrUpdateEquipement(equipement(QStringLiteral("EQ-APRES"))));
-    await(app.service->deleteEquipement(QStringLiteral("EQ-APRES")));
-    drainEvents();
-    QCOMPARE(fingerprint(*app.service), current);
-    for (const auto& [name, bytes] : folderBytes(data)) {
-      QVERIFY2(!name.endsWith(".restore") && !name.endsWith(".pre-restore"), qPrintable(name));
+      expected = saved;
+    } else if (error == backup::messages::restoreFailed()) {
+      QCOMPARE(fingerprint(*app.service), current);
+      // The register is open again and takes writes.
+      await(app.service->addOrUpdateEquipement(equipement(QStringLiteral("EQ-APRES"))));
+      await(app.service->deleteEquipement(QStringLiteral("EQ-APRES")));
+      drainEvents();
+      QCOMPARE(fingerprint(*app.service), current);
+      for (const auto& [name, bytes] : folderBytes(data)) {
+        QVERIFY2(!name.endsWith(".restore") && !name.endsWith(".pre-restore") &&
+                     name != "restore-in-progress",
+                 qPrintable(name));
+      }
+    } else {
+      // The files could not all be put back: the boxes stay closed.
+      QVERIFY2(persistent, "only a lasting fault may keep the boxes closed");
+      QCOMPARE(error, backup::messages::restartNeeded());
+      QVERIFY(!app.service->equipementsBox()->isOpen());
     }
   }
-  // And the next start finds the same register.
+  // The next start finds the same register, and nothing of the restore.
   App again(data);
-  QCOMPARE(fingerprint(*again.service), current);
+  QCOMPARE(fingerprint(*again.service), expected);
+  for (const auto& [name, bytes] : folderBytes(data)) {
+    QVERIFY2(!name.endsWith(".restore") && !name.endsWith(".pre-restore") &&
+                 name != "restore-in-progress",
+             qPrintable(name));
+  }
 }
 
 void TstBackup::snapshotCompactsAndKeepsOnlyLiveFrames() {
