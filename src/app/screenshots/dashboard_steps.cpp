@@ -77,4 +77,16 @@ QCoro::Task<void> openRestoreConfirmation(ScreenshotContext& context) {
   co_await QCoro::sleepFor(300ms);
 }
 
+QCoro::Task<void> restoreBackup(ScreenshotContext& context) {
+  co_await openRestoreConfirmation(context);
+  auto* controller = context.screen->findChild<BackupController*>(QStringLiteral("backupController"));
+  auto* dialog = context.screen->findChild<QObject*>(QStringLiteral("restoreConfirmDialog"));
+  if (!controller || !dialog) co_return;
+  // What the dialog's "Restaurer" does: close it and confirm.
+  QMetaObject::invokeMethod(dialog, "close");
+  controller->confirmRestore();
+  for (int i = 0; i < 100 && controller->busy(); ++i) co_await QCoro::sleepFor(20ms);
+  co_await QCoro::sleepFor(300ms);
+}
+
 }  // namespace dashboard_screenshots

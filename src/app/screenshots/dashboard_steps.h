@@ -25,4 +25,7 @@ QCoro::Task<void> openDataMenu(ScreenshotContext& context);
 // restore, which opens the confirmation.
 QCoro::Task<void> openRestoreConfirmation(ScreenshotContext& context);
 
+// The same, then confirms: the register is reloaded and the message shows.
+QCoro::Task<void> restoreBackup(ScreenshotContext& context);
+
 }  // namespace dashboard_screenshots

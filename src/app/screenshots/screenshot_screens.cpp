@@ -34,6 +34,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("about"), route("dashboard"), {}, {}, openAboutDialog},
         {QStringLiteral("backup-menu"), route("dashboard"), {}, {}, openDataMenu},
         {QStringLiteral("restore-confirmation"), route("dashboard"), {}, {}, openRestoreConfirmation},
+        {QStringLiteral("restore-done"), route("dashboard"), {}, {}, restoreBackup},
         {QStringLiteral("equipements"), route("equipements")},
         {QStringLiteral("equipements-empty"), route("equipements"),
          {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
