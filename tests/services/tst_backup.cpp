@@ -157,11 +157,14 @@ class TstBackup : public QObject {
 
  private slots:
   void roundTripGivesBackTheSameRegister();
+  void backupTakenWhileWritesAreQueuedHoldsWholeBatches_data();
   void backupTakenWhileWritesAreQueuedHoldsWholeBatches();
   void refusedFilesChangeNothing_data();
   void refusedFilesChangeNothing();
   void failedRestoreStepKeepsTheCurrentData_data();
   void failedRestoreStepKeepsTheCurrentData();
+  void failedBackupKeepsTheEarlierFile_data();
+  void failedBackupKeepsTheEarlierFile();
   void snapshotCompactsAndKeepsOnlyLiveFrames();
 };
 
@@ -209,9 +212,22 @@ void TstBackup::roundTripGivesBackTheSameRegister() {
   QCOMPARE(fingerprint(*again.service), saved);
 }
 
+void TstBackup::backupTakenWhileWritesAreQueuedHoldsWholeBatches_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<int>("rewrites");
+  QTest::newRow("worker") << int(vessa::FileWorkMode::Worker) << 0;
+  QTest::newRow("adaptive") << int(vessa::FileWorkMode::Adaptive) << 0;
+  QTest::newRow("inline") << int(vessa::FileWorkMode::Inline) << 0;
+  // Enough replaced entries that compactions run among the queued writes.
+  QTest::newRow("worker, compacting") << int(vessa::FileWorkMode::Worker) << 150;
+  QTest::newRow("inline, compacting") << int(vessa::FileWorkMode::Inline) << 150;
+}
+
 void TstBackup::backupTakenWhileWritesAreQueuedHoldsWholeBatches() {
+  QFETCH(int, mode);
+  QFETCH(int, rewrites);
   QTemporaryDir dir;
-  App app(dir.filePath("data"), vessa::FileWorkMode::Worker);
+  App app(dir.filePath("data"), vessa::FileWorkMode(mode));
   const auto before = app.service->equipementsBox()->keys();
   auto& box = *app.service->equipementsBox();
 
@@ -224,12 +240,18 @@ void TstBackup::backupTakenWhileWritesAreQueuedHoldsWholeBatches() {
     earlier.insert(id);
     writes.push_back(box.put(vessa::Key(id.toStdString()), equipement(id)));
   }
+  for (int i = 0; i < rewrites; ++i) {
+    const QString id = QStringLiteral("AVANT-%1").arg(i % 20);
+    writes.push_back(box.put(vessa::Key(id.toStdString()), equipement(id)));
+  }
   const QString file = dir.filePath("pendant.zip");
   auto backupTask = app.backups->createBackup(file);
   for (int i = 0; i < 20; ++i) {
     const QString id = QStringLiteral("APRES-%1").arg(i);
     later.insert(id);
     writes.push_back(box.put(vessa::Key(id.toStdString()), equipement(id)));
+    // Replacements after the backup too, with their compactions.
+    if (rewrites) writes.push_back(box.put(vessa::Key("EQ001"), equipement("EQ001")));
   }
   const backup::Manifest manifest = await(backupTask);
   for (auto& w : writes) await(w);
@@ -472,6 +494,53 @@ void TstBackup::failedRestoreStepKeepsTheCurrentData() {
     QVERIFY2(!name.endsWith(".restore") && !name.endsWith(".pre-restore") &&
                  name != "restore-in-progress",
              qPrintable(name));
+  }
+}
+
+void TstBackup::failedBackupKeepsTheEarlierFile_data() {
+  QTest::addColumn<int>("operation");
+  QTest::addColumn<int>("nth");
+  // The boxes' copies (each an empty batch: a write and a sync), the
+  // archive's write and sync, its rename: each may fail.
+  const std::pair<Fault::Operation, const char*> operations[] = {
+      {Fault::Operation::Write, "write"}, {Fault::Operation::Sync, "sync"},
+      {Fault::Operation::Rename, "rename"}};
+  for (const auto& [operation, name] : operations) {
+    for (int nth = 1; nth <= 10; ++nth) QTest::addRow("%s #%d", name, nth) << int(operation) << nth;
+  }
+}
+
+void TstBackup::failedBackupKeepsTheEarlierFile() {
+  QFETCH(int, operation);
+  QFETCH(int, nth);
+  QTemporaryDir dir;
+  App app(dir.filePath("data"));
+  const QString file = dir.filePath("sauvegarde.zip");
+  await(app.backups->createBackup(file));
+  const QByteArray earlier = readFile(file);
+  await(app.service->addOrUpdateEquipement(equipement(QStringLiteral("EQ-NEW"))));
+  const QByteArray now = fingerprint(*app.service);
+
+  app.fs->failNth(Fault::Operation(operation), nth, Fault::Mode::Once);
+  QString error;
+  try {
+    await(app.backups->createBackup(file));
+  } catch (const BackupError& e) {
+    error = e.message();
+  }
+  const bool injected = app.fs->injectedFailures() > 0;
+  app.fs->clearFaults();
+  QVERIFY(!QFile::exists(file + ".part"));
+  // A failed write of a box leaves that box as its file holds it.
+  QCOMPARE(fingerprint(*app.service), now);
+  if (error.isEmpty()) {
+    // No fault, or one on the folder's last sync: the new backup is whole.
+    const BackupService::Plan plan = app.backups->inspect(file);
+    QCOMPARE(plan.manifest.boxes[0].records, qint64(app.service->equipementsBox()->length()));
+  } else {
+    QVERIFY(injected);
+    QCOMPARE(error, backup::messages::writeFailed());
+    QCOMPARE(readFile(file), earlier);
   }
 }
 
