@@ -24,8 +24,8 @@ struct EntryDeleter {
 };
 
 la_ssize_t appendToBuffer(archive*, void* clientData, const void* buffer, size_t length) {
-  static_cast<QByteArray*>(clientData)->append(static_cast<const char*>(buffer),
-                                               static_cast<qsizetype>(length));
+  static_cast<QByteArray*>(clientData)
+      ->append(static_cast<const char*>(buffer), static_cast<qsizetype>(length));
   return static_cast<la_ssize_t>(length);
 }
 
@@ -39,18 +39,17 @@ constexpr qsizetype kEndRecordSize = 22;  // end of central directory, without i
 const QByteArray kEndSignature = QByteArrayLiteral("PK\x05\x06");
 
 QByteArray sealOf(const QByteArray& bytes, qsizetype length) {
-  return kSealPrefix +
-         QCryptographicHash::hash(QByteArrayView(bytes.constData(), length),
-                                  QCryptographicHash::Sha256)
-             .toHex();
+  return kSealPrefix + QCryptographicHash::hash(QByteArrayView(bytes.constData(), length),
+                                                QCryptographicHash::Sha256)
+                           .toHex();
 }
 
 bool sealHolds(const QByteArray& bytes) {
   if (bytes.size() < kEndRecordSize + kSealSize) return false;
   const qsizetype end = bytes.size() - kSealSize - kEndRecordSize;
   if (bytes.mid(end, 4) != kEndSignature) return false;
-  const auto lengthField = static_cast<uint8_t>(bytes[end + 20]) |
-                           (static_cast<uint8_t>(bytes[end + 21]) << 8);
+  const auto lengthField =
+      static_cast<uint8_t>(bytes[end + 20]) | (static_cast<uint8_t>(bytes[end + 21]) << 8);
   if (lengthField != kSealSize) return false;
   return bytes.right(kSealSize) == sealOf(bytes, bytes.size() - kSealSize - 2);
 }
@@ -66,7 +65,8 @@ QByteArray writeZip(const std::vector<ArchiveEntry>& entries) {
   archive_write_set_options(writer.get(), "zip:compression=deflate");
   // Whole blocks only matter for tapes; an archive in memory ends where it ends.
   archive_write_set_bytes_in_last_block(writer.get(), 1);
-  if (archive_write_open(writer.get(), &out, nullptr, appendToBuffer, nullptr) != ARCHIVE_OK) fail();
+  if (archive_write_open(writer.get(), &out, nullptr, appendToBuffer, nullptr) != ARCHIVE_OK)
+    fail();
   const time_t now = static_cast<time_t>(QDateTime::currentSecsSinceEpoch());
   for (const ArchiveEntry& entry : entries) {
     std::unique_ptr<archive_entry, EntryDeleter> header(archive_entry_new());
@@ -106,8 +106,8 @@ std::vector<ArchiveEntry> readZip(const QByteArray& bytes, qint64 maxTotalBytes)
   ArchivePtr reader(archive_read_new());
   if (!reader) foreign();
   archive_read_support_format_zip(reader.get());
-  if (archive_read_open_memory(reader.get(), bytes.constData(), static_cast<size_t>(bytes.size())) !=
-      ARCHIVE_OK)
+  if (archive_read_open_memory(reader.get(), bytes.constData(),
+                               static_cast<size_t>(bytes.size())) != ARCHIVE_OK)
     foreign();
   std::vector<ArchiveEntry> entries;
   qint64 total = 0;

@@ -35,7 +35,9 @@ BackupController::BackupController(QObject* parent)
 
 BackupController::~BackupController() = default;
 
-QObject* BackupController::service() const { return service_.data(); }
+QObject* BackupController::service() const {
+  return service_.data();
+}
 
 void BackupController::setService(QObject* service) {
   auto* typed = qobject_cast<VessaService*>(service);
@@ -65,8 +67,8 @@ void BackupController::setBusy(bool busy) {
 
 void BackupController::backup() {
   if (busy_) return;
-  const QString proposed = QDir(documentsFolder())
-                               .filePath(BackupService::proposedFileName(QDate::currentDate()));
+  const QString proposed =
+      QDir(documentsFolder()).filePath(BackupService::proposedFileName(QDate::currentDate()));
   const QString path = saveChooser_ ? saveChooser_(proposed) : QString();
   if (path.isEmpty()) return;  // cancelled
   backupTo(path);
@@ -123,9 +125,13 @@ bool BackupController::inspect(const QString& path) {
   return true;
 }
 
-void BackupController::confirmRestore() { restoreInspected(); }
+void BackupController::confirmRestore() {
+  restoreInspected();
+}
 
-void BackupController::cancelRestore() { plan_.reset(); }
+void BackupController::cancelRestore() {
+  plan_.reset();
+}
 
 QCoro::Task<void> BackupController::restoreInspected() {
   BackupService* service = backups();

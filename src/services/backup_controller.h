@@ -4,10 +4,10 @@
 // file choice goes through replaceable functions, so that tests and the
 // screenshot run need no dialog.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 

@@ -48,13 +48,13 @@ QByteArray toJson(const Manifest& manifest) {
                              {QStringLiteral("bytes"), static_cast<double>(box.bytes)},
                              {QStringLiteral("sha256"), QString::fromLatin1(box.sha256)}});
   }
-  const QJsonObject root{
-      {kFormatKey, kFormatName},
-      {QStringLiteral("formatVersion"), manifest.formatVersion},
-      {QStringLiteral("createdAt"), manifest.createdAt.toOffsetFromUtc(manifest.createdAt.offsetFromUtc())
-                                        .toString(Qt::ISODateWithMs)},
-      {QStringLiteral("applicationVersion"), manifest.applicationVersion},
-      {QStringLiteral("boxes"), boxes}};
+  const QJsonObject root{{kFormatKey, kFormatName},
+                         {QStringLiteral("formatVersion"), manifest.formatVersion},
+                         {QStringLiteral("createdAt"),
+                          manifest.createdAt.toOffsetFromUtc(manifest.createdAt.offsetFromUtc())
+                              .toString(Qt::ISODateWithMs)},
+                         {QStringLiteral("applicationVersion"), manifest.applicationVersion},
+                         {QStringLiteral("boxes"), boxes}};
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -35,7 +35,11 @@ inline QString restartNeeded() {
 inline QString notReady() {
   return QStringLiteral("Les données ne sont pas encore ouvertes.");
 }
-inline QString saved() { return QStringLiteral("Sauvegarde enregistrée."); }
-inline QString restored() { return QStringLiteral("Données restaurées."); }
+inline QString saved() {
+  return QStringLiteral("Sauvegarde enregistrée.");
+}
+inline QString restored() {
+  return QStringLiteral("Données restaurées.");
+}
 
 }  // namespace backup::messages

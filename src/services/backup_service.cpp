@@ -59,15 +59,15 @@ BackupService::BackupService(VessaService& service, std::shared_ptr<vessa::FileS
 
 const std::vector<QString>& BackupService::boxNames() {
   static const std::vector<QString> names{
-      VessaService::kEquipementsBox,    VessaService::kInterventionsBox,
-      VessaService::kPannesBox,         VessaService::kCollaborateursBox,
-      VessaService::kReservationsBox,   VessaService::kArticlesBox,
+      VessaService::kEquipementsBox,    VessaService::kInterventionsBox, VessaService::kPannesBox,
+      VessaService::kCollaborateursBox, VessaService::kReservationsBox,  VessaService::kArticlesBox,
       VessaService::kKanbanTasksBox};
   return names;
 }
 
 QString BackupService::proposedFileName(const QDate& day) {
-  return QStringLiteral("ornavel_sauvegarde_%1.zip").arg(day.toString(QStringLiteral("yyyy-MM-dd")));
+  return QStringLiteral("ornavel_sauvegarde_%1.zip")
+      .arg(day.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 QString BackupService::boxLabel(const QString& boxName) {
@@ -199,9 +199,9 @@ BackupService::Plan BackupService::inspect(const QString& path) const {
     // Read back as the engine will at opening: every frame whole, every
     // record decodable by this program's codecs, the count as written.
     try {
-      const vessa::BoxScan scan = vessa::scanBoxBytes(
-          reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()),
-          registry);
+      const vessa::BoxScan scan =
+          vessa::scanBoxBytes(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                              static_cast<size_t>(bytes.size()), registry);
       if (scan.damageOffset != -1 || static_cast<qint64>(scan.liveEntries) != box.records)
         throw BackupError(backup::messages::damagedBox(label));
     } catch (const BackupError&) {
@@ -219,7 +219,8 @@ QString BackupService::confirmationText(const Plan& plan) const {
   QString text = QStringLiteral("Sauvegarde du %1.\n")
                      .arg(french.toString(plan.manifest.createdAt.toLocalTime(),
                                           QStringLiteral("dd/MM/yyyy à HH:mm")));
-  text += QStringLiteral("Toutes les données actuelles seront remplacées par celles de la sauvegarde :");
+  text += QStringLiteral(
+      "Toutes les données actuelles seront remplacées par celles de la sauvegarde :");
   std::map<QString, qint64> now;
   for (const auto& [name, count] : currentCounts()) now[name] = count;
   for (const QString& name : boxNames()) {
@@ -285,9 +286,9 @@ void BackupService::recoverInterruptedRestore(vessa::FileSystem& fs, const QStri
   const std::string dir = folder.toStdString();
   std::vector<std::string> boxFiles;
   for (const QString& name : boxNames()) {
-    boxFiles.push_back(vessa::BoxPaths::of(dir, vessa::VessaImpl::lowerCase(name.toStdString()),
-                                           fs.separator())
-                           .boxFile);
+    boxFiles.push_back(
+        vessa::BoxPaths::of(dir, vessa::VessaImpl::lowerCase(name.toStdString()), fs.separator())
+            .boxFile);
   }
   try {
     if (fs.exists(markerPath(dir, fs.separator()))) {

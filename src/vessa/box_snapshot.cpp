@@ -48,7 +48,8 @@ BoxScan scanBoxBytes(const uint8_t* data, size_t size, const TypeRegistry& regis
             [](const Span& a, const Span& b) { return a.offset < b.offset; });
   scan.compacted.reserve(total);
   for (const Span& span : spans)
-    scan.compacted.insert(scan.compacted.end(), data + span.offset, data + span.offset + span.length);
+    scan.compacted.insert(scan.compacted.end(), data + span.offset,
+                          data + span.offset + span.length);
   scan.liveEntries = spans.size();
   return scan;
 }
@@ -59,8 +60,8 @@ QCoro::Task<BoxScan> snapshotBox(BoxBase& box, FileSystem& fs) {
   const TypeRegistry& registry = box.owner()->registry();
   StorageBackendVm& backend = box.backend();
   const std::string path = backend.path();
-  const FileWorkMode mode = backend.fileWorkMode() == FileWorkMode::Inline ? FileWorkMode::Inline
-                                                                           : FileWorkMode::Worker;
+  const FileWorkMode mode =
+      backend.fileWorkMode() == FileWorkMode::Inline ? FileWorkMode::Inline : FileWorkMode::Worker;
 
   // An empty batch is a write task like any other: it starts once every
   // earlier write and compaction has ended, and the next one waits until its

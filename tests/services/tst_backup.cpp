@@ -347,22 +347,28 @@ void TstBackup::refusedFilesChangeNothing() {
 
   QByteArray bad;
   QString path = dir.filePath("mauvaise.zip");
-  if (kind == "cut-half") bad = archive.left(archive.size() / 2);
-  else if (kind == "cut-last") bad = archive.left(archive.size() - 1);
+  if (kind == "cut-half")
+    bad = archive.left(archive.size() / 2);
+  else if (kind == "cut-last")
+    bad = archive.left(archive.size() - 1);
   else if (kind.startsWith("flip-")) {
     bad = archive;
     const int at = int(qint64(archive.size()) * kind.mid(5).toInt() / 100);
     bad[at] = char(bad[at] ^ 0x10);
-  } else if (kind == "empty") bad = QByteArray();
-  else if (kind == "text") bad = "Nom;Type\nPresse;Hydraulique\n";
-  else if (kind == "pdf") bad = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n%%EOF\n";
+  } else if (kind == "empty")
+    bad = QByteArray();
+  else if (kind == "text")
+    bad = "Nom;Type\nPresse;Hydraulique\n";
+  else if (kind == "pdf")
+    bad = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n%%EOF\n";
   else if (kind == "other-zip")
     bad = backup::writeZip({{"photo.jpg", QByteArray(300, 'x')}, {"notes.txt", "bonjour"}});
   else if (kind == "other-manifest")
     bad = rezip([](auto& entries) { entries.front().bytes = R"({"format":"autre","boxes":[]})"; });
   else if (kind == "newer")
     bad = rezip([&](auto& entries) {
-      editManifest(entries, [](backup::Manifest& m) { m.formatVersion = backup::kFormatVersion + 1; });
+      editManifest(entries,
+                   [](backup::Manifest& m) { m.formatVersion = backup::kFormatVersion + 1; });
     });
   else if (kind == "box-missing")
     bad = rezip([](auto& entries) {
@@ -376,19 +382,21 @@ void TstBackup::refusedFilesChangeNothing() {
     QByteArray changed = pannes;
     changed[10] = char(changed[10] ^ 1);
     bad = replacePannes(changed, false);
-  } else if (kind == "box-cut-frame") bad = replacePannes(pannes.left(pannes.size() - 3), true);
+  } else if (kind == "box-cut-frame")
+    bad = replacePannes(pannes.left(pannes.size() - 3), true);
   else if (kind == "box-foreign-record") {
     // A whole, well-checksummed frame whose value has a type id no codec has.
     auto frame = std::make_shared<vessa::Frame>(vessa::Key("X"), vessa::Value(true));
     auto encoded = vessa::BinaryWriterImpl::encodeFrames(app.service->engine().registry(), {frame});
-    std::vector<uint8_t> bytes(encoded.writer->data(), encoded.writer->data() + encoded.writer->size());
+    std::vector<uint8_t> bytes(encoded.writer->data(),
+                               encoded.writer->data() + encoded.writer->size());
     bytes[bytes.size() - 6] = 250;  // the bool's type id
     // Checksum of the changed frame.
     const uint32_t crc = vessa::Crc32::compute(bytes.data(), bytes.size() - 4);
     for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = uint8_t(crc >> (8 * i));
-    bad = replacePannes(pannes + QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                            qsizetype(bytes.size())),
-                        true);
+    bad = replacePannes(
+        pannes + QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+        true);
   } else if (kind == "count-wrong")
     bad = rezip([&](auto& entries) {
       editManifest(entries, [](backup::Manifest& m) {
@@ -397,8 +405,10 @@ void TstBackup::refusedFilesChangeNothing() {
         }
       });
     });
-  else if (kind == "missing") path = dir.filePath("absente.zip");
-  else QFAIL("unknown kind");
+  else if (kind == "missing")
+    path = dir.filePath("absente.zip");
+  else
+    QFAIL("unknown kind");
   if (kind != "missing") writeFile(path, bad);
 
   changeEverything(*app.service);
@@ -423,7 +433,8 @@ void TstBackup::failedRestoreStepKeepsTheCurrentData_data() {
   // persistent fault stands for a disk that stops working, or the process
   // dying there: putting the files back fails too, and the next start must.
   const std::pair<Fault::Operation, const char*> operations[] = {
-      {Fault::Operation::Write, "write"}, {Fault::Operation::Sync, "sync"},
+      {Fault::Operation::Write, "write"},
+      {Fault::Operation::Sync, "sync"},
       {Fault::Operation::Rename, "rename"}};
   for (const bool persistent : {false, true}) {
     for (const auto& [operation, name] : operations) {
@@ -503,7 +514,8 @@ void TstBackup::failedBackupKeepsTheEarlierFile_data() {
   // The boxes' copies (each an empty batch: a write and a sync), the
   // archive's write and sync, its rename: each may fail.
   const std::pair<Fault::Operation, const char*> operations[] = {
-      {Fault::Operation::Write, "write"}, {Fault::Operation::Sync, "sync"},
+      {Fault::Operation::Write, "write"},
+      {Fault::Operation::Sync, "sync"},
       {Fault::Operation::Rename, "rename"}};
   for (const auto& [operation, name] : operations) {
     for (int nth = 1; nth <= 10; ++nth) QTest::addRow("%s #%d", name, nth) << int(operation) << nth;

@@ -59,9 +59,11 @@ void TstBackupController::backupThenRestoreTellsTheUser() {
   controller.chooseRestore();
   QCOMPARE(confirm.count(), 1);
   QVERIFY(messages.isEmpty());
-  QVERIFY2(controller.confirmationText().contains(
-               QStringLiteral("Équipements : %1 (actuellement %2)").arg(equipements).arg(equipements - 1)),
-           qPrintable(controller.confirmationText()));
+  QVERIFY2(
+      controller.confirmationText().contains(QStringLiteral("Équipements : %1 (actuellement %2)")
+                                                 .arg(equipements)
+                                                 .arg(equipements - 1)),
+      qPrintable(controller.confirmationText()));
 
   QSignalSpy restored(&controller, &BackupController::restored);
   controller.confirmRestore();
