@@ -106,23 +106,35 @@ void BackupController::chooseRestore() {
   inspect(path);
 }
 
-bool BackupController::inspect(const QString& path) {
+QCoro::Task<bool> BackupController::inspect(QString path) {
   BackupService* service = backups();
   plan_.reset();
-  if (!service || !service_->isReady()) {
+  if (!service || !service_->isReady() || busy_) {
     emit messageRequested(backup::messages::notReady());
-    return false;
+    co_return false;
   }
+  QPointer<BackupController> self(this);
+  setBusy(true);
+  std::optional<BackupService::Plan> plan;
+  QString refusal;
   try {
-    plan_ = service->inspect(path);
+    plan = co_await service->inspect(path);
   } catch (const BackupError& e) {
-    emit messageRequested(e.message());
-    return false;
+    refusal = e.message();
+  } catch (...) {
+    refusal = backup::messages::unreadable();
   }
+  if (!self) co_return false;
+  setBusy(false);
+  if (!plan) {
+    emit messageRequested(refusal);
+    co_return false;
+  }
+  plan_ = std::move(plan);
   confirmationText_ = service->confirmationText(*plan_);
   emit confirmationTextChanged();
   emit restoreConfirmationRequested();
-  return true;
+  co_return true;
 }
 
 void BackupController::confirmRestore() {

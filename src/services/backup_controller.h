@@ -56,7 +56,7 @@ class BackupController : public QObject {
   // The tasks behind the invokables, for tests.
   QCoro::Task<void> backupTo(QString path);
   // True when the backup was accepted and the confirmation requested.
-  bool inspect(const QString& path);
+  QCoro::Task<bool> inspect(QString path);
   QCoro::Task<void> restoreInspected();
 
  signals:

@@ -12,6 +12,7 @@
 #include "backup_messages.h"
 #include "vessa/box_files.h"
 #include "vessa/box_snapshot.h"
+#include "vessa/file_work.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 
@@ -125,7 +126,9 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path) {
     throw BackupError(backup::messages::writeFailed());
   }
   entries.front().bytes = backup::toJson(manifest);
-  const QByteArray archive = backup::writeZip(entries);
+  const QByteArray archive = co_await vessa::runFileWork<QByteArray>(
+      vessa::FileWorkMode::Worker,
+      [entries = std::move(entries)] { return backup::writeZip(entries); });
 
   // Through a temporary file beside the target: a failure never leaves a
   // half-written file under the chosen name, nor spoils an earlier backup.
@@ -151,12 +154,15 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path) {
   co_return manifest;
 }
 
-BackupService::Plan BackupService::inspect(const QString& path) const {
-  const std::string file = path.toStdString();
+namespace {
+
+// Everything of a check that needs no codec: reading, unpacking, the
+// manifest and the checksums. Runs on a worker, off the window's thread.
+BackupService::Plan unpackChecked(vessa::FileSystem& fs, const std::string& file) {
   QByteArray archive;
   try {
-    if (fs_->fileSize(file) > kMaxBackupBytes) throw BackupError(backup::messages::notABackup());
-    const std::vector<uint8_t> bytes = fs_->readWhole(file);
+    if (fs.fileSize(file) > kMaxBackupBytes) throw BackupError(backup::messages::notABackup());
+    const std::vector<uint8_t> bytes = fs.readWhole(file);
     archive = QByteArray(reinterpret_cast<const char*>(bytes.data()),
                          static_cast<qsizetype>(bytes.size()));
   } catch (const BackupError&) {
@@ -174,11 +180,12 @@ BackupService::Plan BackupService::inspect(const QString& path) const {
   const auto manifestEntry = byName.find(QString::fromLatin1(backup::kManifestName));
   if (manifestEntry == byName.end()) throw BackupError(backup::messages::notABackup());
 
-  Plan plan;
+  BackupService::Plan plan;
   plan.manifest = backup::manifestFromJson(*manifestEntry->second);
 
   // Exactly the seven boxes, each once, and nothing else in the archive.
-  std::set<QString> expected(boxNames().begin(), boxNames().end());
+  const std::vector<QString>& names = BackupService::boxNames();
+  std::set<QString> expected(names.begin(), names.end());
   std::set<QString> listed;
   for (const auto& box : plan.manifest.boxes) {
     if (!expected.count(box.name) || !listed.insert(box.name).second)
@@ -187,17 +194,34 @@ BackupService::Plan BackupService::inspect(const QString& path) const {
   if (listed != expected || entries.size() != expected.size() + 1)
     throw BackupError(backup::messages::damaged());
 
-  const vessa::TypeRegistry& registry = service_.engine().registry();
   for (const auto& box : plan.manifest.boxes) {
-    const QString label = boxLabel(box.name);
     const auto found = byName.find(box.fileName);
     if (found == byName.end() || box.fileName != archiveFileName(box.name))
       throw BackupError(backup::messages::damaged());
     const QByteArray& bytes = *found->second;
     if (bytes.size() != box.bytes || backup::sha256Hex(bytes) != box.sha256)
-      throw BackupError(backup::messages::damagedBox(label));
-    // Read back as the engine will at opening: every frame whole, every
-    // record decodable by this program's codecs, the count as written.
+      throw BackupError(backup::messages::damagedBox(BackupService::boxLabel(box.name)));
+    plan.boxFiles.push_back(bytes);
+  }
+  return plan;
+}
+
+}  // namespace
+
+QCoro::Task<BackupService::Plan> BackupService::inspect(QString path) const {
+  auto fs = fs_;
+  const std::string file = path.toStdString();
+  Plan plan = co_await vessa::runFileWork<Plan>(vessa::FileWorkMode::Worker,
+                                                [fs, file] { return unpackChecked(*fs, file); });
+
+  // Read back as the engine will at opening, on this thread where the codecs
+  // make records: every frame whole, every record decodable by this
+  // program's codecs, the count as written.
+  const vessa::TypeRegistry& registry = service_.engine().registry();
+  for (size_t i = 0; i < plan.manifest.boxes.size(); ++i) {
+    const backup::BoxEntry& box = plan.manifest.boxes[i];
+    const QByteArray& bytes = plan.boxFiles[i];
+    const QString label = boxLabel(box.name);
     try {
       const vessa::BoxScan scan =
           vessa::scanBoxBytes(reinterpret_cast<const uint8_t*>(bytes.constData()),
@@ -209,9 +233,8 @@ BackupService::Plan BackupService::inspect(const QString& path) const {
     } catch (...) {
       throw BackupError(backup::messages::damagedBox(label));
     }
-    plan.boxFiles.push_back(bytes);
   }
-  return plan;
+  co_return plan;
 }
 
 QString BackupService::confirmationText(const Plan& plan) const {

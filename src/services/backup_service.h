@@ -47,8 +47,9 @@ class BackupService {
     backup::Manifest manifest;
     std::vector<QByteArray> boxFiles;  // in the order of manifest.boxes
   };
-  // Reads and checks a backup; changes nothing. Throws BackupError.
-  Plan inspect(const QString& path) const;
+  // Reads and checks a backup; changes nothing. Throws BackupError. The
+  // reading, unpacking and checksums run on a worker.
+  QCoro::Task<Plan> inspect(QString path) const;
 
   // Replaces the seven box files with the plan's and reopens the boxes.
   // Throws BackupError with the current data kept: restoreFailed() with the

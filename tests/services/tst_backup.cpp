@@ -143,7 +143,7 @@ std::vector<vessa::Key> keysIn(const QByteArray& boxFile, const vessa::TypeRegis
 
 QString refusalOf(BackupService& backups, const QString& path) {
   try {
-    backups.inspect(path);
+    await(backups.inspect(path));
   } catch (const BackupError& e) {
     return e.message();
   }
@@ -186,7 +186,7 @@ void TstBackup::roundTripGivesBackTheSameRegister() {
     QVERIFY(fingerprint(*app.service) != saved);
 
     QSignalSpy notified(app.service.get(), &VessaService::changed);
-    BackupService::Plan plan = app.backups->inspect(file);
+    BackupService::Plan plan = await(app.backups->inspect(file));
     QVERIFY(app.backups->confirmationText(plan).contains(QStringLiteral("Équipements")));
     await(app.backups->restore(std::move(plan)));
     drainEvents();
@@ -256,7 +256,7 @@ void TstBackup::backupTakenWhileWritesAreQueuedHoldsWholeBatches() {
   const backup::Manifest manifest = await(backupTask);
   for (auto& w : writes) await(w);
 
-  const BackupService::Plan plan = app.backups->inspect(file);
+  const BackupService::Plan plan = await(app.backups->inspect(file));
   QCOMPARE(plan.manifest.boxes[0].name, QStringLiteral("equipements"));
   std::set<QString> keys;
   for (const auto& key : keysIn(plan.boxFiles[0], app.service->engine().registry()))
@@ -461,7 +461,7 @@ void TstBackup::failedRestoreStepKeepsTheCurrentData() {
     changeEverything(*app.service);
     current = expected = fingerprint(*app.service);
 
-    BackupService::Plan plan = app.backups->inspect(file);
+    BackupService::Plan plan = await(app.backups->inspect(file));
     app.fs->failNth(Fault::Operation(operation), nth,
                     persistent ? Fault::Mode::Persistent : Fault::Mode::Once);
     QString error;
@@ -547,7 +547,7 @@ void TstBackup::failedBackupKeepsTheEarlierFile() {
   QCOMPARE(fingerprint(*app.service), now);
   if (error.isEmpty()) {
     // No fault, or one on the folder's last sync: the new backup is whole.
-    const BackupService::Plan plan = app.backups->inspect(file);
+    const BackupService::Plan plan = await(app.backups->inspect(file));
     QCOMPARE(plan.manifest.boxes[0].records, qint64(app.service->equipementsBox()->length()));
   } else {
     QVERIFY(injected);

@@ -57,7 +57,7 @@ void TstBackupController::backupThenRestoreTellsTheUser() {
   await(session.service->deleteEquipement(session.service->equipementsBox()->values().front()->id));
   controller.setOpenChooser([&] { return file; });
   controller.chooseRestore();
-  QCOMPARE(confirm.count(), 1);
+  QTRY_COMPARE(confirm.count(), 1);
   QVERIFY(messages.isEmpty());
   QVERIFY2(
       controller.confirmationText().contains(QStringLiteral("Équipements : %1 (actuellement %2)")
@@ -110,6 +110,7 @@ void TstBackupController::refusedOrCancelledChoiceChangesNothing() {
     return file;
   });
   controller.chooseRestore();
+  QTRY_VERIFY(!controller.busy());
   if (choice == "declined") {
     controller.cancelRestore();
     controller.confirmRestore();  // nothing left to confirm

@@ -73,7 +73,7 @@ QCoro::Task<void> openRestoreConfirmation(ScreenshotContext& context) {
   const QString path = folder.filePath(BackupService::proposedFileName(QDate(2026, 3, 2)));
   BackupService backups(*service);
   co_await backups.createBackup(path);
-  controller->inspect(path);
+  co_await controller->inspect(path);
   co_await QCoro::sleepFor(300ms);
 }
 
