@@ -21,6 +21,8 @@ PACKAGES=(
   qt6-qpa-plugins libqt6sql6-sqlite
   # the icon font of the shared components, and its codepoint map
   fonts-material-design-icons-iconfont
+  # the ZIP container of the data backups
+  libarchive-dev
   # coroutines over Qt's event loop
   qcoro-qt6-dev
   # the flat hash set of the storage engine's key index

@@ -7,6 +7,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "backup_service.h"
 #include "demo_data.h"
 #include "register_adapters.h"
 
@@ -75,6 +76,8 @@ QCoro::Task<void> VessaService::init() {
     engine_.init(dataDirectory_.toStdString());
 
   registerRecordAdapters(engine_);
+  // A restore that the last run could not finish is undone first.
+  BackupService::recoverInterruptedRestore(*vessa::defaultFileSystem(), dataFolder());
 
   _equipementsBox = co_await openBox<Equipement>(kEquipementsBox);
   _interventionsBox = co_await openBox<Intervention>(kInterventionsBox);
@@ -101,6 +104,11 @@ QCoro::Task<void> VessaService::init() {
 }
 
 QCoro::Task<void> VessaService::close() {
+  co_await closeBoxes();
+  qDebug().noquote() << QStringLiteral("Toutes les boîtes Vessa fermées.");
+}
+
+QCoro::Task<void> VessaService::closeBoxes() {
   // After a start that failed half-way only some boxes were opened; the root
   // still closes the service when the window goes, so skip the others.
   auto closeBox = [](auto& box) -> QCoro::Task<void> {
@@ -113,7 +121,59 @@ QCoro::Task<void> VessaService::close() {
   co_await closeBox(_reservationsBox);
   co_await closeBox(_articlesBox);
   co_await closeBox(_kanbanTasksBox);
-  qDebug().noquote() << QStringLiteral("Toutes les boîtes Vessa fermées.");
+}
+
+QCoro::Task<void> VessaService::reopenBoxes() {
+  // Opened into locals first: the fields change only once all seven are open,
+  // so a failure leaves them as they were (closed) for the caller to retry.
+  std::shared_ptr<vessa::Box<Equipement>> equipements;
+  std::shared_ptr<vessa::Box<Intervention>> interventions;
+  std::shared_ptr<vessa::Box<Panne>> pannes;
+  std::shared_ptr<vessa::Box<Collaborateur>> collaborateurs;
+  std::shared_ptr<vessa::Box<Reservation>> reservations;
+  std::shared_ptr<vessa::Box<Article>> articles;
+  std::shared_ptr<vessa::Box<KanbanTask>> kanbanTasks;
+  std::exception_ptr failure;
+  try {
+    equipements = co_await openBox<Equipement>(kEquipementsBox);
+    interventions = co_await openBox<Intervention>(kInterventionsBox);
+    pannes = co_await openBox<Panne>(kPannesBox);
+    collaborateurs = co_await openBox<Collaborateur>(kCollaborateursBox);
+    reservations = co_await openBox<Reservation>(kReservationsBox);
+    articles = co_await openBox<Article>(kArticlesBox);
+    kanbanTasks = co_await openBox<KanbanTask>(kKanbanTasksBox);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    auto closeBox = [](auto& box) -> QCoro::Task<void> {
+      if (box) co_await box->close();
+    };
+    co_await closeBox(equipements);
+    co_await closeBox(interventions);
+    co_await closeBox(pannes);
+    co_await closeBox(collaborateurs);
+    co_await closeBox(reservations);
+    co_await closeBox(articles);
+    std::rethrow_exception(failure);
+  }
+  _equipementsBox = std::move(equipements);
+  _interventionsBox = std::move(interventions);
+  _pannesBox = std::move(pannes);
+  _collaborateursBox = std::move(collaborateurs);
+  _reservationsBox = std::move(reservations);
+  _articlesBox = std::move(articles);
+  _kanbanTasksBox = std::move(kanbanTasks);
+  delete kanbanSubscription_;
+  kanbanSubscription_ = _kanbanTasksBox->watch();
+  connect(kanbanSubscription_, &vessa::BoxWatcher::event, this,
+          [this](const vessa::BoxEvent&) { notifyListeners(); });
+  notifyListeners();
+}
+
+QString VessaService::dataFolder() const {
+  const auto& home = engine_.homeDir();
+  return home ? QString::fromStdString(*home) : QString();
 }
 
 // ---- Equipment and its history ----

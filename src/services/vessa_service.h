@@ -65,6 +65,18 @@ class VessaService : public QObject {
   // Closes the seven boxes in order, then writes the closing line.
   QCoro::Task<void> close();
 
+  // ---- Replacing the box files (restore of a backup). ----
+  // Closes the seven boxes in order, without the closing line; the fields
+  // keep the closed boxes until reopenBoxes().
+  QCoro::Task<void> closeBoxes();
+  // Opens the seven boxes again from their files, listens to the new kanban
+  // box and notifies once; seeds nothing. When one fails to open, those
+  // opened before it are closed again, the fields keep the closed boxes and
+  // the error goes on.
+  QCoro::Task<void> reopenBoxes();
+  // The folder of the box files (the engine's home), empty before init.
+  QString dataFolder() const;
+
   // ---- Boxes (null until init has opened them). ----
   const std::shared_ptr<vessa::Box<Equipement>>& equipementsBox() const { return _equipementsBox; }
   const std::shared_ptr<vessa::Box<Intervention>>& interventionsBox() const {

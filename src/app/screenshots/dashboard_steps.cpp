@@ -1,6 +1,7 @@
 #include "dashboard_steps.h"
 
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <qcoro/qcorotimer.h>
@@ -9,6 +10,8 @@
 #include <memory>
 
 #include "app_startup.h"
+#include "backup_controller.h"
+#include "backup_service.h"
 #include "main_application_widget.h"
 #include "screenshot_screens.h"
 #include "splash_controller.h"
@@ -54,6 +57,36 @@ QCoro::Task<void> failStartupAsSecondCopy(ScreenshotContext& context) {
   controller->beginInitialisation();
   for (int i = 0; i < 100 && controller->phase() != SplashController::Phase::Failed; ++i)
     co_await QCoro::sleepFor(20ms);
+}
+
+QCoro::Task<void> openDataMenu(ScreenshotContext& context) {
+  if (auto* button = context.screen->findChild<QQuickItem*>(QStringLiteral("dataMenuButton")))
+    QMetaObject::invokeMethod(button, "clicked");
+  co_await QCoro::sleepFor(300ms);
+}
+
+QCoro::Task<void> openRestoreConfirmation(ScreenshotContext& context) {
+  auto* controller = context.screen->findChild<BackupController*>(QStringLiteral("backupController"));
+  VessaService* service = context.root->dataService();
+  if (!controller || !service) co_return;
+  static QTemporaryDir folder;
+  const QString path = folder.filePath(BackupService::proposedFileName(QDate(2026, 3, 2)));
+  BackupService backups(*service);
+  co_await backups.createBackup(path);
+  co_await controller->inspect(path);
+  co_await QCoro::sleepFor(300ms);
+}
+
+QCoro::Task<void> restoreBackup(ScreenshotContext& context) {
+  co_await openRestoreConfirmation(context);
+  auto* controller = context.screen->findChild<BackupController*>(QStringLiteral("backupController"));
+  auto* dialog = context.screen->findChild<QObject*>(QStringLiteral("restoreConfirmDialog"));
+  if (!controller || !dialog) co_return;
+  // What the dialog's "Restaurer" does: close it and confirm.
+  QMetaObject::invokeMethod(dialog, "close");
+  controller->confirmRestore();
+  for (int i = 0; i < 100 && controller->busy(); ++i) co_await QCoro::sleepFor(20ms);
+  co_await QCoro::sleepFor(300ms);
 }
 
 }  // namespace dashboard_screenshots

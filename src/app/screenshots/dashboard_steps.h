@@ -18,4 +18,14 @@ QCoro::Task<void> openAboutDialog(ScreenshotContext& context);
 // would: the register is already held, so the screen shows its failure.
 QCoro::Task<void> failStartupAsSecondCopy(ScreenshotContext& context);
 
+// Opens the title bar's backup menu.
+QCoro::Task<void> openDataMenu(ScreenshotContext& context);
+
+// Saves a backup of the register to a temporary folder and picks it for a
+// restore, which opens the confirmation.
+QCoro::Task<void> openRestoreConfirmation(ScreenshotContext& context);
+
+// The same, then confirms: the register is reloaded and the message shows.
+QCoro::Task<void> restoreBackup(ScreenshotContext& context);
+
 }  // namespace dashboard_screenshots

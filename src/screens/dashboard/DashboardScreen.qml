@@ -7,6 +7,7 @@ import Ornavel
 import Ornavel.Components
 import Ornavel.Dashboard
 import Ornavel.About
+import Ornavel.Backup
 
 // The home screen: counters, maintenance states, the chart by type and the
 // way to every other area. It stays at the bottom of the stack and rebuilds
@@ -42,6 +43,26 @@ ScreenPage {
         return dialog;
     }
 
+    // Backup and restore of the whole register, from the title bar's menu.
+    BackupController {
+        id: backup
+        objectName: "backupController"
+        service: screen.dataService
+        onMessageRequested: text => Messages.show(text)
+        onRestoreConfirmationRequested: restoreConfirm.open()
+    }
+
+    ConfirmDialog {
+        id: restoreConfirm
+        objectName: "restoreConfirmDialog"
+        title: qsTr("Restaurer une sauvegarde ?")
+        message: backup.confirmationText
+        confirmText: qsTr("Restaurer")
+        onConfirmed: backup.confirmRestore()
+        onCancelled: backup.cancelRestore()
+        onDismissed: backup.cancelRestore()
+    }
+
     Component {
         id: aboutComponent
         AboutDialog {
@@ -50,6 +71,39 @@ ScreenPage {
     }
 
     actions: [
+        IconButton {
+            id: dataButton
+            objectName: "dataMenuButton"
+            iconName: "settings_backup_restore"
+            toolTip: qsTr("Sauvegarde et restauration")
+            iconColor: Theme.topBarForeground
+            enabled: !backup.busy
+            onClicked: dataMenu.popup(dataButton, 0, dataButton.height)
+
+            Menu {
+                id: dataMenu
+                objectName: "dataMenu"
+                // As wide as its longest item: the default width cuts the texts.
+                width: {
+                    let widest = 0;
+                    for (let i = 0; i < count; ++i) {
+                        const item = itemAt(i);
+                        widest = Math.max(widest, item.implicitWidth);
+                    }
+                    return widest + leftPadding + rightPadding;
+                }
+                MenuItem {
+                    objectName: "backupItem"
+                    text: qsTr("Sauvegarder les données…")
+                    onTriggered: backup.backup()
+                }
+                MenuItem {
+                    objectName: "restoreItem"
+                    text: qsTr("Restaurer une sauvegarde…")
+                    onTriggered: backup.chooseRestore()
+                }
+            }
+        },
         IconButton {
             objectName: "aboutButton"
             iconName: "info"

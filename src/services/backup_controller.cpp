@@ -1,0 +1,170 @@
+#include "backup_controller.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+#include "backup_error.h"
+#include "backup_messages.h"
+#include "vessa_service.h"
+
+namespace {
+
+QString documentsFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString chooseSavePath(const QString& proposedPath) {
+  return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Sauvegarder les données"),
+                                      proposedPath, QStringLiteral("Sauvegardes (*.zip)"));
+}
+
+QString chooseBackupFile() {
+  return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Restaurer une sauvegarde"),
+                                      documentsFolder(), QStringLiteral("Sauvegardes (*.zip)"));
+}
+
+}  // namespace
+
+BackupController::BackupController(QObject* parent)
+    : QObject(parent),
+      fs_(vessa::defaultFileSystem()),
+      saveChooser_(chooseSavePath),
+      openChooser_(chooseBackupFile) {}
+
+BackupController::~BackupController() = default;
+
+QObject* BackupController::service() const {
+  return service_.data();
+}
+
+void BackupController::setService(QObject* service) {
+  auto* typed = qobject_cast<VessaService*>(service);
+  if (typed == service_) return;
+  service_ = typed;
+  backups_.reset();
+  plan_.reset();
+  emit serviceChanged();
+}
+
+void BackupController::setFileSystem(std::shared_ptr<vessa::FileSystem> fs) {
+  fs_ = std::move(fs);
+  backups_.reset();
+}
+
+BackupService* BackupController::backups() {
+  if (!service_) return nullptr;
+  if (!backups_) backups_ = std::make_unique<BackupService>(*service_, fs_);
+  return backups_.get();
+}
+
+void BackupController::setBusy(bool busy) {
+  if (busy_ == busy) return;
+  busy_ = busy;
+  emit busyChanged();
+}
+
+void BackupController::backup() {
+  if (busy_) return;
+  const QString proposed =
+      QDir(documentsFolder()).filePath(BackupService::proposedFileName(QDate::currentDate()));
+  const QString path = saveChooser_ ? saveChooser_(proposed) : QString();
+  if (path.isEmpty()) return;  // cancelled
+  backupTo(path);
+}
+
+QCoro::Task<void> BackupController::backupTo(QString path) {
+  BackupService* service = backups();
+  if (!service || busy_) {
+    emit messageRequested(backup::messages::notReady());
+    co_return;
+  }
+  QPointer<BackupController> self(this);
+  setBusy(true);
+  QString message;
+  bool written = false;
+  try {
+    co_await service->createBackup(path);
+    written = true;
+    message = backup::messages::saved();
+  } catch (const BackupError& e) {
+    message = e.message();
+  } catch (...) {
+    message = backup::messages::writeFailed();
+  }
+  if (!self) co_return;
+  setBusy(false);
+  emit messageRequested(message);
+  if (written) emit backupWritten(path);
+}
+
+void BackupController::chooseRestore() {
+  if (busy_) return;
+  const QString path = openChooser_ ? openChooser_() : QString();
+  if (path.isEmpty()) return;  // cancelled
+  inspect(path);
+}
+
+QCoro::Task<bool> BackupController::inspect(QString path) {
+  BackupService* service = backups();
+  plan_.reset();
+  if (!service || !service_->isReady() || busy_) {
+    emit messageRequested(backup::messages::notReady());
+    co_return false;
+  }
+  QPointer<BackupController> self(this);
+  setBusy(true);
+  std::optional<BackupService::Plan> plan;
+  QString refusal;
+  try {
+    plan = co_await service->inspect(path);
+  } catch (const BackupError& e) {
+    refusal = e.message();
+  } catch (...) {
+    refusal = backup::messages::unreadable();
+  }
+  if (!self) co_return false;
+  setBusy(false);
+  if (!plan) {
+    emit messageRequested(refusal);
+    co_return false;
+  }
+  plan_ = std::move(plan);
+  confirmationText_ = service->confirmationText(*plan_);
+  emit confirmationTextChanged();
+  emit restoreConfirmationRequested();
+  co_return true;
+}
+
+void BackupController::confirmRestore() {
+  restoreInspected();
+}
+
+void BackupController::cancelRestore() {
+  plan_.reset();
+}
+
+QCoro::Task<void> BackupController::restoreInspected() {
+  BackupService* service = backups();
+  if (!service || !plan_ || busy_) co_return;
+  BackupService::Plan plan = std::move(*plan_);
+  plan_.reset();
+  QPointer<BackupController> self(this);
+  setBusy(true);
+  QString message;
+  bool done = false;
+  try {
+    co_await service->restore(std::move(plan));
+    done = true;
+    message = backup::messages::restored();
+  } catch (const BackupError& e) {
+    message = e.message();
+  } catch (...) {
+    message = backup::messages::restoreFailed();
+  }
+  if (!self) co_return;
+  setBusy(false);
+  emit messageRequested(message);
+  if (done) emit restored();
+}

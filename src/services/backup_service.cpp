@@ -1,0 +1,432 @@
+#include "backup_service.h"
+
+#include <QLocale>
+
+#include <exception>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "backup_archive.h"
+#include "backup_error.h"
+#include "backup_messages.h"
+#include "vessa/box_files.h"
+#include "vessa/box_snapshot.h"
+#include "vessa/file_work.h"
+#include "vessa/vessa_impl.h"
+#include "vessa_service.h"
+
+#ifndef ORNAVEL_APPLICATION_VERSION
+#define ORNAVEL_APPLICATION_VERSION "0"
+#endif
+
+namespace {
+
+// Far above any register this program keeps; refuses a file that is not one
+// before it fills the memory.
+constexpr qint64 kMaxBackupBytes = qint64(1) << 30;
+
+// Beside each box file while a restore runs: the new content, then the old.
+constexpr const char* kIncomingSuffix = ".restore";
+constexpr const char* kAsideSuffix = ".pre-restore";
+
+std::vector<std::pair<QString, vessa::BoxBase*>> openBoxes(const VessaService& s) {
+  return {{VessaService::kEquipementsBox, s.equipementsBox().get()},
+          {VessaService::kInterventionsBox, s.interventionsBox().get()},
+          {VessaService::kPannesBox, s.pannesBox().get()},
+          {VessaService::kCollaborateursBox, s.collaborateursBox().get()},
+          {VessaService::kReservationsBox, s.reservationsBox().get()},
+          {VessaService::kArticlesBox, s.articlesBox().get()},
+          {VessaService::kKanbanTasksBox, s.kanbanTasksBox().get()}};
+}
+
+QString archiveFileName(const QString& boxName) {
+  return QString::fromStdString(vessa::VessaImpl::lowerCase(boxName.toStdString())) +
+         QStringLiteral(".vessa");
+}
+
+void removeQuietly(vessa::FileSystem& fs, const std::string& path) {
+  try {
+    if (fs.exists(path)) fs.remove(path);
+  } catch (...) {
+    // Only a leftover; the outcome is already decided.
+  }
+}
+
+}  // namespace
+
+BackupService::BackupService(VessaService& service, std::shared_ptr<vessa::FileSystem> fs)
+    : service_(service), fs_(std::move(fs)) {}
+
+const std::vector<QString>& BackupService::boxNames() {
+  static const std::vector<QString> names{
+      VessaService::kEquipementsBox,    VessaService::kInterventionsBox, VessaService::kPannesBox,
+      VessaService::kCollaborateursBox, VessaService::kReservationsBox,  VessaService::kArticlesBox,
+      VessaService::kKanbanTasksBox};
+  return names;
+}
+
+QString BackupService::proposedFileName(const QDate& day) {
+  return QStringLiteral("ornavel_sauvegarde_%1.zip")
+      .arg(day.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QString BackupService::boxLabel(const QString& boxName) {
+  static const std::map<QString, QString> labels{
+      {VessaService::kEquipementsBox, QStringLiteral("Équipements")},
+      {VessaService::kInterventionsBox, QStringLiteral("Interventions")},
+      {VessaService::kPannesBox, QStringLiteral("Pannes")},
+      {VessaService::kCollaborateursBox, QStringLiteral("Collaborateurs")},
+      {VessaService::kReservationsBox, QStringLiteral("Réservations")},
+      {VessaService::kArticlesBox, QStringLiteral("Articles")},
+      {VessaService::kKanbanTasksBox, QStringLiteral("Tâches kanban")}};
+  const auto it = labels.find(boxName);
+  return it == labels.end() ? boxName : it->second;
+}
+
+std::string BackupService::boxFilePath(const QString& boxName) const {
+  const std::string lower = vessa::VessaImpl::lowerCase(boxName.toStdString());
+  return vessa::BoxPaths::of(service_.dataFolder().toStdString(), lower, fs_->separator()).boxFile;
+}
+
+std::vector<std::pair<QString, qint64>> BackupService::currentCounts() const {
+  std::vector<std::pair<QString, qint64>> counts;
+  for (const auto& [name, box] : openBoxes(service_))
+    counts.emplace_back(name, box && box->isOpen() ? static_cast<qint64>(box->length()) : 0);
+  return counts;
+}
+
+QCoro::Task<backup::Manifest> BackupService::createBackup(QString path) {
+  const auto boxes = openBoxes(service_);
+  for (const auto& [name, box] : boxes) {
+    if (!box || !box->isOpen()) throw BackupError(backup::messages::notReady());
+  }
+  backup::Manifest manifest;
+  manifest.createdAt = QDateTime::currentDateTime();
+  manifest.applicationVersion = QStringLiteral(ORNAVEL_APPLICATION_VERSION);
+  std::vector<backup::ArchiveEntry> entries;
+  entries.push_back({QString::fromLatin1(backup::kManifestName), {}});
+  try {
+    for (const auto& [name, box] : boxes) {
+      vessa::BoxScan scan = co_await vessa::snapshotBox(*box, *fs_);
+      QByteArray bytes(reinterpret_cast<const char*>(scan.compacted.data()),
+                       static_cast<qsizetype>(scan.compacted.size()));
+      backup::BoxEntry entry;
+      entry.name = name;
+      entry.fileName = archiveFileName(name);
+      entry.records = static_cast<qint64>(scan.liveEntries);
+      entry.bytes = bytes.size();
+      entry.sha256 = backup::sha256Hex(bytes);
+      manifest.boxes.push_back(entry);
+      entries.push_back({entry.fileName, std::move(bytes)});
+    }
+  } catch (const BackupError&) {
+    throw;
+  } catch (...) {
+    throw BackupError(backup::messages::writeFailed());
+  }
+  entries.front().bytes = backup::toJson(manifest);
+  const QByteArray archive = co_await vessa::runFileWork<QByteArray>(
+      vessa::FileWorkMode::Worker,
+      [entries = std::move(entries)] { return backup::writeZip(entries); });
+
+  // Through a temporary file beside the target: a failure never leaves a
+  // half-written file under the chosen name, nor spoils an earlier backup.
+  const std::string target = path.toStdString();
+  const std::string partial = target + ".part";
+  try {
+    {
+      auto out = fs_->openForWriting(partial);
+      out->append(reinterpret_cast<const uint8_t*>(archive.constData()),
+                  static_cast<size_t>(archive.size()));
+      out->sync();
+    }
+    fs_->rename(partial, target);
+  } catch (...) {
+    removeQuietly(*fs_, partial);
+    throw BackupError(backup::messages::writeFailed());
+  }
+  try {
+    fs_->syncDirectory(vessa::parentDirectory(target, fs_->separator()));
+  } catch (...) {
+    // The file is complete under its name; only its durability is in doubt.
+  }
+  co_return manifest;
+}
+
+namespace {
+
+// Everything of a check that needs no codec: reading, unpacking, the
+// manifest and the checksums. Runs on a worker, off the window's thread.
+BackupService::Plan unpackChecked(vessa::FileSystem& fs, const std::string& file) {
+  QByteArray archive;
+  try {
+    if (fs.fileSize(file) > kMaxBackupBytes) throw BackupError(backup::messages::notABackup());
+    const std::vector<uint8_t> bytes = fs.readWhole(file);
+    archive = QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                         static_cast<qsizetype>(bytes.size()));
+  } catch (const BackupError&) {
+    throw;
+  } catch (...) {
+    throw BackupError(backup::messages::unreadable());
+  }
+
+  const std::vector<backup::ArchiveEntry> entries = backup::readZip(archive, kMaxBackupBytes);
+  std::map<QString, const QByteArray*> byName;
+  for (const auto& entry : entries) {
+    if (!byName.emplace(entry.name, &entry.bytes).second)
+      throw BackupError(backup::messages::damaged());
+  }
+  const auto manifestEntry = byName.find(QString::fromLatin1(backup::kManifestName));
+  if (manifestEntry == byName.end()) throw BackupError(backup::messages::notABackup());
+
+  BackupService::Plan plan;
+  plan.manifest = backup::manifestFromJson(*manifestEntry->second);
+
+  // Exactly the seven boxes, each once, and nothing else in the archive.
+  const std::vector<QString>& names = BackupService::boxNames();
+  std::set<QString> expected(names.begin(), names.end());
+  std::set<QString> listed;
+  for (const auto& box : plan.manifest.boxes) {
+    if (!expected.count(box.name) || !listed.insert(box.name).second)
+      throw BackupError(backup::messages::damaged());
+  }
+  if (listed != expected || entries.size() != expected.size() + 1)
+    throw BackupError(backup::messages::damaged());
+
+  for (const auto& box : plan.manifest.boxes) {
+    const auto found = byName.find(box.fileName);
+    if (found == byName.end() || box.fileName != archiveFileName(box.name))
+      throw BackupError(backup::messages::damaged());
+    const QByteArray& bytes = *found->second;
+    if (bytes.size() != box.bytes || backup::sha256Hex(bytes) != box.sha256)
+      throw BackupError(backup::messages::damagedBox(BackupService::boxLabel(box.name)));
+    plan.boxFiles.push_back(bytes);
+  }
+  return plan;
+}
+
+}  // namespace
+
+QCoro::Task<BackupService::Plan> BackupService::inspect(QString path) const {
+  auto fs = fs_;
+  const std::string file = path.toStdString();
+  Plan plan = co_await vessa::runFileWork<Plan>(vessa::FileWorkMode::Worker,
+                                                [fs, file] { return unpackChecked(*fs, file); });
+
+  // Read back as the engine will at opening, on this thread where the codecs
+  // make records: every frame whole, every record decodable by this
+  // program's codecs, the count as written.
+  const vessa::TypeRegistry& registry = service_.engine().registry();
+  for (size_t i = 0; i < plan.manifest.boxes.size(); ++i) {
+    const backup::BoxEntry& box = plan.manifest.boxes[i];
+    const QByteArray& bytes = plan.boxFiles[i];
+    const QString label = boxLabel(box.name);
+    try {
+      const vessa::BoxScan scan =
+          vessa::scanBoxBytes(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                              static_cast<size_t>(bytes.size()), registry);
+      if (scan.damageOffset != -1 || static_cast<qint64>(scan.liveEntries) != box.records)
+        throw BackupError(backup::messages::damagedBox(label));
+    } catch (const BackupError&) {
+      throw;
+    } catch (...) {
+      throw BackupError(backup::messages::damagedBox(label));
+    }
+  }
+  co_return plan;
+}
+
+QString BackupService::confirmationText(const Plan& plan) const {
+  const QLocale french(QLocale::French, QLocale::France);
+  QString text = QStringLiteral("Sauvegarde du %1.\n")
+                     .arg(french.toString(plan.manifest.createdAt.toLocalTime(),
+                                          QStringLiteral("dd/MM/yyyy à HH:mm")));
+  text += QStringLiteral(
+      "Toutes les données actuelles seront remplacées par celles de la sauvegarde :");
+  std::map<QString, qint64> now;
+  for (const auto& [name, count] : currentCounts()) now[name] = count;
+  for (const QString& name : boxNames()) {
+    qint64 saved = 0;
+    for (const auto& box : plan.manifest.boxes) {
+      if (box.name == name) saved = box.records;
+    }
+    text += QStringLiteral("\n• %1 : %2 (actuellement %3)")
+                .arg(boxLabel(name))
+                .arg(saved)
+                .arg(now[name]);
+  }
+  return text;
+}
+
+namespace {
+
+// Present from just before the first box file is moved until the restore is
+// settled: a start that finds it puts the current files back.
+constexpr const char* kMarkerName = "restore-in-progress";
+
+std::string markerPath(const std::string& folder, char separator) {
+  return folder + separator + kMarkerName;
+}
+
+void writeMarker(vessa::FileSystem& fs, const std::string& folder) {
+  auto out = fs.openForWriting(markerPath(folder, fs.separator()));
+  static const char text[] = "swap\n";
+  out->append(reinterpret_cast<const uint8_t*>(text), sizeof text - 1);
+  out->sync();
+  fs.syncDirectory(folder);
+}
+
+// Puts each file kept aside back in place of its box file, drops the new
+// files not yet moved in, and then the marker. False when a step failed: the
+// marker stays, and the next start tries again.
+bool putCurrentFilesBack(vessa::FileSystem& fs, const std::string& folder,
+                         const std::vector<std::string>& boxFiles) {
+  bool whole = true;
+  for (const std::string& boxFile : boxFiles) {
+    try {
+      const std::string aside = boxFile + kAsideSuffix;
+      if (fs.exists(aside)) fs.rename(aside, boxFile);
+    } catch (...) {
+      whole = false;
+    }
+  }
+  if (!whole) return false;
+  for (const std::string& boxFile : boxFiles) removeQuietly(fs, boxFile + kIncomingSuffix);
+  try {
+    fs.syncDirectory(folder);
+    fs.remove(markerPath(folder, fs.separator()));
+    fs.syncDirectory(folder);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void BackupService::recoverInterruptedRestore(vessa::FileSystem& fs, const QString& folder) {
+  const std::string dir = folder.toStdString();
+  std::vector<std::string> boxFiles;
+  for (const QString& name : boxNames()) {
+    boxFiles.push_back(
+        vessa::BoxPaths::of(dir, vessa::VessaImpl::lowerCase(name.toStdString()), fs.separator())
+            .boxFile);
+  }
+  try {
+    if (fs.exists(markerPath(dir, fs.separator()))) {
+      putCurrentFilesBack(fs, dir, boxFiles);
+      return;
+    }
+    // Leftovers of a restore that was settled, or never began its swap.
+    for (const std::string& boxFile : boxFiles) {
+      removeQuietly(fs, boxFile + kIncomingSuffix);
+      removeQuietly(fs, boxFile + kAsideSuffix);
+    }
+  } catch (...) {
+    // The boxes open what is there; the next start tries again.
+  }
+}
+
+QCoro::Task<void> BackupService::restore(Plan plan) {
+  const std::vector<QString>& names = boxNames();
+  if (plan.boxFiles.size() != plan.manifest.boxes.size() || plan.boxFiles.size() != names.size())
+    throw BackupError(backup::messages::restoreFailed());
+  const std::string folder = service_.dataFolder().toStdString();
+  if (folder.empty()) throw BackupError(backup::messages::notReady());
+
+  struct Place {
+    std::string boxFile, incoming, aside;
+    const QByteArray* bytes = nullptr;
+  };
+  std::vector<Place> places;
+  std::vector<std::string> boxFiles;
+  for (size_t i = 0; i < plan.manifest.boxes.size(); ++i) {
+    Place place;
+    place.boxFile = boxFilePath(plan.manifest.boxes[i].name);
+    place.incoming = place.boxFile + kIncomingSuffix;
+    place.aside = place.boxFile + kAsideSuffix;
+    place.bytes = &plan.boxFiles[i];
+    boxFiles.push_back(place.boxFile);
+    places.push_back(std::move(place));
+  }
+
+  // 1. The new files, complete and synced, beside the current ones; the
+  //    boxes are still open and nothing of theirs has changed.
+  try {
+    for (const Place& place : places) {
+      removeQuietly(*fs_, place.aside);
+      auto out = fs_->openForWriting(place.incoming);
+      if (!place.bytes->isEmpty())
+        out->append(reinterpret_cast<const uint8_t*>(place.bytes->constData()),
+                    static_cast<size_t>(place.bytes->size()));
+      out->sync();
+    }
+    fs_->syncDirectory(folder);
+  } catch (...) {
+    for (const Place& place : places) removeQuietly(*fs_, place.incoming);
+    throw BackupError(backup::messages::restoreFailed());
+  }
+
+  auto reopenCurrent = [this]() -> QCoro::Task<void> {
+    try {
+      co_await service_.reopenBoxes();
+    } catch (...) {
+      // The files are whole; the next start opens them.
+    }
+  };
+  // After a failed step: the current files back, then the boxes on them.
+  // When the files cannot all be put back, the boxes stay closed rather than
+  // open a mix of old and new; the next start finishes putting them back.
+  auto giveUp = [&]() -> QCoro::Task<void> {
+    if (!putCurrentFilesBack(*fs_, folder, boxFiles))
+      throw BackupError(backup::messages::restartNeeded());
+    co_await reopenCurrent();
+    throw BackupError(backup::messages::restoreFailed());
+  };
+
+  // 2. The boxes let go of their files (after their pending writes).
+  co_await service_.closeBoxes();
+
+  // 3. The marker, then each current file aside and the new one in its place.
+  bool swapped = true;
+  try {
+    writeMarker(*fs_, folder);
+    for (Place& place : places) {
+      if (fs_->exists(place.boxFile)) fs_->rename(place.boxFile, place.aside);
+      fs_->rename(place.incoming, place.boxFile);
+    }
+    fs_->syncDirectory(folder);
+  } catch (...) {
+    swapped = false;
+  }
+  if (!swapped) co_await giveUp();
+
+  // 4. The boxes open the new files; removing the marker settles the restore.
+  bool reopened = true;
+  try {
+    co_await service_.reopenBoxes();
+  } catch (...) {
+    reopened = false;
+  }
+  if (!reopened) co_await giveUp();
+  bool settled = true;
+  try {
+    fs_->remove(markerPath(folder, fs_->separator()));
+  } catch (...) {
+    settled = false;
+  }
+  try {
+    fs_->syncDirectory(folder);
+  } catch (...) {
+    // The marker is gone from the folder; only its durability is in doubt.
+  }
+  if (!settled) {
+    // The next start would put the old files back: do it now, knowingly.
+    co_await service_.closeBoxes();
+    co_await giveUp();
+  }
+
+  // 5. The old files are no longer needed.
+  for (const Place& place : places) removeQuietly(*fs_, place.aside);
+}
