@@ -123,7 +123,9 @@ class TestKeystore : public QObject {
     Keystore ks(nullptr, nullptr);
     const FramePtr first = put(Key(1), Value("a"));
     QVERIFY(!ks.insert(first));
-    QCOMPARE(ks.insert(put(Key(1), Value("b"))), first);
+    const FramePtr displaced = ks.insert(put(Key(1), Value("b")));
+    QVERIFY(displaced);
+    QVERIFY(*displaced == *first);
     QVERIFY(!ks.insert(del(Key(9))));
   }
 
@@ -131,7 +133,7 @@ class TestKeystore : public QObject {
     Keystore ks(nullptr, nullptr);
     for (const auto& f : batchFrom("10=a,2=b,b=c,a=d,7=e")) ks.insert(f);
     QCOMPARE(ks.getAt(3)->value, Value("d"));
-    QVERIFY(ks.getAt(0)->key == Key(2));
+    QVERIFY(ks.keyAt(0) == Key(2));
     QVERIFY_THROWS_EXCEPTION(RangeError, ks.getAt(5));
     QCOMPARE(ks.getValues().size(), size_t(5));
     QCOMPARE(ks.getValues().back(), Value("c"));
