@@ -30,15 +30,23 @@ class OffsetMap {
     }
   }
   // The new offset of the frame that was at `old`, or -1 when none was kept
-  // there.
+  // there. Asked in ascending order (the key order of a box mostly written
+  // in key order), each answer is the next one along, without a search.
   int64_t newOffset(int64_t old) const {
     if (old < 0) return -1;
-    const auto it = std::lower_bound(old_.begin(), old_.end(), static_cast<uint64_t>(old));
-    if (it == old_.end() || *it != static_cast<uint64_t>(old)) return -1;
-    return static_cast<int64_t>(new_[static_cast<size_t>(it - old_.begin())]);
+    const auto wanted = static_cast<uint64_t>(old);
+    size_t at = next_;
+    if (at >= old_.size() || old_[at] != wanted) {
+      const auto it = std::lower_bound(old_.begin(), old_.end(), wanted);
+      if (it == old_.end() || *it != wanted) return -1;
+      at = static_cast<size_t>(it - old_.begin());
+    }
+    next_ = at + 1;
+    return static_cast<int64_t>(new_[at]);
   }
 
  private:
+  mutable size_t next_ = 0;
   std::vector<uint64_t> old_;
   std::vector<uint64_t> new_;
 };

@@ -204,8 +204,13 @@ QCoro::Task<void> StorageBackendVm::runCompaction(FrameSnapshot snapshot, Renumb
   // Frames of batches not yet written are not in the snapshot: their own
   // write tasks append them to the new file later.
   auto ranges = std::make_shared<std::vector<FrameRange>>(snapshot());
-  std::sort(ranges->begin(), ranges->end(),
-            [](const FrameRange& a, const FrameRange& b) { return a.offset < b.offset; });
+  const auto byOffset = [](const FrameRange& a, const FrameRange& b) {
+    return a.offset < b.offset;
+  };
+  // In key order they are mostly in file order already.
+  if (!std::is_sorted(ranges->begin(), ranges->end(), byOffset)) {
+    std::sort(ranges->begin(), ranges->end(), byOffset);
+  }
   // A frame listed twice (it cannot be two frames at one offset) is kept once.
   ranges->erase(std::unique(ranges->begin(), ranges->end(),
                             [](const FrameRange& a, const FrameRange& b) {
