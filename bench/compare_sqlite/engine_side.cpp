@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "binary_reader_impl.h"
 #include "register_adapters.h"
 #include "resident_memory.h"
 #include "vessa_impl.h"
@@ -26,18 +27,6 @@ uint64_t fileSize(const std::string& path) {
 
 Figures runEngine(const std::string& dir, const Config& config, vessa::FileWorkMode mode) {
   Figures f;
-  // The records' own objects, built without a box, before anything else
-  // warms the heap.
-  {
-    const uint64_t before = bench_memory::trimmedResidentBytes();
-    std::vector<std::shared_ptr<Article>> records;
-    records.reserve(size_t(config.records));
-    for (int64_t i = 0; i < config.records; ++i) records.push_back(makeArticle(i));
-    // The vector that holds them here is no part of a record.
-    const uint64_t held = bench_memory::residentBytes() - before -
-                          uint64_t(records.capacity() * sizeof(records[0]));
-    f.recordsPerEntry = double(held) / double(config.records);
-  }
   vessa::VessaImpl engine(vessa::defaultFileSystem(), mode);
   registerRecordAdapters(engine);
   engine.init(dir);
@@ -57,12 +46,30 @@ Figures runEngine(const std::string& dir, const Config& config, vessa::FileWorkM
   }
 
   f.encodedPerEntry = double(fileSize(boxFile)) / double(config.records);
+  // The records' own objects, decoded from the same file without a box.
+  {
+    std::vector<vessa::Value> records;
+    records.reserve(size_t(config.records));
+    const uint64_t before = bench_memory::trimmedResidentBytes();
+    {
+      vessa::BinaryReaderImpl reader(vessa::defaultFileSystem()->readWhole(boxFile),
+                                     engine.registry());
+      while (auto frame = reader.readFrame()) records.push_back(std::move(frame->value));
+    }
+    // The file's bytes are gone again; the vector that holds the values
+    // here is no part of a record.
+    const uint64_t held = bench_memory::trimmedResidentBytes() - before -
+                          uint64_t(records.capacity() * sizeof(vessa::Value));
+    f.recordsPerEntry = double(held) / double(config.records);
+  }
   // What an open box of the records keeps resident, opened once on its own
   // so that the timed opening below finds the heap as it did before.
   {
     const uint64_t before = bench_memory::trimmedResidentBytes();
     auto box = waitForTask(engine.openBox<Article>("bench"));
-    f.residentPerEntry = double(bench_memory::residentBytes() - before) / double(config.records);
+    // Trimmed again: what the opening used and gave back does not count.
+    f.residentPerEntry =
+        double(bench_memory::trimmedResidentBytes() - before) / double(config.records);
     waitForTask(box->close());
   }
 
