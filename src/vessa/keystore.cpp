@@ -4,8 +4,6 @@
 #include <utility>
 #include <unordered_set>
 
-#include <tsl/robin_set.h>
-
 #include "errors.h"
 #include "format.h"
 #include "vessa_object.h"
@@ -62,7 +60,7 @@ const FramePtr* KeyTransaction::displacedFrame(const Key& key) const {
 void KeyTransaction::setDisplaced(const Key& key, FramePtr frame) {
   auto it = displaced_.find(key);
   if (it != displaced_.end()) {
-    it.value().second = std::move(frame);
+    it->second.second = std::move(frame);
   } else {
     displaced_.emplace(key, std::make_pair(nextRank_++, std::move(frame)));
   }
@@ -220,7 +218,7 @@ bool Keystore::beginTransaction(const std::vector<FramePtr>& frames) {
   // Only the first change of a key in the batch displaces a frame from before
   // the batch; later ones displace the batch's own frames, which a failed
   // write must not bring back.
-  tsl::robin_set<Key, MixedKeyHash> touched;
+  std::unordered_set<Key, KeyHash> touched;
   touched.reserve(frames.size());
   t.added.reserve(frames.size());
   for (const auto& f : frames) {
@@ -252,12 +250,6 @@ void Keystore::commitTransaction() {
     pendingFrames_.erase(it);
   }
   transactions_.pop_front();
-  releasePendingTable();
-}
-
-void Keystore::releasePendingTable() {
-  // A flat table keeps its size: after a large batch it is given back.
-  if (pendingFrames_.empty() && pendingFrames_.bucket_count() > 1024) pendingFrames_ = {};
 }
 
 std::vector<FramePtr> Keystore::framesToReadBack() const {
@@ -345,7 +337,6 @@ void Keystore::cancelTransaction(const ReadBack& readBack) {
     if (Store::Node* node = store_.find(f->key)) node->value.pending = false;
     pendingFrames_.erase(it);
   }
-  releasePendingTable();
 }
 
 std::vector<FrameRange> Keystore::liveRanges() const {

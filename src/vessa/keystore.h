@@ -15,8 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <tsl/robin_map.h>
-
 #include "frame.h"
 #include "frame_range.h"
 #include "indexable_skip_list.h"
@@ -55,18 +53,6 @@ class FunctionChangeChannel : public ChangeChannel {
   std::function<void()> onClose_;
 };
 
-// Key hash for the flat tables of the key index: integer keys hash to
-// themselves, so the hash is mixed before a table takes its low bits.
-struct MixedKeyHash {
-  size_t operator()(const Key& k) const {
-    uint64_t h = KeyHash{}(k);
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return static_cast<size_t>(h);
-  }
-};
-
 // What one write batch changed: its non-deletion keys in batch order, and for
 // each key the frame the batch replaced or removed (the one from before the
 // batch, when the batch touches a key twice).
@@ -85,8 +71,7 @@ class KeyTransaction {
   bool empty() const { return added.empty() && displaced_.empty(); }
 
  private:
-  // Flat: a batch that deletes or replaces many keys allocates no node each.
-  tsl::robin_map<Key, std::pair<size_t, FramePtr>, MixedKeyHash> displaced_;
+  std::unordered_map<Key, std::pair<size_t, FramePtr>, KeyHash> displaced_;
   size_t nextRank_ = 0;
 };
 
@@ -231,7 +216,6 @@ class Keystore {
   // Puts a frame back as a key's entry (cancelling), without counting or
   // binding.
   void restore(const Key& key, const FramePtr& frame);
-  void releasePendingTable();
   void notify(const Key& key, const Value& value);
   void checkBatch(const std::vector<FramePtr>& frames) const;
   void releaseRecords();
@@ -243,7 +227,10 @@ class Keystore {
   int64_t highestIntKey_ = -1;
   std::deque<KeyTransaction> transactions_;
   // The frame object of every entry marked pending, by key.
-  tsl::robin_map<Key, FramePtr, MixedKeyHash> pendingFrames_;
+  // Node-based on purpose: its nodes come from the heap the batch's frames
+  // just gave back, where a flat table of a large batch is a fresh array
+  // whose first touches cost more than the nodes.
+  std::unordered_map<Key, FramePtr, KeyHash> pendingFrames_;
   bool closed_ = false;
 };
 
