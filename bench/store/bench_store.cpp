@@ -218,10 +218,11 @@ QCoro::Task<void> run(int records) {
     auto box = co_await vessa->openBox<Part>("parts");
     const double resident = double(bench_memory::residentBytes() - before) / records;
     const double encoded = fileMB * 1e6 / records;
-    row("memory per entry of an open box", 0, format("%.0f B/entry", resident),
-        format("%.0f beyond the encoded ", resident - encoded) + format("%.0f; ", encoded) +
-            format("records alone %.0f, ", recordsPerEntry) +
-            format("key index and frames %.0f", resident - recordsPerEntry));
+    const std::string beside = format("%.0f beyond the encoded ", resident - encoded) +
+                               format("%.0f; ", encoded) + format("records alone %.0f, ", recordsPerEntry) +
+                               format("key index and frames %.0f", resident - recordsPerEntry);
+    std::printf("%-46s %14s  %-16s %s\n", "memory per entry of an open box", "",
+                format("%.0f B/entry", resident).c_str(), beside.c_str());
     co_await box->close();
   }
 
