@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
+#include "binary_reader_impl.h"
 #include "register_adapters.h"
+#include "resident_memory.h"
 #include "vessa_impl.h"
 #include "wait_for_task.h"
 
@@ -40,6 +42,34 @@ Figures runEngine(const std::string& dir, const Config& config, vessa::FileWorkM
         entries.emplace_back(vessa::Key(i), makeArticle(i));
       waitForTask(box->putAll(std::move(entries)));
     }
+    waitForTask(box->close());
+  }
+
+  f.encodedPerEntry = double(fileSize(boxFile)) / double(config.records);
+  // The records' own objects, decoded from the same file without a box.
+  {
+    std::vector<vessa::Value> records;
+    records.reserve(size_t(config.records));
+    const uint64_t before = bench_memory::trimmedResidentBytes();
+    {
+      vessa::BinaryReaderImpl reader(vessa::defaultFileSystem()->readWhole(boxFile),
+                                     engine.registry());
+      while (auto frame = reader.readFrame()) records.push_back(std::move(frame->value));
+    }
+    // The file's bytes are gone again; the vector that holds the values
+    // here is no part of a record.
+    const uint64_t held = bench_memory::trimmedResidentBytes() - before -
+                          uint64_t(records.capacity() * sizeof(vessa::Value));
+    f.recordsPerEntry = double(held) / double(config.records);
+  }
+  // What an open box of the records keeps resident, opened once on its own
+  // so that the timed opening below finds the heap as it did before.
+  {
+    const uint64_t before = bench_memory::trimmedResidentBytes();
+    auto box = waitForTask(engine.openBox<Article>("bench"));
+    // Trimmed again: what the opening used and gave back does not count.
+    f.residentPerEntry =
+        double(bench_memory::trimmedResidentBytes() - before) / double(config.records);
     waitForTask(box->close());
   }
 

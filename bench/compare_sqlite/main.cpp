@@ -35,7 +35,8 @@ std::string serialise(const Figures& f) {
   out.precision(17);
   out << "FIGURES " << f.loadMs << ' ' << f.durableWriteUs << ' ' << f.batchMs << ' '
       << f.readByKeyNs << ' ' << f.readByPositionNs << ' ' << f.deleteHalfCompactMs << ' '
-      << f.sizeBefore << ' ' << f.sizeAfter;
+      << f.sizeBefore << ' ' << f.sizeAfter << ' ' << f.residentPerEntry << ' '
+      << f.recordsPerEntry << ' ' << f.encodedPerEntry;
   return out.str();
 }
 
@@ -44,7 +45,8 @@ bool parse(const std::string& text, Figures& f) {
   if (at == std::string::npos) return false;
   std::istringstream in(text.substr(at + 8));
   in >> f.loadMs >> f.durableWriteUs >> f.batchMs >> f.readByKeyNs >> f.readByPositionNs >>
-      f.deleteHalfCompactMs >> f.sizeBefore >> f.sizeAfter;
+      f.deleteHalfCompactMs >> f.sizeBefore >> f.sizeAfter >> f.residentPerEntry >>
+      f.recordsPerEntry >> f.encodedPerEntry;
   return bool(in);
 }
 
@@ -79,6 +81,9 @@ Figures median(std::vector<Figures> runs) {
   m.deleteHalfCompactMs = mid(&Figures::deleteHalfCompactMs);
   m.sizeBefore = uint64_t(mid(&Figures::sizeBefore));
   m.sizeAfter = uint64_t(mid(&Figures::sizeAfter));
+  m.residentPerEntry = mid(&Figures::residentPerEntry);
+  m.recordsPerEntry = mid(&Figures::recordsPerEntry);
+  m.encodedPerEntry = mid(&Figures::encodedPerEntry);
   return m;
 }
 
@@ -86,6 +91,14 @@ void row(const char* name, const char* unit, double engine, double worker, doubl
          double normal) {
   std::printf("%-31s %11.2f %11.2f %11.2f %11.2f %8.2fx  %s\n", name, engine, worker, full,
               normal, engine > 0 ? full / engine : 0.0, unit);
+}
+
+// The engine's memory per entry; SQLite keeps no record in memory.
+void printMemory(const Figures& e) {
+  std::printf("memory per entry (engine): %.0f resident bytes, %.0f beyond the %.0f encoded bytes; "
+              "the record objects alone %.0f, the key index and frames %.0f\n",
+              e.residentPerEntry, e.residentPerEntry - e.encodedPerEntry, e.encodedPerEntry,
+              e.recordsPerEntry, e.residentPerEntry - e.recordsPerEntry);
 }
 
 }  // namespace
@@ -114,6 +127,7 @@ int main(int argc, char** argv) {
                 "by position %.1f ns, delete half and compact %.2f ms\n",
                 e.loadMs, e.durableWriteUs, e.batchMs, e.readByKeyNs, e.readByPositionNs,
                 e.deleteHalfCompactMs);
+    printMemory(e);
     return 0;
   }
 
@@ -153,5 +167,6 @@ int main(int argc, char** argv) {
   std::printf("physical reference for %.1f MiB: sequential read %.2f ms, sequential write+sync %.2f ms, "
               "100-byte append+fdatasync %.1f us\n",
               e.sizeBefore / 1048576.0, p.readMs, p.writeMs, p.syncUs);
+  printMemory(e);
   return 0;
 }

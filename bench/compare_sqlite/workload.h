@@ -30,6 +30,12 @@ struct Figures {
   double deleteHalfCompactMs = 0; // delete 50% then compact / VACUUM
   uint64_t sizeBefore = 0;        // bytes on disk before the deletions
   uint64_t sizeAfter = 0;         // and after compaction
+  // Memory per entry, engine only: resident bytes that an open box of the
+  // records adds, per record; the records' objects alone, built without a
+  // box; and the encoded bytes (the box file's size per record).
+  double residentPerEntry = 0;
+  double recordsPerEntry = 0;
+  double encodedPerEntry = 0;
 };
 
 struct Config {

@@ -14,6 +14,7 @@
 
 #include <qcorotask.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "binary_reader.h"
 #include "binary_writer.h"
 #include "keystore.h"
+#include "resident_memory.h"
 #include "storage_backend_vm.h"
 #include "vessa_impl.h"
 #include "vessa_object.h"
@@ -139,14 +141,15 @@ double readMillis(const std::string& path) {
   return best;
 }
 
-double copyMillis(const std::string& path) {
+// bytes: how many of the file's first bytes to copy (all by default).
+double copyMillis(const std::string& path, size_t bytesToCopy = SIZE_MAX) {
   double best = 1e18;
   for (int round = 0; round < 3; ++round) {
     QElapsedTimer t;
     t.start();
     auto bytes = defaultFileSystem()->readWhole(path);
     auto out = defaultFileSystem()->openForWriting(path + ".copy");
-    out->append(bytes.data(), bytes.size());
+    out->append(bytes.data(), std::min(bytes.size(), bytesToCopy));
     out->sync();
     best = std::min(best, millisSince(t));
     out.reset();
@@ -196,6 +199,31 @@ QCoro::Task<void> run(int records) {
         format("%.2f us/record", best * 1000 / records),
         format("%.1f MB: read ", fileMB) + format("%.2f ms, ", readMillis(boxPath)) +
             format("copy+sync %.2f ms", copyMillis(boxPath)));
+  }
+
+  // --- Memory per entry: what an open box keeps resident per record, beside
+  // the records' own objects (built without a box) and the encoded bytes.
+  {
+    uint64_t before = bench_memory::trimmedResidentBytes();
+    double recordsPerEntry = 0;
+    {
+      std::vector<std::shared_ptr<Part>> parts;
+      parts.reserve(size_t(records));
+      for (int i = 0; i < records; ++i) parts.push_back(part(i));
+      const uint64_t held = bench_memory::residentBytes() - before - parts.capacity() * sizeof(parts[0]);
+      recordsPerEntry = double(held) / records;
+    }
+    auto vessa = makeVessa(dir.path(), defaultFileSystem(), FileWorkMode::Worker);
+    before = bench_memory::trimmedResidentBytes();
+    auto box = co_await vessa->openBox<Part>("parts");
+    const double resident = double(bench_memory::residentBytes() - before) / records;
+    const double encoded = fileMB * 1e6 / records;
+    const std::string beside = format("%.0f beyond the encoded ", resident - encoded) +
+                               format("%.0f; ", encoded) + format("records alone %.0f, ", recordsPerEntry) +
+                               format("key index and frames %.0f", resident - recordsPerEntry);
+    std::printf("%-46s %14s  %-16s %s\n", "memory per entry of an open box", "",
+                format("%.0f B/entry", resident).c_str(), beside.c_str());
+    co_await box->close();
   }
 
   // --- Single puts, one batch each, awaited one after the other.
@@ -291,9 +319,13 @@ QCoro::Task<void> run(int records) {
     const double compactMs = millisSince(t);
     const double read = readMillis(reference);
     const double copy = copyMillis(reference);
-    const double afterMB = double(defaultFileSystem()->fileSize(boxPath)) / 1e6;
+    const uint64_t after = defaultFileSystem()->fileSize(boxPath);
+    const double afterMB = double(after) / 1e6;
+    // The floor for compaction: the live bytes alone copied to a new synced file.
+    const double copyLive = copyMillis(reference, size_t(after));
     row(format("compact %.1f MB, half obsolete", beforeMB).c_str(), compactMs,
-        format("to %.1f MB", afterMB), format("read %.2f ms, ", read) + format("copy+sync %.2f ms", copy));
+        format("to %.1f MB", afterMB), format("read %.2f ms, ", read) + format("copy+sync %.2f ms, ", copy) +
+            format("live bytes copy+sync %.2f ms ", copyLive) + format("(%.2fx)", compactMs / copyLive));
     co_await box->close();
   }
 }

@@ -105,7 +105,7 @@ class Box : public BoxBase {
   // The key's value, or null when the key is absent.
   std::shared_ptr<E> get(const Key& key) const {
     checkOpen();
-    FramePtr frame = keystore().get(key);
+    const Keystore::Entry* frame = keystore().get(key);
     return frame ? Traits::fromValue(frame->value) : nullptr;
   }
 

@@ -154,7 +154,7 @@ bool BoxBase::containsKey(const Key& key) const {
 
 Value BoxBase::getValue(const Key& key) const {
   checkOpen();
-  FramePtr frame = keystore_->get(key);
+  const Keystore::Entry* frame = keystore_->get(key);
   return frame ? frame->value : Value();
 }
 
@@ -198,7 +198,7 @@ QCoro::Task<void> BoxBase::deleteAllKeys(std::vector<Key> keys) {
 QCoro::Task<void> BoxBase::putRecord(const VessaObject& record) {
   checkOpen();
   const auto key = record.key();
-  FramePtr frame = key ? keystore_->get(*key) : nullptr;
+  const Keystore::Entry* frame = key ? keystore_->get(*key) : nullptr;
   if (!frame || frame->value.kind() != Value::Kind::Object || frame->value.asObject().get() != &record) {
     throw VessaError("This object is currently not in a box.");
   }
@@ -245,14 +245,10 @@ QCoro::Task<void> BoxBase::compact() {
   checkOpen();
   if (keystore_->deletedEntries() == 0) co_return;
   auto self = shared_from_this();
-  co_await backend_->compact([self] {
-    // Frames that pending batches displaced stay too: a batch that fails
-    // after the compaction puts them back into the key index.
-    std::vector<FramePtr> frames = self->keystore_->pendingDisplacedFrames();
-    frames.reserve(frames.size() + self->keystore_->length());
-    for (const auto& node : self->keystore_->frames()) frames.push_back(node.value);
-    return frames;
-  });
+  // Frames that pending batches displaced stay too: a batch that fails
+  // after the compaction puts them back into the key index.
+  co_await backend_->compact([self] { return self->keystore_->liveRanges(); },
+                             [self](const OffsetMap& moved) { self->keystore_->renumber(moved); });
   keystore_->resetDeletedEntries();
 }
 

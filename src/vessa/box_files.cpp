@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
+#include <memory>
 
 #include "buffered_file_reader.h"
-#include "buffered_file_writer.h"
 #include "errors.h"
 
 namespace vessa {
@@ -158,29 +159,45 @@ BoxFiles::CompactionResult BoxFiles::compact(const std::vector<FrameRange>& rang
   uint64_t newLength = 0;
   try {
     auto out = fs_->openForWriting(paths_.compactionFile);
-    BufferedFileWriter writer(*out);
+    // One pass over the box file in large reads; the kept frames are
+    // gathered into a second buffer that goes out in large writes. A gap
+    // beyond what was read is skipped with a seek, not read.
+    constexpr size_t kPiece = 256 * 1024;
+    std::unique_ptr<uint8_t[]> in(new uint8_t[kPiece]);
+    std::unique_ptr<uint8_t[]> gathered(new uint8_t[kPiece]);
+    size_t held = 0;        // bytes of `in` read from the file
+    uint64_t inStart = 0;   // their offset in the file
+    size_t gatheredBytes = 0;
     read_->seek(0);
-    BufferedFileReader reader(*read_);
+    uint64_t readEnd = 0;   // where the read handle stands
+    uint64_t lastEnd = 0;
     for (const FrameRange& range : ranges) {
-      if (range.offset < reader.offset()) {
-        throw VessaError("Could not compact box: frames overlap.");
+      if (range.offset < lastEnd) throw VessaError("Could not compact box: frames overlap.");
+      lastEnd = range.offset + range.length;
+      uint64_t at = range.offset;
+      size_t left = range.length;
+      while (left > 0) {
+        if (at < inStart || at >= inStart + held) {
+          if (at != readEnd) read_->seek(at);
+          inStart = at;
+          held = read_->read(in.get(), kPiece);
+          readEnd = at + held;
+          if (held == 0) throw VessaError("Could not compact box: Unexpected EOF.");
+        }
+        const size_t take =
+            std::min<size_t>(left, static_cast<size_t>(inStart + held - at));
+        if (gatheredBytes + take > kPiece) {
+          out->append(gathered.get(), gatheredBytes);
+          gatheredBytes = 0;
+        }
+        std::memcpy(gathered.get() + gatheredBytes, in.get() + (at - inStart), take);
+        gatheredBytes += take;
+        at += take;
+        left -= take;
       }
-      uint64_t gap = range.offset - reader.offset();
-      while (gap > 0) {
-        const size_t step = static_cast<size_t>(
-            std::min<uint64_t>(gap, BufferedFileReader::kDefaultBufferSize));
-        if (reader.loadBytes(step) < step) throw VessaError("Could not compact box: Unexpected EOF.");
-        reader.skip(step);
-        gap -= step;
-      }
-      if (reader.loadBytes(range.length) < range.length) {
-        throw VessaError("Could not compact box: Unexpected EOF.");
-      }
-      writer.write(reader.view(range.length), range.length);
-      reader.skip(range.length);
       newLength += range.length;
     }
-    writer.flush();
+    if (gatheredBytes > 0) out->append(gathered.get(), gatheredBytes);
     out->sync();
   } catch (...) {
     try {

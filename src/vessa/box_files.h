@@ -22,6 +22,7 @@
 
 #include "console_sink.h"
 #include "file_system.h"
+#include "frame_range.h"
 
 namespace vessa {
 
@@ -32,12 +33,6 @@ struct BoxPaths {
   std::string lockFile;        // <directory>/<name>.lock
 
   static BoxPaths of(const std::string& directory, const std::string& boxName, char separator);
-};
-
-// One live frame to keep during compaction: where it is and how long.
-struct FrameRange {
-  uint64_t offset = 0;
-  uint32_t length = 0;
 };
 
 class BoxFiles {

@@ -39,7 +39,7 @@ ScanStop scanFrames(const uint8_t* data, size_t size, uint64_t base, uint64_t fi
     auto frame = reader.readFrame();
     if (!frame) return {pos, true};
     frame->offset = static_cast<int64_t>(base + pos);
-    keystore.insert(std::make_shared<Frame>(std::move(*frame)), /*notify=*/false);
+    keystore.load(std::move(*frame));
     pos += length;
   }
   return {pos, false};

@@ -19,6 +19,7 @@
 // about 90 bytes and an allocation per entry, which dominated opening a
 // large box on a cold heap.
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -44,27 +45,49 @@ class IndexableSkipList {
  public:
   static constexpr int kMaxLevels = format::kSkipListMaxLevels;
 
-  struct Node;
-  struct Link {
-    Node* next = nullptr;
-    size_t width = 0;
-  };
-
-  // A node and, right behind it in the same allocation, one Link per level:
-  // most nodes have one or two levels, so they stay small.
+  // A node and, right behind it in the same slot, its level count and widths
+  // (32-bit) and then one link per level. Level 0's width is always 1, so its
+  // place holds the level count instead. Most nodes have one or two levels,
+  // so they stay small; slots come from the list's own slabs (NodePool), so a
+  // node costs no allocator header and new nodes fill pages one after the
+  // other.
   struct Node {
     K key;
     V value;
-    int levels;
 
-    Node(K k, V v, int l) : key(std::move(k)), value(std::move(v)), levels(l) {}
-    Link* links() { return reinterpret_cast<Link*>(this + 1); }
-    const Link* links() const { return reinterpret_cast<const Link*>(this + 1); }
-    Node*& next(int level) { return links()[level].next; }
-    Node* next(int level) const { return links()[level].next; }
-    size_t& width(int level) { return links()[level].width; }
-    size_t width(int level) const { return links()[level].width; }
+    Node(K k, V v) : key(std::move(k)), value(std::move(v)) {}
+    int levels() const { return static_cast<int>(meta()[0]); }
+    Node*& next(int level) { return nexts()[level]; }
+    Node* next(int level) const { return nexts()[level]; }
+    size_t width(int level) const { return level == 0 ? 1 : meta()[level]; }
+    void setWidth(int level, size_t width) {
+      assert(level > 0 ? width <= UINT32_MAX : width == 1);
+      if (level > 0) meta()[level] = static_cast<uint32_t>(width);
+    }
+
+    // Bytes of a node of `levels` levels, links included.
+    static size_t bytesFor(int levels) {
+      return sizeof(Node) + metaBytes(levels) + sizeof(Node*) * static_cast<size_t>(levels);
+    }
+
+   private:
+    friend class IndexableSkipList;
+    static size_t metaBytes(int levels) {
+      const size_t raw = sizeof(uint32_t) * static_cast<size_t>(levels);
+      return (raw + alignof(Node*) - 1) / alignof(Node*) * alignof(Node*);
+    }
+    uint32_t* meta() { return reinterpret_cast<uint32_t*>(this + 1); }
+    const uint32_t* meta() const { return reinterpret_cast<const uint32_t*>(this + 1); }
+    Node** nexts() {
+      return reinterpret_cast<Node**>(reinterpret_cast<char*>(this + 1) + metaBytes(levels()));
+    }
+    Node* const* nexts() const {
+      return reinterpret_cast<Node* const*>(reinterpret_cast<const char*>(this + 1) +
+                                            metaBytes(levels()));
+    }
   };
+  static_assert(sizeof(Node) % alignof(Node*) == 0 && alignof(Node) <= alignof(std::max_align_t),
+                "level counts and links follow the node");
 
   // coin: a fair coin for the level draw (true = heads = one level more);
   // unset, a generator seeded from the platform is used.
@@ -72,13 +95,14 @@ class IndexableSkipList {
       : compare_(std::move(compare)),
         coin_(std::move(coin)),
         random_(std::random_device{}()),
-        head_(newNode(K{}, V{}, kMaxLevels)) {
+        head_(newHead()) {
     resetFinger();
   }
 
   ~IndexableSkipList() {
     clear();
-    freeNode(head_);
+    head_->~Node();
+    ::operator delete(head_);
   }
   IndexableSkipList(const IndexableSkipList&) = delete;
   IndexableSkipList& operator=(const IndexableSkipList&) = delete;
@@ -144,14 +168,14 @@ class IndexableSkipList {
     const int64_t newPos = updatePos[0] + 1;
     Node* node = newNode(key, std::move(value), top + 1);
     for (int i = height_ - 1; i > top; --i) {
-      if (Node* over = update[i]->next(i)) ++over->width(i);
+      if (Node* over = update[i]->next(i)) over->setWidth(i, over->width(i) + 1);
     }
     for (int i = 0; i <= top; ++i) {
       Node* after = update[i]->next(i);
       node->next(i) = after;
-      node->width(i) = static_cast<size_t>(newPos - updatePos[i]);
+      node->setWidth(i, static_cast<size_t>(newPos - updatePos[i]));
       update[i]->next(i) = node;
-      if (after) after->width(i) -= node->width(i) - 1;
+      if (after) after->setWidth(i, after->width(i) - (node->width(i) - 1));
     }
     // The finger: a node linked behind the last one of a level becomes the
     // last one there; last nodes behind the new one move one place on.
@@ -188,15 +212,15 @@ class IndexableSkipList {
     index_.erase(node);
 
     for (int i = height_ - 1; i >= 0; --i) {
-      if (i < node->levels) {
+      if (i < node->levels()) {
         Node* after = node->next(i);
         update[i]->next(i) = after;
-        if (after) after->width(i) += node->width(i) - 1;
+        if (after) after->setWidth(i, after->width(i) + (node->width(i) - 1));
       } else if (Node* over = update[i]->next(i)) {
-        --over->width(i);
+        over->setWidth(i, over->width(i) - 1);
       }
     }
-    if (node->levels == height_ && height_ > 1 && !head_->next(height_ - 1)) --height_;
+    if (node->levels() == height_ && height_ > 1 && !head_->next(height_ - 1)) --height_;
     --length_;
     std::optional<V> value(std::move(node->value));
     freeNode(node);
@@ -210,7 +234,11 @@ class IndexableSkipList {
       freeNode(x);
       x = next;
     }
-    for (int i = 0; i < kMaxLevels; ++i) head_->links()[i] = Link{};
+    for (int i = 0; i < kMaxLevels; ++i) {
+      head_->next(i) = nullptr;
+      if (i > 0) head_->setWidth(i, 0);
+    }
+    pool_.clear();
     index_.clear();
     resetFinger();
     height_ = 1;
@@ -277,7 +305,7 @@ class IndexableSkipList {
       }
       int64_t prevPos = -1;
       for (const Node* x = head_->next(lvl); x; x = x->next(lvl)) {
-        if (lvl >= x->levels) return "node linked above its levels";
+        if (lvl >= x->levels()) return "node linked above its levels";
         const int64_t p = positionOf(x);
         if (p < 0) return "node on level " + std::to_string(lvl) + " missing from level 0";
         if (static_cast<int64_t>(x->width(lvl)) != p - prevPos) {
@@ -299,7 +327,7 @@ class IndexableSkipList {
     }
     // Every node is linked on each of its levels.
     for (const Node* n : order) {
-      for (int lvl = 0; lvl < n->levels; ++lvl) {
+      for (int lvl = 0; lvl < n->levels(); ++lvl) {
         bool found = false;
         for (const Node* x = head_->next(lvl); x && !found; x = x->next(lvl)) found = (x == n);
         if (!found) return "node not linked on one of its levels";
@@ -337,18 +365,83 @@ class IndexableSkipList {
     tailPos_.fill(-1);
   }
 
-  static Node* newNode(K key, V value, int levels) {
-    static_assert(sizeof(Node) % alignof(Link) == 0, "links follow the node");
-    void* memory = ::operator new(sizeof(Node) + sizeof(Link) * static_cast<size_t>(levels));
-    Node* node = new (memory) Node(std::move(key), std::move(value), levels);
-    for (int i = 0; i < levels; ++i) new (&node->links()[i]) Link{};
+  Node* newHead() {
+    void* memory = ::operator new(Node::bytesFor(kMaxLevels));
+    return construct(memory, K{}, V{}, kMaxLevels);
+  }
+
+  static Node* construct(void* memory, K key, V value, int levels) {
+    Node* node = new (memory) Node(std::move(key), std::move(value));
+    node->meta()[0] = static_cast<uint32_t>(levels);
+    for (int i = 1; i < levels; ++i) node->meta()[i] = 0;
+    for (int i = 0; i < levels; ++i) node->nexts()[i] = nullptr;
     return node;
   }
 
-  static void freeNode(Node* node) {
-    node->~Node();
-    ::operator delete(node);
+  Node* newNode(K key, V value, int levels) {
+    void* memory = pool_.allocate(levels, Node::bytesFor(levels));
+    try {
+      return construct(memory, std::move(key), std::move(value), levels);
+    } catch (...) {
+      pool_.release(memory, levels);
+      throw;
+    }
   }
+
+  void freeNode(Node* node) {
+    const int levels = node->levels();
+    node->~Node();
+    pool_.release(node, levels);
+  }
+
+  // Slabs of node slots, one free list per level count. Slabs grow from
+  // 4 KiB to 256 KiB, so a small box stays small and a large one makes few
+  // allocations; freed slots are reused by nodes of the same level count and
+  // the slabs go back to the heap when the list is cleared or destroyed.
+  class NodePool {
+   public:
+    void* allocate(int levels, size_t bytes) {
+      void*& head = free_[static_cast<size_t>(levels)];
+      if (head) {
+        void* slot = head;
+        head = *static_cast<void**>(slot);
+        return slot;
+      }
+      if (left_ < bytes) {
+        const size_t size = std::max(bytes, nextSlab_);
+        slabs_.emplace_back(new std::max_align_t[(size + sizeof(std::max_align_t) - 1) /
+                                                 sizeof(std::max_align_t)]);
+        cursor_ = reinterpret_cast<char*>(slabs_.back().get());
+        left_ = size;
+        nextSlab_ = std::min<size_t>(nextSlab_ * 2, kMaxSlab);
+      }
+      void* slot = cursor_;
+      cursor_ += bytes;
+      left_ -= bytes;
+      return slot;
+    }
+    void release(void* slot, int levels) {
+      void*& head = free_[static_cast<size_t>(levels)];
+      *static_cast<void**>(slot) = head;
+      head = slot;
+    }
+    void clear() {
+      slabs_.clear();
+      free_.fill(nullptr);
+      cursor_ = nullptr;
+      left_ = 0;
+      nextSlab_ = kFirstSlab;
+    }
+
+   private:
+    static constexpr size_t kFirstSlab = 4 * 1024;
+    static constexpr size_t kMaxSlab = 256 * 1024;
+    std::vector<std::unique_ptr<std::max_align_t[]>> slabs_;
+    std::array<void*, kMaxLevels + 1> free_{};
+    char* cursor_ = nullptr;
+    size_t left_ = 0;
+    size_t nextSlab_ = kFirstSlab;
+  };
 
   bool flip() {
     if (coin_) return coin_();
@@ -367,6 +460,7 @@ class IndexableSkipList {
   std::mt19937_64 random_;
   uint64_t bits_ = 0;
   int bitsLeft_ = 0;
+  NodePool pool_;  // before head_: the head is made in the constructor's list
   Node* head_;
   int height_ = 1;
   size_t length_ = 0;

@@ -1,6 +1,7 @@
 #include "keystore.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_set>
 
 #include "errors.h"
@@ -94,31 +95,74 @@ void Keystore::notify(const Key& key, const Value& value) {
   if (channel_ && !closed_) channel_->send(key, value);
 }
 
-FramePtr Keystore::insert(FramePtr frame, bool notifyChange) {
-  assert(frame);
-  FramePtr displaced;
+FramePtr Keystore::frameOf(const Key& key, const Entry& entry) const {
+  if (entry.pending) {
+    if (auto it = pendingFrames_.find(key); it != pendingFrames_.end()) return it->second;
+  }
+  return std::make_shared<Frame>(key, entry.value, entry.length.toOptional(), entry.offset);
+}
+
+Keystore::Applied Keystore::apply(Frame& frame, const FramePtr* batchFrame, bool notifyChange,
+                                  bool wantDisplaced, bool takeValue) {
+  Applied applied;
   VessaObject* record = nullptr;
-  if (!frame->deleted) {
-    record = recordOf(frame->value);
-    if (record) record->bind(box_, frame->key);  // may throw: then nothing has changed
-    if (frame->key.isInt() && frame->key.asInt() > highestIntKey_) {
-      highestIntKey_ = frame->key.asInt();
+  VessaObject* oldRecord = nullptr;
+  if (!frame.deleted) {
+    record = recordOf(frame.value);
+    if (record) record->bind(box_, frame.key);  // may throw: then nothing has changed
+    if (frame.key.isInt() && frame.key.asInt() > highestIntKey_) {
+      highestIntKey_ = frame.key.asInt();
     }
-    if (auto old = store_.insert(frame->key, frame)) displaced = std::move(*old);
+    Entry entry{takeValue ? std::move(frame.value) : frame.value, frame.offset, frame.length,
+                batchFrame != nullptr};
+    if (Store::Node* node = store_.find(frame.key)) {
+      applied.displaced = true;
+      if (wantDisplaced) applied.frame = frameOf(frame.key, node->value);
+      // Held here until the record it may be is released.
+      const Value old = std::exchange(node->value, std::move(entry)).value;
+      oldRecord = recordOf(old);
+      if (oldRecord && oldRecord != record) oldRecord->dispose();
+    } else {
+      store_.insert(frame.key, std::move(entry));
+    }
+    if (batchFrame) {
+      pendingFrames_[frame.key] = *batchFrame;
+    } else if (!pendingFrames_.empty()) {
+      pendingFrames_.erase(frame.key);
+    }
+  } else if (Store::Node* node = store_.find(frame.key)) {
+    applied.displaced = true;
+    if (wantDisplaced) applied.frame = frameOf(frame.key, node->value);
+    if (node->value.pending) pendingFrames_.erase(frame.key);
+    auto removed = store_.remove(frame.key);
+    oldRecord = recordOf(removed->value);
+    if (oldRecord) oldRecord->dispose();
+  }
+
+  if (applied.displaced) ++deletedEntries_;
+  if (notifyChange && (!frame.deleted || applied.displaced)) {
+    notify(frame.key, frame.deleted ? Value() : frame.value);
+  }
+  return applied;
+}
+
+FramePtr Keystore::insert(const FramePtr& frame, bool notifyChange) {
+  assert(frame);
+  return apply(*frame, nullptr, notifyChange, /*wantDisplaced=*/true, /*takeValue=*/false).frame;
+}
+
+void Keystore::load(Frame frame) {
+  apply(frame, nullptr, /*notify=*/false, /*wantDisplaced=*/false, /*takeValue=*/true);
+}
+
+void Keystore::restore(const Key& key, const FramePtr& frame) {
+  Entry entry{frame->value, frame->offset, frame->length, false};
+  if (Store::Node* node = store_.find(key)) {
+    node->value = std::move(entry);
   } else {
-    if (auto old = store_.remove(frame->key)) displaced = std::move(*old);
+    store_.insert(key, std::move(entry));
   }
-
-  if (displaced) {
-    ++deletedEntries_;
-    VessaObject* oldRecord = recordOf(displaced->value);
-    if (oldRecord && oldRecord != record) oldRecord->dispose();
-  }
-
-  if (notifyChange && (!frame->deleted || displaced)) {
-    notify(frame->key, frame->deleted ? Value() : frame->value);
-  }
-  return displaced;
+  pendingFrames_.erase(key);
 }
 
 int64_t Keystore::autoIncrement() {
@@ -128,17 +172,17 @@ int64_t Keystore::autoIncrement() {
   return ++highestIntKey_;
 }
 
-FramePtr Keystore::get(const Key& key) const {
+const Keystore::Entry* Keystore::get(const Key& key) const {
   auto* node = store_.find(key);
-  return node ? node->value : nullptr;
+  return node ? &node->value : nullptr;
 }
 
-FramePtr Keystore::getAt(size_t index) const { return store_.at(index).value; }
+const Keystore::Entry* Keystore::getAt(size_t index) const { return &store_.at(index).value; }
 
 std::vector<Value> Keystore::getValues() const {
   std::vector<Value> out;
   out.reserve(store_.length());
-  for (const auto& node : store_) out.push_back(node.value->value);
+  for (const auto& node : store_) out.push_back(node.value.value);
   return out;
 }
 
@@ -179,18 +223,33 @@ bool Keystore::beginTransaction(const std::vector<FramePtr>& frames) {
   t.added.reserve(frames.size());
   for (const auto& f : frames) {
     if (!f->deleted) t.added.push_back(f->key);
-    FramePtr displaced = insert(f, /*notify=*/true);
     const bool firstTouch = touched.insert(f->key).second;
-    if (displaced && firstTouch) t.recordDisplacedOnce(f->key, std::move(displaced));
+    Applied applied = apply(*f, f->deleted ? nullptr : &f, /*notify=*/true, firstTouch,
+                            /*takeValue=*/false);
+    if (applied.frame && firstTouch) t.recordDisplacedOnce(f->key, std::move(applied.frame));
   }
   if (t.empty()) return false;
+  t.frames = frames;
   transactions_.push_back(std::move(t));
   return true;
 }
 
 void Keystore::commitTransaction() {
   assert(!transactions_.empty());
-  if (!transactions_.empty()) transactions_.pop_front();
+  if (transactions_.empty()) return;
+  // The batch's frames now have their place in the file: entries that still
+  // hold them take it over and let go of the frame objects.
+  for (const FramePtr& f : transactions_.front().frames) {
+    auto it = pendingFrames_.find(f->key);
+    if (it == pendingFrames_.end() || it->second != f) continue;
+    if (Store::Node* node = store_.find(f->key)) {
+      node->value.offset = f->offset;
+      node->value.length = f->length;
+      node->value.pending = false;
+    }
+    pendingFrames_.erase(it);
+  }
+  transactions_.pop_front();
 }
 
 std::vector<FramePtr> Keystore::framesToReadBack() const {
@@ -228,12 +287,17 @@ void Keystore::cancelTransaction(const ReadBack& readBack) {
       owner->setDisplaced(key, before);
       continue;
     }
-    FramePtr current = get(key);
-    store_.insert(key, before);
+    Value current;
+    bool hadCurrent = false;
+    if (const Entry* entry = get(key)) {
+      current = entry->value;
+      hadCurrent = true;
+    }
+    restore(key, before);
     VessaObject* record = recordOf(before->value);
     // The failed batch's record is no longer the key's value.
-    if (current && (!record || recordOf(current->value) != record)) {
-      releaseIfBoundTo(current->value, box_, key);
+    if (hadCurrent && (!record || recordOf(current) != record)) {
+      releaseIfBoundTo(current, box_, key);
     }
     // The record was disposed when displaced (or is new, read back); bind it
     // so that it can save itself. It may have been stored elsewhere since:
@@ -259,10 +323,55 @@ void Keystore::cancelTransaction(const ReadBack& readBack) {
       continue;
     }
     if (override) continue;
+    pendingFrames_.erase(key);
     if (auto removed = store_.remove(key)) {
-      releaseIfBoundTo((*removed)->value, box_, key);
+      releaseIfBoundTo(removed->value, box_, key);
       notify(key, Value());
     }
+  }
+
+  // No entry may wait any longer for a frame of the failed batch.
+  for (const FramePtr& f : failed.frames) {
+    auto it = pendingFrames_.find(f->key);
+    if (it == pendingFrames_.end() || it->second != f) continue;
+    if (Store::Node* node = store_.find(f->key)) node->value.pending = false;
+    pendingFrames_.erase(it);
+  }
+}
+
+std::vector<FrameRange> Keystore::liveRanges() const {
+  std::vector<FrameRange> out;
+  out.reserve(store_.length());
+  for (const auto& node : store_) {
+    const Entry& e = node.value;
+    if (e.offset >= 0 && e.length) out.push_back({static_cast<uint64_t>(e.offset), *e.length});
+  }
+  for (const auto& t : transactions_) {
+    for (auto& [key, frame] : t.displacedInOrder()) {
+      if (frame->offset >= 0 && frame->length) {
+        out.push_back({static_cast<uint64_t>(frame->offset), *frame->length});
+      }
+    }
+  }
+  return out;
+}
+
+void Keystore::renumber(const OffsetMap& moved) {
+  for (auto& node : store_) {
+    Entry& e = node.value;
+    if (e.offset >= 0) e.offset = moved.newOffset(e.offset);
+  }
+  // Frame objects of pending batches: the frames they displaced, and their
+  // own frames (written ones only; the others land in the new file later).
+  std::unordered_set<const Frame*> seen;
+  auto move = [&](const FramePtr& frame) {
+    if (frame->offset >= 0 && seen.insert(frame.get()).second) {
+      frame->offset = moved.newOffset(frame->offset);
+    }
+  };
+  for (auto& t : transactions_) {
+    for (auto& [key, frame] : t.displacedInOrder()) move(frame);
+    for (const FramePtr& frame : t.frames) move(frame);
   }
 }
 
@@ -280,7 +389,7 @@ void Keystore::releaseRecords() {
   std::vector<VessaObject*> records;
   std::unordered_set<VessaList*> lists;
   for (const auto& node : store_) {
-    VessaObject* record = recordOf(node.value->value);
+    VessaObject* record = recordOf(node.value.value);
     if (!record || record->box() != box_) continue;
     records.push_back(record);
     for (VessaList* list : record->linkedLists()) lists.insert(list);

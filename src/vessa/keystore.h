@@ -11,10 +11,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "frame.h"
+#include "frame_range.h"
 #include "indexable_skip_list.h"
 #include "key.h"
 #include "value.h"
@@ -57,6 +59,7 @@ class FunctionChangeChannel : public ChangeChannel {
 class KeyTransaction {
  public:
   std::vector<Key> added;
+  std::vector<FramePtr> frames;  // the batch, whose offsets the entries take on commit
 
   bool displaces(const Key& key) const { return displaced_.count(key) != 0; }
   const FramePtr* displacedFrame(const Key& key) const;
@@ -76,9 +79,41 @@ struct KeyComparator {
   int operator()(const Key& a, const Key& b) const { return defaultKeyComparator(a, b); }
 };
 
+// The length of an entry's frame in the file, 0 while unknown (a frame is
+// never shorter than 8 bytes). Reads like the optional length of a Frame.
+class EntryLength {
+ public:
+  EntryLength() = default;
+  EntryLength(std::optional<uint32_t> length) : bytes_(length.value_or(0)) {}  // NOLINT
+  explicit operator bool() const { return bytes_ != 0; }
+  uint32_t operator*() const { return bytes_; }
+  std::optional<uint32_t> toOptional() const {
+    return bytes_ ? std::optional<uint32_t>(bytes_) : std::nullopt;
+  }
+
+ private:
+  uint32_t bytes_ = 0;
+};
+
+// One key's entry in the key index: the value and where its frame lies in
+// the file, kept once, inside the skip-list node beside the key and the
+// links (no separate frame object, no second copy of the key). `->` reads it
+// like the frame pointer it replaces (node.value->value, entry->offset).
+struct KeyEntry {
+  Value value;
+  int64_t offset = -1;  // -1 while its batch has not reached the file
+  EntryLength length;
+  // Its frame belongs to a batch not yet confirmed: the batch's own frame
+  // object (Keystore::pendingFrames_) receives the offset first.
+  bool pending = false;
+
+  const KeyEntry* operator->() const { return this; }
+};
+
 class Keystore {
  public:
-  using Store = IndexableSkipList<Key, FramePtr, KeyComparator>;
+  using Store = IndexableSkipList<Key, KeyEntry, KeyComparator>;
+  using Entry = KeyEntry;
 
   // box: records inserted here are bound to it (may be null in tests).
   // channel: receives change events (may be null: no events).
@@ -95,7 +130,10 @@ class Keystore {
   // is bound to the box and key first (VessaError when bound elsewhere; then
   // nothing changes). A displaced record that is not the new value is
   // disposed. With notify, an effective change sends one event.
-  FramePtr insert(FramePtr frame, bool notify = true);
+  FramePtr insert(const FramePtr& frame, bool notify = true);
+  // The same for a frame read from the box file: no event, and nothing of
+  // the displaced entry is kept.
+  void load(Frame frame);
 
   // The next integer key: one above the highest integer key ever inserted
   // (0 for a box that never held one). VessaError when none is left.
@@ -106,12 +144,13 @@ class Keystore {
   // A hint before many inserts: room for `count` keys in all.
   void reserve(size_t count) { store_.reserve(count); }
   bool containsKey(const Key& key) const { return store_.find(key) != nullptr; }
-  // The frame of a key, or null.
-  FramePtr get(const Key& key) const;
-  // The frame at a position in key order; RangeError outside 0..length-1.
-  FramePtr getAt(size_t index) const;
+  // The entry of a key, or null. Valid until the key index changes.
+  const Entry* get(const Key& key) const;
+  // The entry at a position in key order; RangeError outside 0..length-1.
+  const Entry* getAt(size_t index) const;
+  const Key& keyAt(size_t index) const { return store_.at(index).key; }
 
-  // All frames in key order: a live view over the store.
+  // All entries in key order: a live view over the store.
   const Store& frames() const { return store_; }
   std::vector<Value> getValues() const;
   std::vector<Key> keys() const;
@@ -148,6 +187,12 @@ class Keystore {
     }
     return out;
   }
+  // What a compaction keeps: the file ranges of every written entry and of
+  // the frames that pending batches displaced (unordered, maybe repeated).
+  std::vector<FrameRange> liveRanges() const;
+  // After a compaction: every written entry and pending frame takes its new
+  // offset.
+  void renumber(const OffsetMap& moved);
 
   ChangeChannel* channel() const { return channel_.get(); }
   // Closes the change channel (no event is sent afterwards) and releases
@@ -156,6 +201,21 @@ class Keystore {
   bool isClosed() const { return closed_; }
 
  private:
+  // Applies one frame (see insert); `batchFrame` is the frame's own object
+  // when it comes from a write batch; takeValue moves the value out of the
+  // frame (which then sends no event). Returns whether an entry was
+  // displaced and, with wantDisplaced, that entry as a frame.
+  struct Applied {
+    bool displaced = false;
+    FramePtr frame;
+  };
+  Applied apply(Frame& frame, const FramePtr* batchFrame, bool notify, bool wantDisplaced,
+                bool takeValue);
+  // An entry as a frame: the pending batch's own frame object, or a new one.
+  FramePtr frameOf(const Key& key, const Entry& entry) const;
+  // Puts a frame back as a key's entry (cancelling), without counting or
+  // binding.
+  void restore(const Key& key, const FramePtr& frame);
   void notify(const Key& key, const Value& value);
   void checkBatch(const std::vector<FramePtr>& frames) const;
   void releaseRecords();
@@ -166,6 +226,11 @@ class Keystore {
   size_t deletedEntries_ = 0;
   int64_t highestIntKey_ = -1;
   std::deque<KeyTransaction> transactions_;
+  // The frame object of every entry marked pending, by key.
+  // Node-based on purpose: its nodes come from the heap the batch's frames
+  // just gave back, where a flat table of a large batch is a fresh array
+  // whose first touches cost more than the nodes.
+  std::unordered_map<Key, FramePtr, KeyHash> pendingFrames_;
   bool closed_ = false;
 };
 

@@ -183,16 +183,17 @@ FileWorkMode StorageBackendVm::appendMode(size_t bytes) const {
   return mode_;
 }
 
-QCoro::Task<void> StorageBackendVm::compact(FrameSnapshot snapshot) {
+QCoro::Task<void> StorageBackendVm::compact(FrameSnapshot snapshot, Renumber renumber) {
   if (compactionScheduled_) co_return;
   compactionScheduled_ = true;
   auto self = shared_from_this();
-  co_await sync_.syncReadWrite<void>([self, snapshot = std::move(snapshot)]() mutable {
-    return self->runCompaction(std::move(snapshot));
-  });
+  co_await sync_.syncReadWrite<void>(
+      [self, snapshot = std::move(snapshot), renumber = std::move(renumber)]() mutable {
+        return self->runCompaction(std::move(snapshot), std::move(renumber));
+      });
 }
 
-QCoro::Task<void> StorageBackendVm::runCompaction(FrameSnapshot snapshot) {
+QCoro::Task<void> StorageBackendVm::runCompaction(FrameSnapshot snapshot, Renumber renumber) {
   // Cleared on failure too, so that a later request can try again.
   struct ClearFlag {
     bool& flag;
@@ -200,33 +201,28 @@ QCoro::Task<void> StorageBackendVm::runCompaction(FrameSnapshot snapshot) {
   } clearFlag{compactionScheduled_};
   if (closed_) throw VessaError("Box has already been closed.");
 
-  // Frames of batches not yet written (offset -1) are appended to the new
-  // file later, by their own write tasks.
-  std::vector<FramePtr> keep = snapshot();
-  keep.erase(std::remove_if(keep.begin(), keep.end(),
-                            [](const FramePtr& f) { return f->offset < 0 || !f->length; }),
-             keep.end());
-  std::sort(keep.begin(), keep.end(),
-            [](const FramePtr& a, const FramePtr& b) { return a->offset < b->offset; });
-  // A frame listed twice (it cannot be two frames at one offset) is kept once.
-  keep.erase(std::unique(keep.begin(), keep.end(),
-                         [](const FramePtr& a, const FramePtr& b) { return a->offset == b->offset; }),
-             keep.end());
-  auto ranges = std::make_shared<std::vector<FrameRange>>();
-  ranges->reserve(keep.size());
-  for (const FramePtr& frame : keep) {
-    ranges->push_back({static_cast<uint64_t>(frame->offset), *frame->length});
+  // Frames of batches not yet written are not in the snapshot: their own
+  // write tasks append them to the new file later.
+  auto ranges = std::make_shared<std::vector<FrameRange>>(snapshot());
+  const auto byOffset = [](const FrameRange& a, const FrameRange& b) {
+    return a.offset < b.offset;
+  };
+  // In key order they are mostly in file order already.
+  if (!std::is_sorted(ranges->begin(), ranges->end(), byOffset)) {
+    std::sort(ranges->begin(), ranges->end(), byOffset);
   }
+  // A frame listed twice (it cannot be two frames at one offset) is kept once.
+  ranges->erase(std::unique(ranges->begin(), ranges->end(),
+                            [](const FrameRange& a, const FrameRange& b) {
+                              return a.offset == b.offset;
+                            }),
+                ranges->end());
 
   auto files = files_;
   const BoxFiles::CompactionResult result = co_await runFileWork<BoxFiles::CompactionResult>(
       mode_, [files, ranges] { return files->compact(*ranges); });
 
-  uint64_t offset = 0;
-  for (const FramePtr& frame : keep) {
-    frame->offset = static_cast<int64_t>(offset);
-    offset += *frame->length;
-  }
+  if (renumber) renumber(OffsetMap(*ranges));
   writeOffset_ = result.newLength;
   if (result.lateError) std::rethrow_exception(result.lateError);
 }

@@ -69,14 +69,18 @@ class StorageBackendVm : public std::enable_shared_from_this<StorageBackendVm> {
   QCoro::Task<std::unordered_map<const Frame*, FramePtr>> readBack(std::vector<FramePtr> frames);
 
   // The frames to keep, asked for when the compaction starts: the key index's
-  // frames, plus those displaced by batches that are still pending (a batch
-  // that fails later falls back on them, so they must stay in the file).
-  using FrameSnapshot = std::function<std::vector<FramePtr>()>;
+  // written entries, plus the frames displaced by batches that are still
+  // pending (a batch that fails later falls back on them, so they must stay
+  // in the file). In any order; a range listed twice is kept once.
+  using FrameSnapshot = std::function<std::vector<FrameRange>()>;
+  // Called once the new file has replaced the old one: every frame kept
+  // moves to its new offset.
+  using Renumber = std::function<void(const OffsetMap&)>;
 
-  // Rewrites the box file with the snapshot's written frames (after all
-  // earlier file work; later work waits for it) and renumbers them. One
-  // compaction at a time serves all requests.
-  QCoro::Task<void> compact(FrameSnapshot snapshot);
+  // Rewrites the box file with the snapshot's frames (after all earlier file
+  // work; later work waits for it) and has them renumbered. One compaction
+  // at a time serves all requests.
+  QCoro::Task<void> compact(FrameSnapshot snapshot, Renumber renumber);
 
   // Closes the handles and deletes the lock file, after all earlier work.
   QCoro::Task<void> close();
@@ -93,7 +97,7 @@ class StorageBackendVm : public std::enable_shared_from_this<StorageBackendVm> {
   FileWorkMode appendMode(size_t bytes) const;
   QCoro::Task<void> appendEncoded(std::vector<FramePtr> frames, BinaryWriterImpl::Encoded encoded,
                                   WriteSettled settled);
-  QCoro::Task<void> runCompaction(FrameSnapshot snapshot);
+  QCoro::Task<void> runCompaction(FrameSnapshot snapshot, Renumber renumber);
 
   std::shared_ptr<BoxFiles> files_;
   FileWorkMode mode_;

@@ -47,7 +47,7 @@ void VessaListImpl::resolve() {
   const Keystore& keystore = b.keystore();
   std::vector<Member> resolved;
   for (const Key& key : storedKeys_.value_or(std::vector<Key>{})) {
-    FramePtr frame = keystore.get(key);
+    const Keystore::Entry* frame = keystore.get(key);
     if (!frame) continue;
     auto record = frame->value.as<VessaObject>();
     if (!record) continue;

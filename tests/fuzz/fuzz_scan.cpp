@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (scanned && (recovery < -1 || recovery >= int64_t(size))) std::abort();
   // Every entry the index holds must be reachable by position and by key.
   for (size_t i = 0; i < keystore.length(); ++i) {
-    auto frame = keystore.getAt(i);
-    if (!frame || keystore.get(frame->key) != frame) std::abort();
+    const auto* entry = keystore.getAt(i);
+    if (!entry || keystore.get(keystore.keyAt(i)) != entry) std::abort();
   }
   if (!scanned) return 0;
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scan.finish();
   if (scan.recoveryOffset() != recovery || pieces.length() != keystore.length()) std::abort();
   for (size_t i = 0; i < pieces.length(); ++i) {
-    if (pieces.getAt(i)->key != keystore.getAt(i)->key ||
+    if (pieces.keyAt(i) != keystore.keyAt(i) ||
         pieces.getAt(i)->offset != keystore.getAt(i)->offset)
       std::abort();
   }

@@ -247,15 +247,26 @@ class TestBackendFiles : public QObject {
     QFile::remove(path("e.vessa"));
   }
 
+  // Frames bigger than the read and write pieces, many small ones across
+  // piece edges, and dropped stretches longer than a piece.
+  void compactionStreamsLargeFiles_data() {
+    QTest::addColumn<int>("bigLength");  // every 500th frame
+    QTest::addColumn<int>("dropEvery");  // frames i with i % dropEvery == 0 are dropped
+    QTest::newRow("big frames under a piece") << 70000 << 3;
+    QTest::newRow("big frames over a piece, kept or dropped") << 600000 << 3;
+    QTest::newRow("every big frame dropped: gaps over a piece") << 600000 << 500;
+    QTest::newRow("all but the first frame kept") << 300000 << 100000;
+  }
   void compactionStreamsLargeFiles() {
-    // Frames bigger than the buffer and many small ones across buffer edges.
+    QFETCH(int, bigLength);
+    QFETCH(int, dropEvery);
     QByteArray content;
     std::vector<FrameRange> keep;
     QByteArray expected;
     for (int i = 0; i < 3000; ++i) {
-      const int len = (i % 500 == 0) ? 70000 : 37 + i % 13;
+      const int len = (i % 500 == 0) ? bigLength : 37 + i % 13;
       const QByteArray frame(len, char('a' + i % 26));
-      if (i % 3 != 0) {
+      if (i % dropEvery != 0) {
         keep.push_back({uint64_t(content.size()), uint32_t(len)});
         expected += frame;
       }
@@ -263,8 +274,11 @@ class TestBackendFiles : public QObject {
     }
     writeFile(path("big.vessa"), content);
     auto files = openBox("big");
-    files->compact(keep);
-    QCOMPARE(readFile(path("big.vessa")), expected);
+    const auto result = files->compact(keep);
+    QCOMPARE(result.newLength, uint64_t(expected.size()));
+    QVERIFY(readFile(path("big.vessa")) == expected);
+    files->close();
+    QFile::remove(path("big.vessa"));
   }
 
   void readerLoadsAndEnlarges_data() {

@@ -544,8 +544,8 @@ class TestBox : public QObject {
     await(compaction);
     await(write);
     await(overwrite);
-    const FramePtr seven = box->keystore().get(7);
-    const FramePtr one = box->keystore().get(1);
+    const auto* seven = box->keystore().get(7);
+    const auto* one = box->keystore().get(1);
     QCOMPARE(seven->offset, compactedSize);
     QCOMPARE(one->offset, compactedSize + *seven->length);
     QCOMPARE(QFileInfo(file("during.vessa")).size(), compactedSize + *seven->length + *one->length);

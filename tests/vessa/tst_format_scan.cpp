@@ -126,10 +126,10 @@ class TestFormatScan : public QObject {
     const auto frames = sampleFrames();
     const auto bounds = boundaries(frames);
     const Scan s = scan(encode(frames));
-    const FramePtr b = s.keystore->get(Key("b"));
+    const auto* b = s.keystore->get(Key("b"));
     QCOMPARE(b->offset, int64_t(bounds[1]));
     QCOMPARE(size_t(*b->length), bounds[2] - bounds[1]);
-    const FramePtr two = s.keystore->get(Key(2));
+    const auto* two = s.keystore->get(Key(2));
     QCOMPARE(two->offset, int64_t(bounds[5]));
   }
 

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include "errors.h"
 #include "frame.h"
 #include "keystore.h"
@@ -123,7 +125,9 @@ class TestKeystore : public QObject {
     Keystore ks(nullptr, nullptr);
     const FramePtr first = put(Key(1), Value("a"));
     QVERIFY(!ks.insert(first));
-    QCOMPARE(ks.insert(put(Key(1), Value("b"))), first);
+    const FramePtr displaced = ks.insert(put(Key(1), Value("b")));
+    QVERIFY(displaced);
+    QVERIFY(*displaced == *first);
     QVERIFY(!ks.insert(del(Key(9))));
   }
 
@@ -131,7 +135,7 @@ class TestKeystore : public QObject {
     Keystore ks(nullptr, nullptr);
     for (const auto& f : batchFrom("10=a,2=b,b=c,a=d,7=e")) ks.insert(f);
     QCOMPARE(ks.getAt(3)->value, Value("d"));
-    QVERIFY(ks.getAt(0)->key == Key(2));
+    QVERIFY(ks.keyAt(0) == Key(2));
     QVERIFY_THROWS_EXCEPTION(RangeError, ks.getAt(5));
     QCOMPARE(ks.getValues().size(), size_t(5));
     QCOMPARE(ks.getValues().back(), Value("c"));
@@ -356,19 +360,102 @@ class TestKeystore : public QObject {
     QFETCH(QStringList, events);
     Recorder rec;
     Keystore ks(nullptr, rec.channel());
-    for (const auto& f : batchFrom(initial)) ks.insert(f, false);
-    for (const auto& b : batches) QVERIFY(ks.beginTransaction(batchFrom(b)));
+    // Every frame that reaches the "file" gets an offset of its own, as the
+    // backend gives it before the batch is committed.
+    std::vector<FramePtr> written;
+    for (const auto& f : batchFrom(initial)) {
+      f->offset = 1000 + int64_t(written.size()) * 10;
+      f->length = 10;
+      written.push_back(f);
+      ks.insert(f, false);
+    }
+    std::vector<std::vector<FramePtr>> pending;
+    for (const auto& b : batches) {
+      pending.push_back(batchFrom(b));
+      QVERIFY(ks.beginTransaction(pending.back()));
+    }
     rec.events.clear();
+    size_t oldest = 0;
     for (const QChar outcome : outcomes) {
       if (outcome == 'F') {
         ks.cancelTransaction();
       } else {
+        for (const FramePtr& f : pending[oldest]) {
+          f->offset = 5000 + int64_t(written.size()) * 10;
+          f->length = 10;
+          written.push_back(f);
+        }
         ks.commitTransaction();
       }
+      ++oldest;
     }
     QCOMPARE(ks.pendingTransactions(), size_t(0));
     QCOMPARE(contentOf(ks), content);
     QCOMPARE(rec.events, events);
+    // Every entry points at the written frame that holds its key and value.
+    for (size_t i = 0; i < ks.length(); ++i) {
+      const Keystore::Entry* entry = ks.getAt(i);
+      QVERIFY(!entry->pending);
+      const auto frame = std::find_if(written.begin(), written.end(), [&](const FramePtr& f) {
+        return f->offset == entry->offset;
+      });
+      QVERIFY2(frame != written.end(), qPrintable(contentOf(ks).at(int(i))));
+      QVERIFY((*frame)->key == ks.keyAt(i));
+      QCOMPARE((*frame)->value, entry->value);
+      QCOMPARE(*entry->length, uint32_t(10));
+    }
+  }
+
+  // Compaction keeps the written entries and what pending batches displaced,
+  // and moves all of them; a batch not yet written keeps no offset.
+  void compactionRangesAndRenumbering() {
+    Keystore ks(nullptr, nullptr);
+    const auto initial = batchFrom("1=a,2=b,3=c,4=d");
+    int64_t at = 0;
+    for (const auto& f : initial) {
+      f->offset = at;
+      f->length = 10;
+      at += 10;
+      ks.insert(f, false);
+    }
+    // 2 is replaced and 4 deleted by a pending batch; 5 is new and pending.
+    QVERIFY(ks.beginTransaction(batchFrom("2=x,!4,5=y")));
+    std::vector<FrameRange> ranges = ks.liveRanges();
+    std::sort(ranges.begin(), ranges.end(),
+              [](const FrameRange& a, const FrameRange& b) { return a.offset < b.offset; });
+    std::vector<uint64_t> offsets;
+    for (const auto& r : ranges) offsets.push_back(r.offset);
+    QCOMPARE(offsets, (std::vector<uint64_t>{0, 10, 20, 30}));
+
+    // 3 was never kept: the other three close up.
+    const std::vector<FrameRange> kept{{0, 10}, {10, 10}, {30, 10}};
+    ks.renumber(OffsetMap(kept));
+    QCOMPARE(ks.get(Key(1))->offset, int64_t(0));
+    QCOMPARE(ks.get(Key(2))->offset, int64_t(-1));  // the pending batch's own frame
+    QCOMPARE(ks.get(Key(5))->offset, int64_t(-1));
+    // The failed batch puts back the frames it displaced, at their new places.
+    ks.cancelTransaction();
+    QCOMPARE(contentOf(ks), (QStringList{"1=a", "2=b", "3=c", "4=d"}));
+    QCOMPARE(ks.get(Key(2))->offset, int64_t(10));
+    QCOMPARE(ks.get(Key(4))->offset, int64_t(20));
+  }
+
+  void offsetMap_data() {
+    QTest::addColumn<QList<qint64>>("asked");
+    QTest::addColumn<QList<qint64>>("expected");
+    // Kept: 0 (5 bytes), 20 (7), 40 (3), 100 (1) -> 0, 5, 12, 15.
+    QTest::newRow("ascending") << QList<qint64>{0, 20, 40, 100} << QList<qint64>{0, 5, 12, 15};
+    QTest::newRow("descending") << QList<qint64>{100, 40, 20, 0} << QList<qint64>{15, 12, 5, 0};
+    QTest::newRow("skipping and repeating") << QList<qint64>{40, 40, 0, 100} << QList<qint64>{12, 12, 0, 15};
+    QTest::newRow("not kept or unwritten") << QList<qint64>{10, -1, 101, 20} << QList<qint64>{-1, -1, -1, 5};
+  }
+  void offsetMap() {
+    QFETCH(QList<qint64>, asked);
+    QFETCH(QList<qint64>, expected);
+    const OffsetMap map({{0, 5}, {20, 7}, {40, 3}, {100, 1}});
+    QList<qint64> got;
+    for (qint64 old : asked) got << map.newOffset(old);
+    QCOMPARE(got, expected);
   }
 
   // A record displaced by a failed batch returns to the index able to save

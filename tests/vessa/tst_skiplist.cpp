@@ -139,7 +139,7 @@ class TestSkipList : public QObject {
       list.insert(Key(i), i);
       QCOMPARE(list.height(), std::min(i + 2, 12));
     }
-    for (const auto& n : list) QVERIFY(n.levels <= 12);
+    for (const auto& n : list) QVERIFY(n.levels() <= 12);
     QCOMPARE(list.checkInvariants(), std::string());
     for (int i = 0; i < 30; ++i) QCOMPARE(list.at(size_t(i)).value, i);
   }
