@@ -89,10 +89,12 @@ void TestMessageQueue::oneAtATimeEachForItsDuration() {
   const qint64 end = clock.elapsed();
   QCOMPARE(changes.size(), 2);
   QCOMPARE(changes[1].first, QStringLiteral("second"));
-  // Timers never fire early; a slow machine only makes it longer.
-  QVERIFY2(changes[1].second - changes[0].second >= kDuration - 5,
+  // A coarse timer may fire up to 5 % early; a slow machine only makes it
+  // longer.
+  constexpr qint64 kShortest = kDuration * 95 / 100 - 1;
+  QVERIFY2(changes[1].second - changes[0].second >= kShortest,
            qPrintable(QString::number(changes[1].second)));
-  QVERIFY2(end - changes[1].second >= kDuration - 5, qPrintable(QString::number(end)));
+  QVERIFY2(end - changes[1].second >= kShortest, qPrintable(QString::number(end)));
   // The last text stays for the bar's fade-out.
   QCOMPARE(queue.current(), QStringLiteral("second"));
 }
