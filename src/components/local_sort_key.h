@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace list_order {
 
@@ -23,6 +25,29 @@ inline qint64 localSortKey(const QDateTime& dateTime) {
   constexpr qint64 kFarDays = 100'000'000'000;
   const qint64 day = std::clamp<qint64>(local.date().toJulianDay(), -kFarDays, kFarDays);
   return day * 86'400'000 + local.time().msecsSinceStartOfDay();
+}
+
+// The records, latest date first, through their sort keys; records of the
+// same moment keep their order in `records` (the box's key order). Null
+// records are left out.
+template <class Record, class DateOf>
+std::vector<std::shared_ptr<Record>> latestFirst(std::vector<std::shared_ptr<Record>> records,
+                                                 DateOf dateOf) {
+  struct Order {
+    qint64 date;
+    quint32 position;
+  };
+  std::vector<Order> order;
+  order.reserve(records.size());
+  for (size_t i = 0; i < records.size(); ++i)
+    if (records[i]) order.push_back({localSortKey(dateOf(*records[i])), quint32(i)});
+  std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
+    return a.date != b.date ? a.date > b.date : a.position < b.position;
+  });
+  std::vector<std::shared_ptr<Record>> sorted;
+  sorted.reserve(order.size());
+  for (const Order& o : order) sorted.push_back(std::move(records[o.position]));
+  return sorted;
 }
 
 }  // namespace list_order

@@ -29,4 +29,22 @@ std::string parentDirectory(const std::string& path, char separator) {
   return path.substr(0, cut);
 }
 
+std::vector<uint8_t> readToEnd(ReadableFile& file, uint64_t sizeHint) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(sizeHint));
+  size_t used = file.read(bytes.data(), bytes.size());
+  if (used < bytes.size()) {
+    bytes.resize(used);
+    return bytes;
+  }
+  constexpr size_t kChunk = 1 << 16;
+  for (;;) {
+    bytes.resize(used + kChunk);
+    const size_t got = file.read(bytes.data() + used, kChunk);
+    used += got;
+    if (got < kChunk) break;
+  }
+  bytes.resize(used);
+  return bytes;
+}
+
 }  // namespace vessa

@@ -118,4 +118,8 @@ std::shared_ptr<FileSystem> defaultFileSystem();
 // The directory part of a path (everything before the last separator).
 std::string parentDirectory(const std::string& path, char separator);
 
+// Reads a file from its current position to its end. sizeHint is its length
+// when opened; a file that grows meanwhile is read on to its end.
+std::vector<uint8_t> readToEnd(ReadableFile& file, uint64_t sizeHint);
+
 }  // namespace vessa

@@ -174,23 +174,7 @@ class PosixFileSystem final : public FileSystem {
   std::vector<uint8_t> readWhole(const std::string& path) override {
     const int fd = openOrThrow("open", path, O_RDONLY);
     PosixReadableFile file(fd, path);
-    // Sized once from the file's length; a file that grows meanwhile is
-    // read on to its end.
-    std::vector<uint8_t> bytes(static_cast<size_t>(sizeOfDescriptor(fd, path)));
-    size_t used = file.read(bytes.data(), bytes.size());
-    if (used < bytes.size()) {
-      bytes.resize(used);
-      return bytes;
-    }
-    constexpr size_t kChunk = 1 << 16;
-    for (;;) {
-      bytes.resize(used + kChunk);
-      const size_t got = file.read(bytes.data() + used, kChunk);
-      used += got;
-      if (got < kChunk) break;
-    }
-    bytes.resize(used);
-    return bytes;
+    return readToEnd(file, sizeOfDescriptor(fd, path));
   }
 
   std::unique_ptr<ReadableFile> openForReading(const std::string& path) override {

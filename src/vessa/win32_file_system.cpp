@@ -285,23 +285,7 @@ class Win32FileSystem final : public FileSystem {
   std::vector<uint8_t> readWhole(const std::string& path) override {
     const HANDLE handle = openHandle("open", path, GENERIC_READ, OPEN_EXISTING);
     Win32ReadableFile file(handle, path);
-    // Sized once from the file's length; a file that grows meanwhile is
-    // read on to its end.
-    std::vector<uint8_t> bytes(static_cast<size_t>(sizeOfHandle(handle, path)));
-    size_t used = file.read(bytes.data(), bytes.size());
-    if (used < bytes.size()) {
-      bytes.resize(used);
-      return bytes;
-    }
-    constexpr size_t kChunk = 1 << 16;
-    for (;;) {
-      bytes.resize(used + kChunk);
-      const size_t got = file.read(bytes.data() + used, kChunk);
-      used += got;
-      if (got < kChunk) break;
-    }
-    bytes.resize(used);
-    return bytes;
+    return readToEnd(file, sizeOfHandle(handle, path));
   }
 
   std::unique_ptr<ReadableFile> openForReading(const std::string& path) override {

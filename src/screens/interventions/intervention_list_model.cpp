@@ -83,22 +83,12 @@ std::vector<InterventionListModel::Row> InterventionListModel::readRows() const 
   const auto* interventions = openBox(&VessaService::interventionsBox);
   if (!interventions) return rows;
 
-  auto values = interventions->values();
   // Sorted through plain numbers: comparing date-times costs more than the
-  // rest of the rebuild. The position in key order breaks ties.
-  struct Order {
-    qint64 start;
-    quint32 position;
-  };
-  std::vector<Order> order;
-  order.reserve(values.size());
-  for (size_t i = 0; i < values.size(); ++i)
-    if (values[i]) order.push_back({list_order::localSortKey(values[i]->dateDebut), quint32(i)});
-  std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
-    return a.start != b.start ? a.start > b.start : a.position < b.position;
-  });
-  rows.reserve(order.size());
-  for (const Order& o : order) rows.push_back(Row{std::move(values[o.position])});
+  // rest of the rebuild.
+  auto sorted = list_order::latestFirst(interventions->values(),
+                                        [](const Intervention& r) { return r.dateDebut; });
+  rows.reserve(sorted.size());
+  for (auto& record : sorted) rows.push_back(Row{std::move(record)});
   return rows;
 }
 

@@ -69,22 +69,12 @@ std::vector<PanneListModel::Row> PanneListModel::readRows() const {
   const auto* pannes = openBox(&VessaService::pannesBox);
   if (!pannes) return rows;
 
-  auto values = pannes->values();
-  // Sorted through plain numbers (see local_sort_key.h); the position in
-  // key order breaks ties.
-  struct Order {
-    qint64 date;
-    quint32 position;
-  };
-  std::vector<Order> order;
-  order.reserve(values.size());
-  for (size_t i = 0; i < values.size(); ++i)
-    if (values[i]) order.push_back({list_order::localSortKey(values[i]->datePanne), quint32(i)});
-  std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
-    return a.date != b.date ? a.date > b.date : a.position < b.position;
-  });
-  rows.reserve(order.size());
-  for (const Order& o : order) rows.push_back(Row{std::move(values[o.position])});
+  // Sorted through plain numbers: comparing date-times costs more than the
+  // rest of the rebuild.
+  auto sorted =
+      list_order::latestFirst(pannes->values(), [](const Panne& r) { return r.datePanne; });
+  rows.reserve(sorted.size());
+  for (auto& record : sorted) rows.push_back(Row{std::move(record)});
   return rows;
 }
 
