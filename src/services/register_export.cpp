@@ -7,6 +7,7 @@
 
 #include "clock.h"
 #include "csv_writer.h"
+#include "local_sort_key.h"
 #include "vessa_service.h"
 
 namespace register_export {
@@ -74,9 +75,9 @@ QByteArray pannes(const VessaService* service) {
                    QStringLiteral("Équipement en panne"), QStringLiteral("Cause de la panne"),
                    QStringLiteral("Date de la panne"), QStringLiteral("Date de réparation"),
                    QStringLiteral("Statut")});
-  auto values = openValues<Panne>(service, &VessaService::pannesBox);
-  std::stable_sort(values.begin(), values.end(),
-                   [](const auto& a, const auto& b) { return a->datePanne > b->datePanne; });
+  // The breakdown list's order.
+  const auto values = list_order::latestFirst(openValues<Panne>(service, &VessaService::pannesBox),
+                                              [](const Panne& p) { return p.datePanne; });
   const auto names = equipementNames(service);
   for (const auto& p : values) {
     out.addRow(
@@ -94,9 +95,10 @@ QByteArray interventions(const VessaService* service) {
                    QStringLiteral("Date de début"), QStringLiteral("Date de fin"),
                    QStringLiteral("Coût (€)"), QStringLiteral("Durée (h)"),
                    QStringLiteral("Intervention Urgente")});
-  auto values = openValues<Intervention>(service, &VessaService::interventionsBox);
-  std::stable_sort(values.begin(), values.end(),
-                   [](const auto& a, const auto& b) { return a->dateDebut > b->dateDebut; });
+  // The intervention list's order.
+  const auto values =
+      list_order::latestFirst(openValues<Intervention>(service, &VessaService::interventionsBox),
+                              [](const Intervention& i) { return i.dateDebut; });
   const auto names = equipementNames(service);
   for (const auto& i : values) {
     out.addRow({csv::text(i->id), csv::text(i->equipementId),
