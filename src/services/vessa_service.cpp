@@ -18,8 +18,6 @@ QPointer<VessaService>& qmlInstance() {
   return instance;
 }
 
-vessa::Key textKey(const QString& id) { return vessa::Key(id.toStdString()); }
-
 // Copies the matching values out of the box at once, so that later writes do
 // not change a list already handed out. One equipment's history is looked
 // for among tens of thousands of records: the scan reads the key index in
@@ -45,7 +43,16 @@ std::vector<std::shared_ptr<E>> valuesOf(const vessa::Box<E>& box, const QString
 }  // namespace
 
 VessaService::VessaService(vessa::VessaImpl& engine, QString dataDirectory, QObject* parent)
-    : QObject(parent), engine_(engine), dataDirectory_(std::move(dataDirectory)) {}
+    : QObject(parent),
+      engine_(engine),
+      dataDirectory_(std::move(dataDirectory)),
+      equipementRegister_(std::make_unique<VessaRegister<Equipement>>()),
+      interventionRegister_(std::make_unique<VessaRegister<Intervention>>()),
+      panneRegister_(std::make_unique<VessaRegister<Panne>>()),
+      collaborateurRegister_(std::make_unique<VessaRegister<Collaborateur>>()),
+      reservationRegister_(std::make_unique<VessaRegister<Reservation>>()),
+      articleRegister_(std::make_unique<VessaRegister<Article>>()),
+      kanbanTaskRegister_(std::make_unique<VessaRegister<KanbanTask>>()) {}
 
 VessaService::~VessaService() { delete kanbanSubscription_; }
 
@@ -69,6 +76,16 @@ QCoro::Task<std::shared_ptr<vessa::Box<E>>> VessaService::openBox(const char* na
   co_return co_await engine_.template openBox<E>(name);
 }
 
+void VessaService::bindRegisters() {
+  equipementRegister_->bind(_equipementsBox);
+  interventionRegister_->bind(_interventionsBox);
+  panneRegister_->bind(_pannesBox);
+  collaborateurRegister_->bind(_collaborateursBox);
+  reservationRegister_->bind(_reservationsBox);
+  articleRegister_->bind(_articlesBox);
+  kanbanTaskRegister_->bind(_kanbanTasksBox);
+}
+
 QCoro::Task<void> VessaService::init() {
   if (dataDirectory_.isEmpty())
     co_await engine_.initInDocuments();
@@ -79,13 +96,21 @@ QCoro::Task<void> VessaService::init() {
   // A restore that the last run could not finish is undone first.
   BackupService::recoverInterruptedRestore(*vessa::defaultFileSystem(), dataFolder());
 
+  // Each register reads its box as soon as it is open.
   _equipementsBox = co_await openBox<Equipement>(kEquipementsBox);
+  equipementRegister_->bind(_equipementsBox);
   _interventionsBox = co_await openBox<Intervention>(kInterventionsBox);
+  interventionRegister_->bind(_interventionsBox);
   _pannesBox = co_await openBox<Panne>(kPannesBox);
+  panneRegister_->bind(_pannesBox);
   _collaborateursBox = co_await openBox<Collaborateur>(kCollaborateursBox);
+  collaborateurRegister_->bind(_collaborateursBox);
   _reservationsBox = co_await openBox<Reservation>(kReservationsBox);
+  reservationRegister_->bind(_reservationsBox);
   _articlesBox = co_await openBox<Article>(kArticlesBox);
+  articleRegister_->bind(_articlesBox);
   _kanbanTasksBox = co_await openBox<KanbanTask>(kKanbanTasksBox);
+  kanbanTaskRegister_->bind(_kanbanTasksBox);
 
   // Every change of the kanban box, whoever made it, is one notification. A
   // second init finds the same box open: keep a single subscription.
@@ -164,6 +189,7 @@ QCoro::Task<void> VessaService::reopenBoxes() {
   _reservationsBox = std::move(reservations);
   _articlesBox = std::move(articles);
   _kanbanTasksBox = std::move(kanbanTasks);
+  bindRegisters();
   delete kanbanSubscription_;
   kanbanSubscription_ = _kanbanTasksBox->watch();
   connect(kanbanSubscription_, &vessa::BoxWatcher::event, this,
@@ -191,28 +217,20 @@ QCoro::Task<void> VessaService::writeThenNotify(QCoro::Task<void> write) {
   if (failure) std::rethrow_exception(failure);
 }
 
-namespace {
-
-// A write that gives a key back, as a write that gives nothing.
-template <class T>
-QCoro::Task<void> ignoringResult(QCoro::Task<T> write) {
-  co_await std::move(write);
-}
-
-}  // namespace
-
 QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement> equipement) {
-  co_await writeThenNotify(_equipementsBox->put(textKey(equipement->id), equipement));
+  const RecordKey key = equipement->id;
+  co_await writeThenNotify(equipementRegister_->put(key, std::move(equipement)));
 }
 
 namespace {
 
-// The keys under which the records sit in their box.
+// The keys under which the records sit in their register.
 template <class E>
-std::vector<vessa::Key> keysOf(const std::vector<std::shared_ptr<E>>& records) {
-  std::vector<vessa::Key> keys;
+std::vector<RecordKey> keysOf(const RecordRegister<E>& reg,
+                              const std::vector<std::shared_ptr<E>>& records) {
+  std::vector<RecordKey> keys;
   keys.reserve(records.size());
-  for (const auto& record : records) keys.push_back(record->key().value_or(textKey(record->id)));
+  for (const auto& record : records) keys.push_back(reg.keyOf(*record).value_or(record->id));
   return keys;
 }
 
@@ -223,15 +241,17 @@ QCoro::Task<void> VessaService::deleteEquipement(QString id) {
   // written before it stay as written. The first failure stops the cascade,
   // so an equipment is never gone while part of its history remains.
   auto cascade = [](VessaService* self, QString id) -> QCoro::Task<void> {
-    co_await self->_interventionsBox->deleteAll(keysOf(self->getInterventionsForEquipement(id)));
-    co_await self->_pannesBox->deleteAll(keysOf(self->getPannesForEquipement(id)));
-    co_await self->_equipementsBox->remove(textKey(id));
+    auto& interventions = *self->interventionRegister_;
+    auto& pannes = *self->panneRegister_;
+    co_await interventions.removeAll(keysOf(interventions, self->getInterventionsForEquipement(id)));
+    co_await pannes.removeAll(keysOf(pannes, self->getPannesForEquipement(id)));
+    co_await self->equipementRegister_->remove(id);
   };
   co_await writeThenNotify(cascade(this, std::move(id)));
 }
 
 std::shared_ptr<Equipement> VessaService::getEquipementById(const QString& id) const {
-  return _equipementsBox->get(textKey(id));
+  return _equipementsBox->get(vessa::Key(id.toStdString()));
 }
 
 std::vector<std::shared_ptr<Intervention>> VessaService::getInterventionsForEquipement(
@@ -246,42 +266,40 @@ std::vector<std::shared_ptr<Panne>> VessaService::getPannesForEquipement(
 
 QCoro::Task<void> VessaService::addOrUpdateIntervention(
     std::shared_ptr<Intervention> intervention) {
-  co_await writeThenNotify(_interventionsBox->put(textKey(intervention->id), intervention));
+  const RecordKey key = intervention->id;
+  co_await writeThenNotify(interventionRegister_->put(key, std::move(intervention)));
 }
 
 QCoro::Task<void> VessaService::deleteIntervention(QString id) {
-  co_await writeThenNotify(_interventionsBox->remove(textKey(id)));
+  co_await writeThenNotify(interventionRegister_->remove(std::move(id)));
 }
 
 QCoro::Task<void> VessaService::addOrUpdatePanne(std::shared_ptr<Panne> panne) {
-  co_await writeThenNotify(_pannesBox->put(textKey(panne->id), panne));
+  const RecordKey key = panne->id;
+  co_await writeThenNotify(panneRegister_->put(key, std::move(panne)));
 }
 
 QCoro::Task<void> VessaService::deletePanne(QString id) {
-  co_await writeThenNotify(_pannesBox->remove(textKey(id)));
+  co_await writeThenNotify(panneRegister_->remove(std::move(id)));
 }
 
 // ---- Records keyed by the box ----
 
 QCoro::Task<void> VessaService::addOrUpdateCollaborateur(
     std::shared_ptr<Collaborateur> collaborateur) {
-  co_await writeThenNotify(collaborateur->box()
-                             ? collaborateur->save()
-                             : ignoringResult(_collaborateursBox->add(collaborateur)));
+  co_await writeThenNotify(collaborateurRegister_->save(std::move(collaborateur)));
 }
 
 QCoro::Task<void> VessaService::deleteCollaborateur(int64_t key) {
-  co_await writeThenNotify(_collaborateursBox->remove(vessa::Key(key)));
+  co_await writeThenNotify(collaborateurRegister_->remove(qint64(key)));
 }
 
 QCoro::Task<void> VessaService::addOrUpdateReservation(std::shared_ptr<Reservation> reservation) {
-  co_await writeThenNotify(reservation->box()
-                             ? reservation->save()
-                             : ignoringResult(_reservationsBox->add(reservation)));
+  co_await writeThenNotify(reservationRegister_->save(std::move(reservation)));
 }
 
 QCoro::Task<void> VessaService::deleteReservation(int64_t key) {
-  co_await writeThenNotify(_reservationsBox->remove(vessa::Key(key)));
+  co_await writeThenNotify(reservationRegister_->remove(qint64(key)));
 }
 
 // ---- Kanban ----
@@ -291,16 +309,17 @@ std::vector<std::shared_ptr<KanbanTask>> VessaService::kanbanTasks() const {
 }
 
 QCoro::Task<void> VessaService::addOrUpdateKanbanTask(std::shared_ptr<KanbanTask> task) {
-  co_await _kanbanTasksBox->put(textKey(task->id), task);
+  const RecordKey key = task->id;
+  co_await kanbanTaskRegister_->put(key, std::move(task));
 }
 
 QCoro::Task<void> VessaService::deleteKanbanTask(QString id) {
-  co_await _kanbanTasksBox->remove(textKey(id));
+  co_await kanbanTaskRegister_->remove(std::move(id));
 }
 
 QCoro::Task<void> VessaService::updateKanbanTaskStatus(QString id, KanbanStatus status) {
-  auto task = _kanbanTasksBox->get(textKey(id));
+  auto task = kanbanTaskRegister_->get(id);
   if (!task) co_return;
   task->status = status;
-  co_await _kanbanTasksBox->put(textKey(id), task);
+  co_await kanbanTaskRegister_->put(std::move(id), std::move(task));
 }

@@ -1,12 +1,16 @@
 #pragma once
-// The one gateway between the screens and the register's storage. It opens one
-// box per record kind, seeds the demo register into empty boxes, performs every
-// write of the register (articles excepted: the shop writes its box itself)
-// and emits changed() once after each operation so that screens rebuild.
+// The one gateway between the screens and the register's storage, on the
+// embedded store. It opens one box per record kind, seeds the demo register
+// into empty boxes, performs every write of the register (articles excepted:
+// the shop writes its register itself) and emits changed() once after each
+// operation so that screens rebuild.
 //
-// The root application creates the one instance; screens read the boxes
-// through the accessors and write through the operations. Everything runs on
-// the GUI thread; operations that touch the disk are coroutines.
+// The root application creates the one instance. Screens, list models, forms
+// and data sources read through the registers (record_register.h), one per
+// record kind, and write through the operations; the boxes behind them are
+// for the data layer itself (backup, demo data) and the storage's tests.
+// Everything runs on the GUI thread; operations that touch the disk are
+// coroutines.
 
 #include <QObject>
 #include <QPointer>
@@ -25,9 +29,11 @@
 #include "intervention.h"
 #include "kanban_task.h"
 #include "panne.h"
+#include "record_register.h"
 #include "reservation.h"
 #include "vessa/box.h"
 #include "vessa/vessa_impl.h"
+#include "vessa_register.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -77,7 +83,17 @@ class VessaService : public QObject {
   // The folder of the box files (the engine's home), empty before init.
   QString dataFolder() const;
 
-  // ---- Boxes (null until init has opened them). ----
+  // ---- Registers: one per record kind, for the screens. They exist from
+  // the start and read as empty until init has opened their boxes. ----
+  RecordRegister<Equipement>& equipementRegister() const { return *equipementRegister_; }
+  RecordRegister<Intervention>& interventionRegister() const { return *interventionRegister_; }
+  RecordRegister<Panne>& panneRegister() const { return *panneRegister_; }
+  RecordRegister<Collaborateur>& collaborateurRegister() const { return *collaborateurRegister_; }
+  RecordRegister<Reservation>& reservationRegister() const { return *reservationRegister_; }
+  RecordRegister<Article>& articleRegister() const { return *articleRegister_; }
+  RecordRegister<KanbanTask>& kanbanTaskRegister() const { return *kanbanTaskRegister_; }
+
+  // ---- Boxes (null until init has opened them), for the data layer. ----
   const std::shared_ptr<vessa::Box<Equipement>>& equipementsBox() const { return _equipementsBox; }
   const std::shared_ptr<vessa::Box<Intervention>>& interventionsBox() const {
     return _interventionsBox;
@@ -138,6 +154,8 @@ class VessaService : public QObject {
   QCoro::Task<void> writeThenNotify(QCoro::Task<void> write);
   template <class E>
   QCoro::Task<std::shared_ptr<vessa::Box<E>>> openBox(const char* name);
+  // The registers read the boxes now in the fields.
+  void bindRegisters();
 
   vessa::VessaImpl& engine_;
   QString dataDirectory_;
@@ -152,4 +170,13 @@ class VessaService : public QObject {
   std::shared_ptr<vessa::Box<Reservation>> _reservationsBox;
   std::shared_ptr<vessa::Box<Article>> _articlesBox;
   std::shared_ptr<vessa::Box<KanbanTask>> _kanbanTasksBox;
+
+  // After the boxes: a register holds its box and leaves first.
+  std::unique_ptr<VessaRegister<Equipement>> equipementRegister_;
+  std::unique_ptr<VessaRegister<Intervention>> interventionRegister_;
+  std::unique_ptr<VessaRegister<Panne>> panneRegister_;
+  std::unique_ptr<VessaRegister<Collaborateur>> collaborateurRegister_;
+  std::unique_ptr<VessaRegister<Reservation>> reservationRegister_;
+  std::unique_ptr<VessaRegister<Article>> articleRegister_;
+  std::unique_ptr<VessaRegister<KanbanTask>> kanbanTaskRegister_;
 };
