@@ -352,7 +352,7 @@ int main(int argc, char* argv[]) {
   }
   {
     ArticleDataSource source;
-    source.setBox(shopService.articlesBox());
+    source.setRegister(&shopService.articleRegister());
     print("shop: turn the reorder filter on or off (100,000 articles)", time(kRuns, [&] {
             source.setReorderOnly(!source.reorderOnly());
           }));

@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
       QByteArray pdf;
       const auto timing = bench_timing::time(runs, [&] {
         pdf = waitForTask(
-            PdfGenerator::generateReservationsPdf(reservations, service.collaborateursBox()));
+            PdfGenerator::generateReservationsPdf(reservations, &service.collaborateurRegister()));
       });
       const int pages = pagesOf(pdf);  // outside the timing
       std::printf("%-14d %8d %12.1f %12.1f %12.2f\n", count, pages, timing.median, timing.fastest,

@@ -8,51 +8,45 @@ namespace {
 
 constexpr int kRowsPerPageChoices[] = {5, 10, 20, 50, 100};
 
-// The article a frame of the box holds; null for anything else.
-template <class Node>
-const Article* articleOf(const Node& node) {
-  const vessa::Value& value = node.value->value;
-  if (value.kind() != vessa::Value::Kind::Object) return nullptr;
-  return dynamic_cast<const Article*>(value.asObject().get());
-}
-
 }  // namespace
 
 ArticleDataSource::ArticleDataSource(QObject* parent) : QAbstractTableModel(parent) {}
 
 ArticleDataSource::~ArticleDataSource() = default;
 
-void ArticleDataSource::setBox(std::shared_ptr<vessa::Box<Article>> box) {
-  if (box == box_) return;
-  disconnect(boxConnection_);
-  box_ = std::move(box);
-  if (box_)
-    boxConnection_ = connect(box_->listenable(), &vessa::BoxListenable::changed, this,
-                             &ArticleDataSource::scheduleRefresh);
+void ArticleDataSource::setRegister(RecordRegister<Article>* articles) {
+  if (articles == articles_) return;
+  disconnect(changeConnection_);
+  disconnect(resetConnection_);
+  articles_ = articles;
+  if (articles_) {
+    changeConnection_ = connect(articles_, &RegisterSignals::changed, this,
+                                &ArticleDataSource::scheduleRefresh);
+    resetConnection_ = connect(articles_, &RegisterSignals::reset, this,
+                               &ArticleDataSource::scheduleRefresh);
+  }
   refresh();
 }
 
-int ArticleDataSource::boxRows() const {
-  return box_ && box_->isOpen() ? int(box_->length()) : 0;
-}
+int ArticleDataSource::registerRows() const { return articles_ ? articles_->count() : 0; }
 
 int ArticleDataSource::totalRows() const {
-  if (!reorderOnly_) return boxRows();
-  return boxRows() == 0 ? 0 : int(reorderPositions_.size());
+  if (!reorderOnly_) return registerRows();
+  return registerRows() == 0 ? 0 : int(reorderPositions_.size());
 }
 
-int ArticleDataSource::boxPosition(int position) const {
+int ArticleDataSource::registerPosition(int position) const {
   if (position < 0 || position >= totalRows()) return -1;
   const int at = reorderOnly_ ? reorderPositions_[size_t(position)] : position;
-  // Between a change of the box and the refresh it causes, a position read
-  // before may be past the end.
-  return at < boxRows() ? at : -1;
+  // Between a change of the register and the refresh it causes, a position
+  // read before may be past the end.
+  return at < registerRows() ? at : -1;
 }
 
 std::shared_ptr<Article> ArticleDataSource::getRow(int position) const {
-  const int at = boxPosition(position);
+  const int at = registerPosition(position);
   if (at < 0) return nullptr;
-  return box_->getAt(size_t(at));
+  return articles_->at(at);
 }
 
 void ArticleDataSource::setReorderOnly(bool on) {
@@ -60,35 +54,34 @@ void ArticleDataSource::setReorderOnly(bool on) {
   reorderOnly_ = on;
   pageIndex_ = 0;
   emit reorderOnlyChanged();
-  // The articles to order were read with the last change of the box: only
-  // the page is read again.
+  // The articles to order were read with the last change of the register:
+  // only the page is read again.
   readPage();
 }
 
 QVariant ArticleDataSource::keyAt(int position) const {
   const auto article = getRow(position);
-  const auto key = article ? article->key() : std::nullopt;
-  if (!key) return {};
-  if (key->isInt()) return QVariant::fromValue(qint64(key->asInt()));
-  return QString::fromStdString(key->asString());
+  const auto key = article ? articles_->keyOf(*article) : std::nullopt;
+  return key ? key->toVariant() : QVariant();
 }
 
 int ArticleDataSource::findCode(const QString& lowerTerm) const {
-  if (!box_ || !box_->isOpen()) return -1;
-  // Straight over the key index: no vector of the whole box, no reference
-  // count touched, no lower-cased copy of every code. A candidate is
-  // confirmed on the lower-cased code, the rule itself.
-  // With the filter on, positions count the rows shown only.
+  if (!articles_ || !articles_->isOpen()) return -1;
+  // Straight over the register: no vector of the whole register, no lower-
+  // cased copy of every code. A candidate is confirmed on the lower-cased
+  // code, the rule itself. With the filter on, positions count the rows
+  // shown only.
   int position = 0;
-  for (const auto& node : box_->keystore().frames()) {
-    const Article* a = articleOf(node);
-    if (reorderOnly_ && !(a && stock_reorder::mustOrder(*a))) continue;
+  int found = -1;
+  articles_->forEach([&](const Article* a) {
+    if (reorderOnly_ && !(a && stock_reorder::mustOrder(*a))) return true;
     if (a && a->codeArticle.contains(lowerTerm, Qt::CaseInsensitive) &&
         a->codeArticle.toLower().contains(lowerTerm))
-      return position;
+      found = position;
     ++position;
-  }
-  return -1;
+    return found < 0;
+  });
+  return found;
 }
 
 QVariantList ArticleDataSource::rowsPerPageChoices() {
@@ -182,21 +175,22 @@ void ArticleDataSource::scheduleRefresh() {
 
 void ArticleDataSource::refresh() {
   refreshPending_ = false;
-  // One pass over the key index, as the search does: no copy of the box.
+  // One pass over the register, as the search does: no copy of it.
   reorderPositions_.clear();
-  if (box_ && box_->isOpen()) {
+  if (articles_) {
     int position = 0;
-    for (const auto& node : box_->keystore().frames()) {
-      if (const Article* a = articleOf(node); a && stock_reorder::mustOrder(*a))
-        reorderPositions_.push_back(position);
+    articles_->forEach([&](const Article* a) {
+      if (a && stock_reorder::mustOrder(*a)) reorderPositions_.push_back(position);
       ++position;
-    }
+      return true;
+    });
   }
   readPage();
 }
 
 void ArticleDataSource::readPage() {
-  // A box that shrank may leave the page past the end: its last page shows.
+  // A register that shrank may leave the page past the end: its last page
+  // shows.
   pageIndex_ = clampedPage(pageIndex_);
   std::vector<PageRow> rows;
   const int total = totalRows();
@@ -204,11 +198,11 @@ void ArticleDataSource::readPage() {
   const int last = std::min(total, first + rowsPerPage_);
   rows.reserve(size_t(std::max(0, last - first)));
   for (int i = first; i < last; ++i) {
-    const int at = boxPosition(i);
+    const int at = registerPosition(i);
     if (at < 0) continue;
-    auto article = box_->getAt(size_t(at));
+    auto article = articles_->at(at);
     if (!article) continue;
-    rows.push_back({article->key().value_or(vessa::Key()), std::move(article)});
+    rows.push_back({articles_->keyOf(*article).value_or(RecordKey()), std::move(article)});
   }
   // Rows that stay are changed in place: a view keeps its cells and only
   // rebinds them, where a reset would make every cell again.
@@ -247,9 +241,7 @@ QVariant ArticleDataSource::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case TextRole: return cellText(a, index.column());
     case HighlightedRole: return highlight_.has_value() && a.codeArticle == *highlight_;
-    case ArticleKeyRole:
-      if (row.key.isInt()) return QVariant::fromValue(qint64(row.key.asInt()));
-      return QString::fromStdString(row.key.asString());
+    case ArticleKeyRole: return row.key.toVariant();
     case CodeRole: return a.codeArticle;
     case ColumnKindRole: return index.column();
     case ReorderRole: return int(stock_reorder::levelOf(a));

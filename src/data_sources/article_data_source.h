@@ -1,11 +1,12 @@
 #pragma once
-// The row source of the parts table: row i of the box (in key order) is
-// article i, the row count is the box's length, and nothing is ever selected.
+// The row source of the parts table: row i of the articles register (in key
+// order) is article i, the row count is the register's count, and nothing is
+// ever selected.
 // The model a view sees holds the current page only, so that turning a page
 // of 100,000 articles reads as many articles as the page shows.
 //
-// A box change (add, save, delete, a failed write put back) re-reads the
-// page once, after the burst of events that caused it.
+// A change of the register (add, save, delete, a failed write put back)
+// re-reads the page once, after the burst of announcements that caused it.
 //
 // With `reorderOnly`, the rows are the articles to order again only (see
 // stock_reorder.h), in key order: positions, row count, pages and the search
@@ -13,6 +14,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -21,18 +23,18 @@
 #include <vector>
 
 #include "article.h"
-#include "vessa/box.h"
+#include "record_register.h"
 
 class ArticleDataSource : public QAbstractTableModel {
   Q_OBJECT
-  // Rows shown over all pages (not of the page): the box's entries, or the
-  // articles to order with `reorderOnly`.
+  // Rows shown over all pages (not of the page): the register's entries, or
+  // the articles to order with `reorderOnly`.
   Q_PROPERTY(int totalRows READ totalRows NOTIFY pageChanged)
-  // The box holds no article (whatever the filter).
+  // The register holds no article (whatever the filter).
   Q_PROPERTY(bool empty READ isEmpty NOTIFY pageChanged)
   // Only the articles to order again are shown.
   Q_PROPERTY(bool reorderOnly READ reorderOnly WRITE setReorderOnly NOTIFY reorderOnlyChanged)
-  // How many articles of the box are to order again.
+  // How many articles of the register are to order again.
   Q_PROPERTY(int reorderCount READ reorderCount NOTIFY pageChanged)
   // The filter is on and leaves no row.
   Q_PROPERTY(bool noneToShow READ noneToShow NOTIFY pageChanged)
@@ -40,7 +42,7 @@ class ArticleDataSource : public QAbstractTableModel {
   Q_PROPERTY(QVariantList rowsPerPageChoices READ rowsPerPageChoices CONSTANT)
   Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
   Q_PROPERTY(int pageCount READ pageCount NOTIFY pageChanged)
-  // Position in the box of the page's first row.
+  // Position in the register of the page's first row.
   Q_PROPERTY(int firstRowIndex READ firstRowIndex NOTIFY pageChanged)
   // "11–20 sur 25"
   Q_PROPERTY(QString rangeText READ rangeText NOTIFY pageChanged)
@@ -69,7 +71,7 @@ class ArticleDataSource : public QAbstractTableModel {
   enum Role {
     TextRole = Qt::UserRole + 1,  // the cell's text (empty for the actions)
     HighlightedRole,              // the row's code is the highlighted one
-    ArticleKeyRole,               // the box key: int, or text for the demo articles
+    ArticleKeyRole,               // the register key: int, or text for the demo articles
     CodeRole,                     // the row's codeArticle
     ColumnKindRole,               // Column
     ReorderRole,                  // stock_reorder::Level of the row, as an int
@@ -81,12 +83,12 @@ class ArticleDataSource : public QAbstractTableModel {
   explicit ArticleDataSource(QObject* parent = nullptr);
   ~ArticleDataSource() override;
 
-  // The box to show; null shows nothing.
-  void setBox(std::shared_ptr<vessa::Box<Article>> box);
-  const std::shared_ptr<vessa::Box<Article>>& box() const { return box_; }
+  // The register to show; null shows nothing.
+  void setRegister(RecordRegister<Article>* articles);
+  RecordRegister<Article>* articleRegister() const { return articles_; }
 
-  // The article at a position of the box in key order; null at or past the
-  // row count.
+  // The article at a shown position in key order; null at or past the row
+  // count.
   std::shared_ptr<Article> getRow(int position) const;
   // The key of that article, as QML gets it; invalid at or past the count.
   Q_INVOKABLE QVariant keyAt(int position) const;
@@ -96,7 +98,7 @@ class ArticleDataSource : public QAbstractTableModel {
   int findCode(const QString& lowerTerm) const;
 
   int totalRows() const;
-  bool isEmpty() const { return boxRows() == 0; }
+  bool isEmpty() const { return registerRows() == 0; }
   bool reorderOnly() const { return reorderOnly_; }
   // Back to the first page of what is then shown.
   void setReorderOnly(bool on);
@@ -118,7 +120,7 @@ class ArticleDataSource : public QAbstractTableModel {
   Q_INVOKABLE void previousPage() { setPage(pageIndex_ - 1); }
   Q_INVOKABLE void nextPage() { setPage(pageIndex_ + 1); }
   Q_INVOKABLE void lastPage() { setPage(pageCount() - 1); }
-  // Turns to the page holding the box position (rows per page times the
+  // Turns to the page holding the shown position (rows per page times the
   // whole part of position / rows per page).
   Q_INVOKABLE void showRow(int position);
   Q_INVOKABLE void setPage(int page);
@@ -133,8 +135,8 @@ class ArticleDataSource : public QAbstractTableModel {
   static QString priceText(double prix);
   static QString cellText(const Article& article, int column);
 
-  // Re-reads the articles to order and the page now (after a box change, or
-  // to show a record changed in place).
+  // Re-reads the articles to order and the page now (after a change of the
+  // register, or to show a record changed in place).
   void refresh();
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -153,25 +155,26 @@ class ArticleDataSource : public QAbstractTableModel {
  private:
   void scheduleRefresh();
   int clampedPage(int page) const;
-  int boxRows() const;
-  // The box position of a shown position; -1 past the end.
-  int boxPosition(int position) const;
+  int registerRows() const;
+  // The register position of a shown position; -1 past the end.
+  int registerPosition(int position) const;
   // Reads the rows of the current page (the articles to order are known).
   void readPage();
 
-  std::shared_ptr<vessa::Box<Article>> box_;
-  QMetaObject::Connection boxConnection_;
+  QPointer<RecordRegister<Article>> articles_;
+  QMetaObject::Connection changeConnection_;
+  QMetaObject::Connection resetConnection_;
   bool refreshPending_ = false;
   int rowsPerPage_ = kDefaultRowsPerPage;
   int pageIndex_ = 0;
   std::optional<QString> highlight_;
   bool reorderOnly_ = false;
-  // Box positions of the articles to order, in key order; read with the page
-  // after every box change.
+  // Register positions of the articles to order, in key order; read with the
+  // page after every change of the register.
   std::vector<int> reorderPositions_;
   // The page's articles with their keys, read once per page or change.
   struct PageRow {
-    vessa::Key key;
+    RecordKey key;
     std::shared_ptr<Article> article;
   };
   std::vector<PageRow> page_;

@@ -204,7 +204,7 @@ QString PdfGenerator::reservationsDocumentName(QDate day) {
 
 std::vector<PdfGenerator::ReservationRow> PdfGenerator::reservationRows(
     std::vector<std::shared_ptr<Reservation>> reservations,
-    const std::shared_ptr<vessa::Box<Collaborateur>>& collaborateurs) {
+    const RecordRegister<Collaborateur>* collaborateurs) {
   std::erase(reservations, nullptr);
   std::stable_sort(reservations.begin(), reservations.end(),
                    [](const auto& a, const auto& b) { return a->startTime < b->startTime; });
@@ -216,7 +216,7 @@ std::vector<PdfGenerator::ReservationRow> PdfGenerator::reservationRows(
     auto found = names.constFind(key);
     if (found != names.constEnd()) return *found;
     std::shared_ptr<Collaborateur> person;
-    if (collaborateurs && collaborateurs->isOpen()) person = collaborateurs->get(vessa::Key(key));
+    if (collaborateurs) person = collaborateurs->get(qint64(key));
     const QString name = person ? person->nomComplet() : QStringLiteral("N/A");
     names.insert(key, name);
     return name;
@@ -417,9 +417,10 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
 
 QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
     std::vector<std::shared_ptr<Reservation>> reservations,
-    const std::shared_ptr<vessa::Box<Collaborateur>>& collaborateurs,
+    const RecordRegister<Collaborateur>* collaborateurs,
     std::function<void(int done, int total)> progress) {
-  // The box belongs to this thread: names are read before anything suspends.
+  // The register belongs to this thread: names are read before anything
+  // suspends.
   std::vector<ReservationRow> rows = reservationRows(std::move(reservations), collaborateurs);
   documentFontFamily();
 

@@ -20,7 +20,7 @@
 #include "article.h"
 #include "collaborateur.h"
 #include "reservation.h"
-#include "vessa/box.h"
+#include "record_register.h"
 
 class PdfGenerator {
  public:
@@ -32,20 +32,20 @@ class PdfGenerator {
   };
 
   // The report of the given reservations, earliest start first. Names are
-  // read from the box on the calling thread before the task first suspends
-  // (the box reference need not outlive the call); layout and painting run
+  // read from the register on the calling thread before the task first
+  // suspends (the register need not outlive the call); layout and painting run
   // on a worker thread. `progress` is called on the calling thread with work done
   // out of a fixed total. Fails (std::runtime_error) when the document cannot
   // be built.
   static QCoro::Task<QByteArray> generateReservationsPdf(
       std::vector<std::shared_ptr<Reservation>> reservations,
-      const std::shared_ptr<vessa::Box<Collaborateur>>& collaborateurs,
+      const RecordRegister<Collaborateur>* collaborateurs,
       std::function<void(int done, int total)> progress = {});
 
   // The rows as the report prints them, in print order (stable by start).
   static std::vector<ReservationRow> reservationRows(
       std::vector<std::shared_ptr<Reservation>> reservations,
-      const std::shared_ptr<vessa::Box<Collaborateur>>& collaborateurs);
+      const RecordRegister<Collaborateur>* collaborateurs);
 
   // The report from rows already in print order, on the calling thread.
   // `progress` is called on that same thread.

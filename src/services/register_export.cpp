@@ -27,20 +27,19 @@ constexpr std::array<std::pair<Register, const char*>, 5> kNames{{
     {Register::articles, "articles"},
 }};
 
-// The open box's records in key order; none when there is no open box.
-template <class E, class Getter>
-auto openValues(const VessaService* service, Getter box) -> std::vector<std::shared_ptr<E>> {
+// The register's records in key order; none when it is not open.
+template <class E>
+std::vector<std::shared_ptr<E>> openValues(const VessaService* service,
+                                           RecordRegister<E>& (VessaService::*reg)() const) {
   if (!service) return {};
-  const auto& b = (service->*box)();
-  if (!b || !b->isOpen()) return {};
-  auto values = b->values();
+  auto values = (service->*reg)().all();
   values.erase(std::remove(values.begin(), values.end(), nullptr), values.end());
   return values;
 }
 
 QHash<QString, QString> equipementNames(const VessaService* service) {
   QHash<QString, QString> names;
-  for (const auto& e : openValues<Equipement>(service, &VessaService::equipementsBox))
+  for (const auto& e : openValues<Equipement>(service, &VessaService::equipementRegister))
     names.insert(e->id, e->nom);
   return names;
 }
@@ -61,7 +60,7 @@ QByteArray equipements(const VessaService* service) {
   csv::Writer out({QStringLiteral("Identifiant"), QStringLiteral("Nom de l'équipement"),
                    QStringLiteral("Type"), QStringLiteral("Date de mise en service"),
                    QStringLiteral("Prochaine maintenance"), QStringLiteral("Statut")});
-  for (const auto& e : openValues<Equipement>(service, &VessaService::equipementsBox)) {
+  for (const auto& e : openValues<Equipement>(service, &VessaService::equipementRegister)) {
     const QDateTime next = e->prochaineMaintenance();
     out.addRow({csv::text(e->id), csv::text(e->nom), csv::text(e->type),
                 csv::date(e->dateMiseEnService), csv::date(next),
@@ -76,7 +75,7 @@ QByteArray pannes(const VessaService* service) {
                    QStringLiteral("Date de la panne"), QStringLiteral("Date de réparation"),
                    QStringLiteral("Statut")});
   // The breakdown list's order.
-  const auto values = list_order::latestFirst(openValues<Panne>(service, &VessaService::pannesBox),
+  const auto values = list_order::latestFirst(openValues<Panne>(service, &VessaService::panneRegister),
                                               [](const Panne& p) { return p.datePanne; });
   const auto names = equipementNames(service);
   for (const auto& p : values) {
@@ -97,7 +96,7 @@ QByteArray interventions(const VessaService* service) {
                    QStringLiteral("Intervention Urgente")});
   // The intervention list's order.
   const auto values =
-      list_order::latestFirst(openValues<Intervention>(service, &VessaService::interventionsBox),
+      list_order::latestFirst(openValues<Intervention>(service, &VessaService::interventionRegister),
                               [](const Intervention& i) { return i.dateDebut; });
   const auto names = equipementNames(service);
   for (const auto& i : values) {
@@ -113,11 +112,11 @@ QByteArray interventions(const VessaService* service) {
 QByteArray collaborateurs(const VessaService* service) {
   csv::Writer out({QStringLiteral("Identifiant"), QStringLiteral("Prénom"), QStringLiteral("Nom"),
                    QStringLiteral("Fonction")});
-  for (const auto& c : openValues<Collaborateur>(service, &VessaService::collaborateursBox)) {
-    const auto key = c->key();
-    const Field id = !key           ? Field{}
-                     : key->isInt() ? csv::integer(key->asInt())
-                                    : csv::text(QString::fromStdString(key->asString()));
+  for (const auto& c : openValues<Collaborateur>(service, &VessaService::collaborateurRegister)) {
+    const auto key = service->collaborateurRegister().keyOf(*c);
+    const Field id = !key              ? Field{}
+                     : key->isNumber() ? csv::integer(key->number())
+                                       : csv::text(key->text());
     out.addRow({id, csv::text(c->prenom), csv::text(c->nom), csv::label(roleLabel(c->fonction))});
   }
   return out.bytes();
@@ -128,7 +127,7 @@ QByteArray articles(const VessaService* service) {
                    QStringLiteral("Stock Initial"), QStringLiteral("Stock Minimum"),
                    QStringLiteral("Stock Maximum"), QStringLiteral("Point de Commande"),
                    QStringLiteral("Prix Unitaire (€)"), QStringLiteral("Commentaire")});
-  for (const auto& a : openValues<Article>(service, &VessaService::articlesBox)) {
+  for (const auto& a : openValues<Article>(service, &VessaService::articleRegister)) {
     out.addRow({csv::text(a->category), csv::text(a->codeArticle), csv::integer(a->stockInitial),
                 csv::integer(a->stockMini), csv::integer(a->stockMaxi),
                 csv::integer(a->pointCommande), csv::amount(a->prixUnitaire),

@@ -59,7 +59,7 @@ class TestArticleDataSource : public QObject {
   void rowsFollowTheKeyOrder() {
     ArticleDataSource source;
     QAbstractItemModelTester tester(&source);
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     QCOMPARE(source.totalRows(), 3);
     await(box()->add(article(QStringLiteral("NEW-1"))));
     await(box()->add(article(QStringLiteral("NEW-2"))));
@@ -111,7 +111,7 @@ class TestArticleDataSource : public QObject {
     fill(articles);
     ArticleDataSource source;
     QAbstractItemModelTester tester(&source);
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     QCOMPARE(source.rowsPerPage(), 10);
     source.setRowsPerPage(rowsPerPage);
     source.setPage(page);
@@ -127,7 +127,7 @@ class TestArticleDataSource : public QObject {
   void turningPages() {
     fill(25);
     ArticleDataSource source;
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     QSignalSpy changed(&source, &ArticleDataSource::pageChanged);
     QVERIFY(!source.canGoBack());
     source.previousPage();
@@ -167,7 +167,7 @@ class TestArticleDataSource : public QObject {
     QFETCH(int, pageAfter);
     fill(25);
     ArticleDataSource source;
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     source.setPage(2);  // rows 20..24
     source.setRowsPerPage(asked);
     QCOMPARE(source.rowsPerPage(), kept);
@@ -197,7 +197,7 @@ class TestArticleDataSource : public QObject {
     QFETCH(int, firstRow);
     fill(25);
     ArticleDataSource source;
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     source.setRowsPerPage(rowsPerPage);
     source.showRow(position);
     QCOMPARE(source.firstRowIndex(), firstRow);
@@ -230,7 +230,7 @@ class TestArticleDataSource : public QObject {
     await(box()->add(std::make_shared<Article>(QStringLiteral("EPI"), QStringLiteral("GANT-01"), 42,
                                                5, 100, 10, 12.5, QStringLiteral("Taille L"))));
     ArticleDataSource source;
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     const QStringList cells{QStringLiteral("EPI"), QStringLiteral("GANT-01"),
                             QStringLiteral("42"),  QStringLiteral("5"),
                             QStringLiteral("100"), QStringLiteral("10"),
@@ -253,7 +253,7 @@ class TestArticleDataSource : public QObject {
     await(box()->add(article(QStringLiteral("CONS001"))));
     drainEvents();
     ArticleDataSource source;
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     QSignalSpy data(&source, &QAbstractItemModel::dataChanged);
     source.setHighlightedCode(QStringLiteral("CONS001"));
     QCOMPARE(data.count(), 1);
@@ -274,7 +274,7 @@ class TestArticleDataSource : public QObject {
     fill(25);
     ArticleDataSource source;
     QAbstractItemModelTester tester(&source);
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     source.lastPage();
     QCOMPARE(source.rowCount(), 5);
     QSignalSpy refreshed(&source, &ArticleDataSource::pageChanged);
@@ -311,7 +311,7 @@ class TestArticleDataSource : public QObject {
     fill(25);
     ArticleDataSource source;
     QAbstractItemModelTester tester(&source);
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     source.setPage(from);
     QSignalSpy resets(&source, &QAbstractItemModel::modelReset);
     QSignalSpy data(&source, &QAbstractItemModel::dataChanged);

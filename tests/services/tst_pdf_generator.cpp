@@ -218,7 +218,7 @@ void TestPdfGenerator::rowsSortedByStartWithNames() {
   QTemporaryDir folder;
   support::Session session(folder.path());
   session.start();
-  auto box = session.service->collaborateursBox();
+  auto* box = &session.service->collaborateurRegister();
   auto addPerson = [&](const QString& prenom, const QString& nom) {
     auto c = std::make_shared<Collaborateur>();
     c->prenom = prenom;

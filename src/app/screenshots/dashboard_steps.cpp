@@ -16,7 +16,6 @@
 #include "screenshot_screens.h"
 #include "splash_controller.h"
 #include "theme_controller.h"
-#include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 
 using namespace std::chrono_literals;

@@ -38,7 +38,7 @@ std::function<QCoro::Task<void>(ScreenshotContext&)> storeReservation(int64_t ke
     r->endTime = QDateTime(QDate(2026, 3, 3), end);
     r->colorValue = 0xFF4CAF50;
     r->resourceIds = {2, 0};
-    co_await context.root->dataService()->reservationsBox()->put(vessa::Key(key), r);
+    co_await context.root->dataService()->reservationRegister().put(qint64(key), r);
   };
 }
 

@@ -56,17 +56,17 @@ QCoro::Task<void> openPlanningReport(ScreenshotContext &context)
 
     VessaService *service = context.root->dataService();
     std::vector<std::shared_ptr<Reservation>> reservations;
-    std::shared_ptr<vessa::Box<Collaborateur>> people;
-    if (service && service->reservationsBox())
-        reservations = service->reservationsBox()->values();
-    if (service)
-        people = service->collaborateursBox();
+    const RecordRegister<Collaborateur> *people = nullptr;
+    if (service) {
+        reservations = service->reservationRegister().all();
+        people = &service->collaborateurRegister();
+    }
     if (reservations.empty()) {
         std::vector<int64_t> keys;
         if (people)
-            for (const auto &person : people->values())
-                if (person->key() && person->key()->isInt())
-                    keys.push_back(person->key()->asInt());
+            for (const auto &person : people->all())
+                if (const auto key = people->keyOf(*person); key && key->isNumber())
+                    keys.push_back(key->number());
         reservations = sampleWeek(keys);
     }
     job->setDocumentName(PdfGenerator::reservationsDocumentName(QDate::currentDate()));

@@ -12,8 +12,8 @@
 namespace shop_steps {
 
 QCoro::Task<void> emptyArticlesBox(ScreenshotContext& context) {
-  const auto& box = context.root->dataService()->articlesBox();
-  if (box && box->isOpen()) co_await box->deleteAll(box->keys());
+  auto& articles = context.root->dataService()->articleRegister();
+  if (articles.isOpen()) co_await articles.removeAll(articles.keys());
 }
 
 QCoro::Task<void> printFirstArticle(ScreenshotContext& context) {
@@ -23,8 +23,8 @@ QCoro::Task<void> printFirstArticle(ScreenshotContext& context) {
 }
 
 QCoro::Task<void> addArticlesToOrder(ScreenshotContext& context) {
-  const auto& box = context.root->dataService()->articlesBox();
-  if (!box || !box->isOpen()) co_return;
+  auto& stock = context.root->dataService()->articleRegister();
+  if (!stock.isOpen()) co_return;
   const std::shared_ptr<Article> articles[] = {
       std::make_shared<Article>("Consommables", "CONS002", 4, 10, 100, 20, 12.4,
                                 QStringLiteral("Chiffons d'essuyage, carton de 50")),
@@ -33,7 +33,7 @@ QCoro::Task<void> addArticlesToOrder(ScreenshotContext& context) {
       std::make_shared<Article>("EPI", "EPI001", 6, 5, 40, 6, 3.5,
                                 QStringLiteral("Lunettes de protection")),
   };
-  for (const auto& a : articles) co_await box->put(vessa::Key(a->codeArticle.toStdString()), a);
+  for (const auto& a : articles) co_await stock.put(a->codeArticle, a);
 }
 
 QCoro::Task<void> showArticlesToOrder(ScreenshotContext& context) {

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Ornavel
 import Ornavel.Components
+import Ornavel.ScreenSupport
 import Ornavel.Collaborateurs
 
 // Every collaborator in the register's own order. The add button opens an

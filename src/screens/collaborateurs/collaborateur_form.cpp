@@ -4,7 +4,6 @@
 
 #include "detached_write.h"
 #include "role.h"
-#include "vessa/box.h"
 
 CollaborateurForm::CollaborateurForm(QObject* parent) : QObject(parent) {}
 
@@ -45,10 +44,10 @@ void CollaborateurForm::componentComplete() {
 void CollaborateurForm::load() {
   // From QML, wait until every initial property is set, whatever their order.
   if (constructing_ || loaded_ || key_ < 0 || !service_) return;
-  const auto& box = service_->collaborateursBox();
-  if (!box || !box->isOpen()) return;
+  const auto& collaborateurs = service_->collaborateurRegister();
+  if (!collaborateurs.isOpen()) return;
   loaded_ = true;
-  record_ = box->get(vessa::Key(int64_t(key_)));
+  record_ = collaborateurs.get(key_);
   if (!record_) return;  // gone: the form adds a new collaborator
   prenom_ = record_->prenom;
   nom_ = record_->nom;

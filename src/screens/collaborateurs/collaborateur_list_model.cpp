@@ -2,8 +2,6 @@
 
 #include <QHash>
 
-#include "vessa/box.h"
-
 CollaborateurListModel::CollaborateurListModel(QObject* parent) : ServiceListModel(parent) {}
 
 CollaborateurListModel::~CollaborateurListModel() = default;
@@ -44,7 +42,7 @@ QHash<int, QByteArray> CollaborateurListModel::roleNames() const {
 }
 
 void CollaborateurListModel::refresh() {
-  watchBox(openBox(&VessaService::collaborateursBox));
+  watchRegister(openRegister(&VessaService::collaborateurRegister));
   applyRows(rows_, readRows(), [](const Row& r) { return r.id; }, [](const Row& a, const Row& b) {
     return a.prenom == b.prenom && a.nom == b.nom && a.fonction == b.fonction;
   });
@@ -57,20 +55,21 @@ void CollaborateurListModel::deleteCollaborateur(qint64 key) {
 
 std::vector<CollaborateurListModel::Row> CollaborateurListModel::readRows() const {
   std::vector<Row> rows;
-  const auto* box = openBox(&VessaService::collaborateursBox);
-  if (!box) return rows;
-  const auto values = box->values();
+  const auto* collaborateurs = openRegister(&VessaService::collaborateurRegister);
+  if (!collaborateurs) return rows;
+  const auto values = collaborateurs->all();
   rows.reserve(values.size());
   for (const auto& c : values) {
-    if (!c || !c->key()) continue;
+    if (!c) continue;
+    const auto key = collaborateurs->keyOf(*c);
+    if (!key) continue;
     Row row;
-    const vessa::Key key = *c->key();
-    if (key.isInt()) {
-      row.key = key.asInt();
+    if (key->isNumber()) {
+      row.key = key->number();
       row.id = QString::number(row.key);
     } else {
       // Not written by this application; shown, but it cannot be opened.
-      row.id = QStringLiteral("s:") + QString::fromStdString(key.asString());
+      row.id = QStringLiteral("s:") + key->text();
     }
     row.prenom = c->prenom;
     row.nom = c->nom;

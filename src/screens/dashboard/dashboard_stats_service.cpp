@@ -1,5 +1,5 @@
 // DashboardStats bound to the data service: every notification rebuilds the
-// figures from the three boxes the dashboard reads.
+// figures from the three registers the dashboard reads.
 
 #include "dashboard_stats.h"
 
@@ -23,22 +23,17 @@ void DashboardStats::rebuild() {
 
 DashboardFigures DashboardStats::computeFigures(const VessaService& service) {
   DashboardFiguresBuilder builder;
-  // A box the service has not opened yet (start-up) or has closed (shutdown)
-  // simply counts as empty.
-  const auto usable = [](const auto& box) { return box && box->isOpen(); };
-  if (usable(service.equipementsBox())) {
+  // A register the service has not opened yet (start-up) or has closed
+  // (shutdown) simply counts as empty.
+  if (service.equipementRegister().isOpen()) {
     // One reading of the clock; each anniversary worked out once.
     MaintenanceCalendar states(Clock::now());
-    for (const auto& equipement : service.equipementsBox()->values())
+    for (const auto& equipement : service.equipementRegister().all())
       if (equipement) builder.addEquipement(equipement->type, states.of(equipement->dateMiseEnService).status);
   }
-  if (usable(service.interventionsBox())) {
-    for (const auto& intervention : service.interventionsBox()->values())
-      if (intervention) builder.addIntervention(intervention->cout);
-  }
-  if (usable(service.pannesBox())) {
-    for (const auto& panne : service.pannesBox()->values())
-      if (panne) builder.addPanne();
-  }
+  for (const auto& intervention : service.interventionRegister().all())
+    if (intervention) builder.addIntervention(intervention->cout);
+  for (const auto& panne : service.panneRegister().all())
+    if (panne) builder.addPanne();
   return builder.result();
 }

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Ornavel
 import Ornavel.Components
+import Ornavel.ScreenSupport
 import Ornavel.Equipements
 
 // The equipment register: one card per record, up to date first, then soon,

@@ -9,9 +9,9 @@
 
 namespace {
 
-template <class Box>
-bool usable(const Box& box) {
-  return box && box->isOpen();
+template <class E>
+bool usable(const RecordRegister<E>& reg) {
+  return reg.isOpen();
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ QString EquipementDetail::deleteMessage() const {
 
 void EquipementDetail::refresh() {
   std::shared_ptr<Equipement> equipement;
-  if (service_ && usable(service_->equipementsBox()) && !equipementId_.isEmpty())
+  if (service_ && usable(service_->equipementRegister()) && !equipementId_.isEmpty())
     equipement = service_->getEquipementById(equipementId_);
   equipement_ = equipement;
   if (equipement_) {
@@ -86,10 +86,10 @@ void EquipementDetail::refresh() {
   }
 
   // Histories of a record that is gone are not shown, even if some remain.
-  interventions_->setRecords(equipement_ && usable(service_->interventionsBox())
+  interventions_->setRecords(equipement_ && usable(service_->interventionRegister())
                                  ? service_->getInterventionsForEquipement(equipementId_)
                                  : std::vector<std::shared_ptr<Intervention>>{});
-  pannes_->setRecords(equipement_ && usable(service_->pannesBox())
+  pannes_->setRecords(equipement_ && usable(service_->panneRegister())
                           ? service_->getPannesForEquipement(equipementId_)
                           : std::vector<std::shared_ptr<Panne>>{});
   emit detailChanged();

@@ -45,11 +45,11 @@ void EquipementForm::componentComplete() {
 void EquipementForm::loadRecord() {
   // From QML, wait until every initial property is set, whatever their order.
   if (loaded_ || constructing_ || !service_ || equipementId_.isEmpty()) return;
-  const auto& box = service_->equipementsBox();
-  if (!box || !box->isOpen()) return;
+  const auto& equipements = service_->equipementRegister();
+  if (!equipements.isOpen()) return;
   loaded_ = true;
   // A record gone meanwhile: the form saves a new one under the same id.
-  const auto equipement = service_->getEquipementById(equipementId_);
+  const auto equipement = equipements.get(equipementId_);
   if (!equipement) return;
   setNom(equipement->nom);
   setType(equipement->type);

@@ -5,7 +5,6 @@
 #include "french_format.h"
 #include "maintenance_calendar.h"
 #include "maintenance_view.h"
-#include "vessa/box.h"
 
 EquipementListModel::EquipementListModel(QObject* parent) : ServiceListModel(parent) {}
 
@@ -45,15 +44,15 @@ QHash<int, QByteArray> EquipementListModel::roleNames() const {
 }
 
 void EquipementListModel::refresh() {
-  watchBox(openBox(&VessaService::equipementsBox));
+  watchRegister(openRegister(&VessaService::equipementRegister));
   applyRows(rows_, readRows(), [](const Row& r) { return r.equipement->id; }, &sameContent);
 }
 
 std::vector<EquipementListModel::Row> EquipementListModel::readRows() const {
   std::vector<Row> rows;
-  const auto* equipements = openBox(&VessaService::equipementsBox);
+  const auto* equipements = openRegister(&VessaService::equipementRegister);
   if (!equipements) return rows;
-  const auto values = equipements->values();
+  const auto values = equipements->all();
   rows.reserve(values.size());
   MaintenanceCalendar calendar;
   for (const auto& equipement : values) {

@@ -182,11 +182,10 @@ QString ReliabilityFigures::definitionsText() {
 void ReliabilityFigures::refresh() {
   breakdowns_.clear();
   commissioning_ = {};
-  const auto usable = [](const auto& box) { return box && box->isOpen(); };
-  if (service_ && !equipementId_.isEmpty() && usable(service_->equipementsBox())) {
-    if (const auto equipement = service_->getEquipementById(equipementId_)) {
+  if (service_ && !equipementId_.isEmpty() && service_->equipementRegister().isOpen()) {
+    if (const auto equipement = service_->equipementRegister().get(equipementId_)) {
       commissioning_ = equipement->dateMiseEnService;
-      if (usable(service_->pannesBox())) {
+      if (service_->panneRegister().isOpen()) {
         const auto pannes = service_->getPannesForEquipement(equipementId_);
         breakdowns_.reserve(pannes.size());
         for (const auto& p : pannes) breakdowns_.push_back({p->datePanne, p->dateReparation});

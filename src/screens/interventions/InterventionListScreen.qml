@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Ornavel
 import Ornavel.Components
+import Ornavel.ScreenSupport
 import Ornavel.Interventions
 
 // Every intervention, latest start first. The add button opens an empty

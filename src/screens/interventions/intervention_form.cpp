@@ -61,12 +61,12 @@ void InterventionForm::componentComplete() {
 void InterventionForm::load() {
   // From QML, wait until every initial property is set.
   if (constructing_ || !service_ || choicesLoaded_) return;
-  const auto& equipements = service_->equipementsBox();
-  if (!equipements || !equipements->isOpen()) return;
+  const auto& equipements = service_->equipementRegister();
+  if (!equipements.isOpen()) return;
   // Equipment added while the form is open is not offered: the choices are
   // those of this moment.
   choicesLoaded_ = true;
-  for (const auto& e : equipements->values()) {
+  for (const auto& e : equipements.all()) {
     if (!e) continue;
     choices_.append(QVariantMap{{QStringLiteral("id"), e->id}, {QStringLiteral("nom"), e->nom}});
   }

@@ -6,7 +6,6 @@
 
 #include "french_format.h"
 #include "local_sort_key.h"
-#include "vessa/box.h"
 
 InterventionListModel::InterventionListModel(QObject* parent) : ServiceListModel(parent) {}
 
@@ -52,7 +51,7 @@ QHash<int, QByteArray> InterventionListModel::roleNames() const {
 }
 
 void InterventionListModel::refresh() {
-  watchBox(openBox(&VessaService::interventionsBox));
+  watchRegister(openRegister(&VessaService::interventionRegister));
   std::vector<Row> next = readRows();
   // A renamed or deleted piece of equipment changes the titles of its rows.
   const QSet<QString> moved = takeMovedEquipementNames();
@@ -80,12 +79,12 @@ void InterventionListModel::deleteIntervention(const QString& id) {
 
 std::vector<InterventionListModel::Row> InterventionListModel::readRows() const {
   std::vector<Row> rows;
-  const auto* interventions = openBox(&VessaService::interventionsBox);
+  const auto* interventions = openRegister(&VessaService::interventionRegister);
   if (!interventions) return rows;
 
   // Sorted through plain numbers: comparing date-times costs more than the
   // rest of the rebuild.
-  auto sorted = list_order::latestFirst(interventions->values(),
+  auto sorted = list_order::latestFirst(interventions->all(),
                                         [](const Intervention& r) { return r.dateDebut; });
   rows.reserve(sorted.size());
   for (auto& record : sorted) rows.push_back(Row{std::move(record)});
@@ -93,7 +92,7 @@ std::vector<InterventionListModel::Row> InterventionListModel::readRows() const 
 }
 
 bool InterventionListModel::sameContent(const Row& a, const Row& b) {
-  // An untouched record is the very same object in the box.
+  // An untouched record is the very same object in the register.
   if (a.intervention == b.intervention) return true;
   const Intervention& x = *a.intervention;
   const Intervention& y = *b.intervention;

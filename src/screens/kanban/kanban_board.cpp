@@ -6,13 +6,6 @@
 
 #include "french_format.h"
 #include "user_message.h"
-#include "vessa/box.h"
-
-namespace {
-
-vessa::Key keyOf(const QString& id) { return vessa::Key(id.toStdString()); }
-
-}  // namespace
 
 // ---- KanbanColumnModel ----
 
@@ -97,58 +90,34 @@ QString KanbanBoard::movedText(const QString& title, KanbanStatus status) {
          kanbanStatusName(status);
 }
 
-KanbanBoard::KanbanBoard(QObject* parent) : QObject(parent) {
+KanbanBoard::KanbanBoard(QObject* parent) : ServiceListModel(parent) {
   for (KanbanStatus status : kAllKanbanStatuses)
     columns_[size_t(status)] = new KanbanColumnModel(status, this);
 }
 
 KanbanBoard::~KanbanBoard() = default;
 
-void KanbanBoard::setService(VessaService* service) {
-  if (service == service_) return;
-  disconnect(serviceConnection_);
-  service_ = service;
-  // The service notifies after init and after each kanban change; the box's
-  // own events cover writes made past the service.
-  if (service_)
-    serviceConnection_ =
-        connect(service_, &VessaService::changed, this, &KanbanBoard::scheduleRebuild);
-  emit serviceChanged();
-  rebuild();
+int KanbanBoard::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(columns_.size());
 }
 
-void KanbanBoard::setMessages(MessageQueue* messages) {
-  if (messages == messages_) return;
-  messages_ = messages;
-  emit messagesChanged();
+QVariant KanbanBoard::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
+      role != ColumnRole)
+    return {};
+  return QVariant::fromValue<QObject*>(columns_[size_t(index.row())]);
 }
 
-void KanbanBoard::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  QMetaObject::invokeMethod(this, &KanbanBoard::rebuild, Qt::QueuedConnection);
-}
+QHash<int, QByteArray> KanbanBoard::roleNames() const { return {{ColumnRole, "column"}}; }
 
-void KanbanBoard::watchBox() {
-  vessa::BoxBase* box = nullptr;
-  if (service_ && service_->kanbanTasksBox() && service_->kanbanTasksBox()->isOpen())
-    box = service_->kanbanTasksBox().get();
-  if (box == watchedBox_ && boxConnection_) return;
-  disconnect(boxConnection_);
-  watchedBox_ = box;
-  if (box)
-    boxConnection_ = connect(box->listenable(), &vessa::BoxListenable::changed, this,
-                             &KanbanBoard::scheduleRebuild);
-}
-
-void KanbanBoard::rebuild() {
-  rebuildPending_ = false;
-  watchBox();
+void KanbanBoard::refresh() {
+  auto* tasks = openRegister(&VessaService::kanbanTaskRegister);
+  watchRegister(tasks);
   std::array<std::vector<std::shared_ptr<KanbanTask>>, 3> split;
-  // Before the service has opened its boxes, and after it closed them, the
-  // board reads as empty.
-  if (watchedBox_) {
-    for (auto& task : service_->kanbanTasks()) {
+  // Before the service has opened its registers, and after it closed them,
+  // the board reads as empty.
+  if (tasks) {
+    for (auto& task : tasks->all()) {
       if (!task) continue;
       split[size_t(task->status)].push_back(std::move(task));
     }
@@ -170,8 +139,8 @@ QCoro::Task<void> watchMove(QCoro::Task<void> write, QPointer<KanbanBoard> board
     error = std::current_exception();
   }
   qWarning().noquote() << "Detached write failed:" << ornavel::technicalText(error);
-  // The engine has put the file's task back into the box: show it there now,
-  // before the box's events arrive.
+  // The register holds the stored task again: show it there now, before its
+  // announced change arrives.
   if (board) board->rebuild();
   if (messages) {
     if (messages->showing() && messages->current() == movedText) messages->clear();
@@ -184,14 +153,15 @@ QCoro::Task<void> watchMove(QCoro::Task<void> write, QPointer<KanbanBoard> board
 
 bool KanbanBoard::moveTask(const QString& taskId, int targetStatus) {
   if (targetStatus < 0 || targetStatus >= int(kAllKanbanStatuses.size())) return false;
-  if (!watchedBox_ || !service_) return false;
-  const auto task = service_->kanbanTasksBox()->get(keyOf(taskId));
+  const auto* tasks = openRegister(&VessaService::kanbanTaskRegister);
+  if (!tasks) return false;
+  const auto task = tasks->get(taskId);
   const auto status = KanbanStatus(targetStatus);
   if (!task || task->status == status) return false;
 
   const QString text = movedText(task->title, status);
-  if (messages_) messages_->show(text);
-  [[maybe_unused]] auto running = watchMove(service_->updateKanbanTaskStatus(taskId, status),
-                                            this, messages_, text, taskId);
+  if (messages()) messages()->show(text);
+  [[maybe_unused]] auto running = watchMove(service()->updateKanbanTaskStatus(taskId, status),
+                                            this, messages(), text, taskId);
   return true;
 }

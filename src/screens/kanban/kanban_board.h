@@ -1,8 +1,8 @@
 #pragma once
 // The kanban board: three columns, one per status, each listing its tasks in
-// the box's key order. The columns follow the kanban box's change events: a
-// burst of events gives one pass that moves every column to what the box
-// holds with row-level signals, so a moved task is one removal in its old
+// the register's key order. The columns follow the kanban register's changes:
+// a burst of changes gives one pass that moves every column to what the
+// register holds with row-level signals, so a moved task is one removal in its old
 // column and one insertion in its new one (a view animates one card).
 
 #include <QColor>
@@ -19,11 +19,8 @@
 #include "kanban_task.h"
 #include "message_queue.h"
 #include "record_list_model.h"
+#include "service_list_model.h"
 #include "vessa_service.h"
-
-namespace vessa {
-class BoxBase;
-}
 
 class KanbanColumnModel : public RecordListModel {
   Q_OBJECT
@@ -86,12 +83,12 @@ class KanbanColumnModel : public RecordListModel {
   std::vector<Row> rows_;
 };
 
-class KanbanBoard : public QObject {
+// The board is a list of its three columns (role "column"), fed like every
+// list of the screens: it rebuilds after the service's notifications and the
+// kanban register's announced changes, one pass per burst.
+class KanbanBoard : public ServiceListModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
-  // Where moves and failed writes are told to the user (`Messages`).
-  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
   Q_PROPERTY(KanbanColumnModel* todo READ todo CONSTANT)
   Q_PROPERTY(KanbanColumnModel* inProgress READ inProgress CONSTANT)
   Q_PROPERTY(KanbanColumnModel* done READ done CONSTANT)
@@ -103,13 +100,14 @@ class KanbanBoard : public QObject {
   // "Tâche \"<title>\" déplacée vers <todo|inProgress|done>".
   static QString movedText(const QString& title, KanbanStatus status);
 
+  enum Role { ColumnRole = Qt::UserRole + 1 };
+
   explicit KanbanBoard(QObject* parent = nullptr);
   ~KanbanBoard() override;
 
-  VessaService* service() const { return service_; }
-  void setService(VessaService* service);
-  MessageQueue* messages() const { return messages_; }
-  void setMessages(MessageQueue* messages);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
 
   KanbanColumnModel* todo() const { return columns_[0]; }
   KanbanColumnModel* inProgress() const { return columns_[1]; }
@@ -120,28 +118,17 @@ class KanbanBoard : public QObject {
   // Moves the task to the column of `targetStatus` (a KanbanStatus
   // position): the write starts without waiting and the move is told. A task
   // already there, an unknown task or status writes nothing and returns
-  // false. If the write fails, the box holds the file's task again, its card
-  // goes back and the user reads moveFailedText().
+  // false. If the write fails, the register holds the stored task again, its
+  // card goes back and the user reads moveFailedText().
   Q_INVOKABLE bool moveTask(const QString& taskId, int targetStatus);
 
-  // Reads the box into the three columns now.
-  Q_INVOKABLE void rebuild();
-
  signals:
-  void serviceChanged();
-  void messagesChanged();
   // A move's write has failed (after the card went back).
   void moveFailed(const QString& taskId);
 
  private:
-  void scheduleRebuild();
-  void watchBox();
+  // Reads the register into the three columns.
+  void refresh() override;
 
-  QPointer<VessaService> service_;
-  QPointer<MessageQueue> messages_;
-  QMetaObject::Connection serviceConnection_;
-  vessa::BoxBase* watchedBox_ = nullptr;
-  QMetaObject::Connection boxConnection_;
-  bool rebuildPending_ = false;
   std::array<KanbanColumnModel*, 3> columns_{};
 };

@@ -6,15 +6,12 @@
 #include "clock.h"
 #include "detached_write.h"
 #include "french_format.h"
-#include "vessa/box.h"
 
 namespace {
 
 std::shared_ptr<KanbanTask> storedTask(VessaService* service, const QString& id) {
   if (!service || id.isEmpty()) return nullptr;
-  const auto& box = service->kanbanTasksBox();
-  if (!box || !box->isOpen()) return nullptr;
-  return box->get(vessa::Key(id.toStdString()));
+  return service->kanbanTaskRegister().get(id);
 }
 
 }  // namespace

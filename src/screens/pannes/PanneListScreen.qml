@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Ornavel
 import Ornavel.Components
+import Ornavel.ScreenSupport
 import Ornavel.Pannes
 
 // Every breakdown, newest first. The add button opens an empty form; a card

@@ -60,8 +60,8 @@ void PanneForm::componentComplete() {
 void PanneForm::load() {
   // From QML, wait until every initial property is set, whatever their order.
   if (constructing_ || !service_) return;
-  const auto& equipements = service_->equipementsBox();
-  if (!equipements || !equipements->isOpen()) return;
+  const auto& equipements = service_->equipementRegister();
+  if (!equipements.isOpen()) return;
 
   // Equipment added while the form is open is not offered: the choices are
   // those of this moment.
@@ -69,7 +69,7 @@ void PanneForm::load() {
   if (!choicesLoaded_) {
     choicesLoaded_ = true;
     choicesChanging = true;
-    for (const auto& e : equipements->values()) {
+    for (const auto& e : equipements.all()) {
       if (!e) continue;
       choices_.append(
           QVariantMap{{QStringLiteral("id"), e->id}, {QStringLiteral("nom"), e->nom}});
@@ -79,9 +79,7 @@ void PanneForm::load() {
   if (editMode() && !recordLoaded_) {
     recordLoaded_ = true;
     // A breakdown gone meanwhile: the form saves a new one under the same id.
-    const auto& box = service_->pannesBox();
-    if (const auto panne =
-            box && box->isOpen() ? box->get(vessa::Key(panneId_.toStdString())) : nullptr) {
+    if (const auto panne = service_->panneRegister().get(panneId_)) {
       equipementId_ = panne->equipementId;
       cause_ = panne->cause;
       datePanne_ = panne->datePanne;

@@ -6,7 +6,6 @@
 
 #include "french_format.h"
 #include "local_sort_key.h"
-#include "vessa/box.h"
 
 PanneListModel::PanneListModel(QObject* parent) : ServiceListModel(parent) {}
 
@@ -49,7 +48,7 @@ QHash<int, QByteArray> PanneListModel::roleNames() const {
 }
 
 void PanneListModel::refresh() {
-  watchBox(openBox(&VessaService::pannesBox));
+  watchRegister(openRegister(&VessaService::panneRegister));
   // A renamed or deleted piece of equipment changes the subtitles of its rows.
   const QSet<QString> moved = takeMovedEquipementNames();
   applyRows(
@@ -66,20 +65,20 @@ void PanneListModel::deletePanne(const QString& id) {
 
 std::vector<PanneListModel::Row> PanneListModel::readRows() const {
   std::vector<Row> rows;
-  const auto* pannes = openBox(&VessaService::pannesBox);
+  const auto* pannes = openRegister(&VessaService::panneRegister);
   if (!pannes) return rows;
 
   // Sorted through plain numbers: comparing date-times costs more than the
   // rest of the rebuild.
   auto sorted =
-      list_order::latestFirst(pannes->values(), [](const Panne& r) { return r.datePanne; });
+      list_order::latestFirst(pannes->all(), [](const Panne& r) { return r.datePanne; });
   rows.reserve(sorted.size());
   for (auto& record : sorted) rows.push_back(Row{std::move(record)});
   return rows;
 }
 
 bool PanneListModel::sameContent(const Row& a, const Row& b) {
-  // An untouched record is the very same object in the box.
+  // An untouched record is the very same object in the register.
   if (a.panne == b.panne) return true;
   const Panne& x = *a.panne;
   const Panne& y = *b.panne;

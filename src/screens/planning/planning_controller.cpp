@@ -8,18 +8,17 @@
 
 #include "clock.h"
 #include "pdf_generator.h"
-#include "vessa/box.h"
 
 namespace {
 
 std::vector<std::shared_ptr<Collaborateur>> collaborateursOf(const VessaService* service) {
-  if (!service || !service->collaborateursBox() || !service->collaborateursBox()->isOpen()) return {};
-  return service->collaborateursBox()->values();
+  return service ? service->collaborateurRegister().all()
+                 : std::vector<std::shared_ptr<Collaborateur>>{};
 }
 
 std::vector<std::shared_ptr<Reservation>> reservationsOf(const VessaService* service) {
-  if (!service || !service->reservationsBox() || !service->reservationsBox()->isOpen()) return {};
-  return service->reservationsBox()->values();
+  return service ? service->reservationRegister().all()
+                 : std::vector<std::shared_ptr<Reservation>>{};
 }
 
 bool sameEntries(const QList<CalendarEntry>& a, const QList<CalendarEntry>& b) {
@@ -34,7 +33,7 @@ bool sameEntries(const QList<CalendarEntry>& a, const QList<CalendarEntry>& b) {
   return true;
 }
 
-QString keyText(const vessa::VessaObject& record, size_t position) {
+QString keyText(const Reservation& record, size_t position) {
   const auto key = record.key();
   if (key && key->isInt()) return QString::number(key->asInt());
   return QStringLiteral("#") + QString::number(position);
@@ -143,8 +142,7 @@ void PlanningController::formSaved() {
   // A write done on this thread has already ended, and notified, before the
   // form closed; only one still under way is waited for, so that a later
   // notification of someone else's write is not taken for it.
-  const auto& box = service_ ? service_->reservationsBox() : nullptr;
-  writePending_ = box && box->isOpen() && box->keystore().pendingTransactions() > 0;
+  writePending_ = service_ && service_->reservationRegister().hasPendingWrites();
 }
 
 void PlanningController::onServiceNotified() {
@@ -188,7 +186,7 @@ bool PlanningController::printPlanning() {
   printJob_ = new PrintJob(this);
   printJob_->setDocumentName(PdfGenerator::reservationsDocumentName(Clock::now().date()));
   printJob_->run(PdfGenerator::generateReservationsPdf(
-      std::move(reservations), service_->collaborateursBox(), printJob_->progressReporter()));
+      std::move(reservations), &service_->collaborateurRegister(), printJob_->progressReporter()));
   emit printJobChanged();
   return true;
 }

@@ -4,17 +4,17 @@
 
 #include <memory>
 
-#include "vessa/box.h"
 #include "vessa_service.h"
 
 namespace planning_sample {
 
 QCoro::Task<void> addSampleWeek(VessaService& service, QDate monday) {
-  const auto& box = service.reservationsBox();
-  if (!box || !box->isOpen() || !box->isEmpty()) co_return;
+  const auto& reservations = service.reservationRegister();
+  if (!reservations.isOpen() || reservations.count() > 0) co_return;
+  const auto& collaborateurs = service.collaborateurRegister();
   QList<int64_t> staff;
-  for (const auto& c : service.collaborateursBox()->values())
-    if (c->key() && c->key()->isInt()) staff << c->key()->asInt();
+  for (const auto& c : collaborateurs.all())
+    if (const auto key = collaborateurs.keyOf(*c); key && key->isNumber()) staff << key->number();
   const auto who = [&staff](std::initializer_list<int> positions) {
     QList<int64_t> keys;
     for (int p : positions) keys << (p < staff.size() ? staff[p] : 9999);

@@ -5,7 +5,6 @@
 
 #include "clock.h"
 #include "detached_write.h"
-#include "vessa/box.h"
 
 namespace {
 
@@ -94,17 +93,17 @@ void ReservationForm::componentComplete() {
 void ReservationForm::load() {
   // From QML, wait until every initial property is set, whatever their order.
   if (constructing_ || !service_) return;
-  const auto& collaborateurs = service_->collaborateursBox();
-  const auto& reservations = service_->reservationsBox();
-  if (!collaborateurs || !collaborateurs->isOpen() || !reservations || !reservations->isOpen())
-    return;
+  const auto& collaborateurs = service_->collaborateurRegister();
+  const auto& reservations = service_->reservationRegister();
+  if (!collaborateurs.isOpen() || !reservations.isOpen()) return;
 
   // Collaborators added while the form is open are not offered.
   if (!choicesLoaded_) {
     choicesLoaded_ = true;
-    for (const auto& c : collaborateurs->values()) {
-      if (!c || !c->key()) continue;
-      choices_.append(QVariantMap{{QStringLiteral("key"), qint64(c->key()->asInt())},
+    for (const auto& c : collaborateurs.all()) {
+      const auto key = c ? collaborateurs.keyOf(*c) : std::nullopt;
+      if (!key || !key->isNumber()) continue;
+      choices_.append(QVariantMap{{QStringLiteral("key"), key->number()},
                                   {QStringLiteral("name"), c->nomComplet()}});
     }
     emit choicesChanged();
@@ -112,7 +111,7 @@ void ReservationForm::load() {
 
   if (key_ < 0 || recordLoaded_) return;
   recordLoaded_ = true;
-  record_ = reservations->get(vessa::Key(int64_t(key_)));
+  record_ = reservations.get(qint64(key_));
   if (!record_) return;  // gone: the form makes a new reservation
   subject_ = record_->subject;
   colorValue_ = record_->colorValue;

@@ -60,26 +60,24 @@ void ShopController::setStatus(Status status) {
 void ShopController::start() {
   if (started_) return;
   started_ = true;
-  [[maybe_unused]] auto request = openArticlesBox();
+  [[maybe_unused]] auto request = openArticles();
 }
 
-QCoro::Task<void> ShopController::openArticlesBox() {
-  QPointer<ShopController> self(this);
-  std::shared_ptr<vessa::Box<Article>> box;
-  try {
-    // The data service opened the box already: the engine hands it over.
-    if (service_) box = co_await service_->engine().openBox<Article>(VessaService::kArticlesBox);
-  } catch (...) {
+QCoro::Task<void> ShopController::openArticles() {
+  // The data service opens the articles register when it starts; the shop
+  // finds it open, or tells that it is not.
+  RecordRegister<Article>* articles = service_ ? &service_->articleRegister() : nullptr;
+  if (articles && !articles->isOpen()) {
     qWarning().noquote() << "ShopController: the articles box did not open:"
-                         << ornavel::technicalText(std::current_exception());
+                         << "the data service has not opened its registers.";
+    articles = nullptr;
   }
-  if (!self) co_return;
-  if (!box || !box->isOpen()) {
+  if (!articles) {
     setStatus(Status::Failed);
     co_return;
   }
-  box_ = box;
-  table_->setBox(box_);
+  articles_ = articles;
+  table_->setRegister(articles);
   setStatus(Status::Ready);
 }
 
@@ -110,17 +108,17 @@ QCoro::Task<void> ShopController::watchWrite(QCoro::Task<void> write, QString su
 
 bool ShopController::addArticle() {
   if (!entryForm_->validate()) return false;
-  if (!box_ || !box_->isOpen()) {
+  if (!articles_ || !articles_->isOpen()) {
     show(QStringLiteral("L'article n'a pas été ajouté : les données ne sont pas ouvertes."));
     return false;
   }
   auto article = std::make_shared<Article>(entryForm_->toArticle());
-  auto added = [](std::shared_ptr<vessa::Box<Article>> box,
-                  std::shared_ptr<Article> value) -> QCoro::Task<void> {
-    co_await box->add(std::move(value));
+  auto added = [](QCoro::Task<RecordKey> write) -> QCoro::Task<void> {
+    co_await std::move(write);
   };
   [[maybe_unused]] auto write =
-      watchWrite(added(box_, std::move(article)), QStringLiteral("Article ajouté avec succès!"),
+      watchWrite(added(articles_->add(std::move(article))),
+                 QStringLiteral("Article ajouté avec succès!"),
                  QStringLiteral("L'article n'a pas été ajouté."));
   entryForm_->clear();
   return true;
@@ -151,12 +149,8 @@ int ShopController::searchArticle(const QString& text) {
 void ShopController::clearHighlight() { table_->setHighlightedCode(std::nullopt); }
 
 std::shared_ptr<Article> ShopController::articleOf(const QVariant& key) const {
-  if (!box_ || !box_->isOpen() || !key.isValid()) return nullptr;
-  if (key.typeId() == QMetaType::QString)
-    return box_->get(vessa::Key(key.toString().toStdString()));
-  bool ok = false;
-  const qlonglong number = key.toLongLong(&ok);
-  return ok ? box_->get(vessa::Key(int64_t(number))) : nullptr;
+  const auto recordKey = RecordKey::fromVariant(key);
+  return articles_ && recordKey ? articles_->get(*recordKey) : nullptr;
 }
 
 QString ShopController::codeOf(const QVariant& key) const {
@@ -171,28 +165,27 @@ QString ShopController::deleteQuestion(const QVariant& key) const {
 
 bool ShopController::beginEdit(const QVariant& key) {
   editing_ = articleOf(key);
-  if (!editing_) return false;
+  if (!editing_ || !articles_) return false;
   editForm_->load(*editing_);
   return true;
 }
 
 bool ShopController::saveEdit() {
   if (!editForm_->validate()) return false;
-  if (!editing_) return false;
+  if (!editing_ || !articles_) return false;
   std::shared_ptr<Article> article = std::move(editing_);
   editing_.reset();
   // The stored record itself changes, then saves itself. Its values before,
   // in case the engine cannot put the file's copy back.
   const Article before = *article;
   editForm_->applyTo(*article);
-  std::weak_ptr<vessa::Box<Article>> box = box_;
-  auto undo = [article, before, box] {
-    // When the write failed the engine puts the record read from the file
-    // back under the key. If it refused the save before touching the key
-    // (nothing was written), the changed record is still there: undo it.
-    const auto stored = box.lock();
-    const auto key = article->key();
-    if (!stored || !stored->isOpen() || !key || stored->get(*key) != article) return;
+  QPointer<RecordRegister<Article>> articles = articles_;
+  auto undo = [article, before, articles] {
+    // When the write failed the register holds the stored record again under
+    // the key. If the save was refused before the key was touched (nothing
+    // was written), the changed record is still there: undo it.
+    const auto key = articles ? articles->keyOf(*article) : std::nullopt;
+    if (!key || !articles->isOpen() || articles->get(*key) != article) return;
     article->category = before.category;
     article->codeArticle = before.codeArticle;
     article->stockInitial = before.stockInitial;
@@ -202,11 +195,8 @@ bool ShopController::saveEdit() {
     article->prixUnitaire = before.prixUnitaire;
     article->commentaire = before.commentaire;
   };
-  auto saved = [](std::shared_ptr<Article> record) -> QCoro::Task<void> {
-    co_await record->save();
-  };
   [[maybe_unused]] auto write =
-      watchWrite(saved(article), QStringLiteral("Article modifié avec succès!"),
+      watchWrite(articles_->save(article), QStringLiteral("Article modifié avec succès!"),
                  QStringLiteral("La modification n'a pas été enregistrée."), undo);
   // The page shows the new values at once.
   table_->refresh();
@@ -215,12 +205,10 @@ bool ShopController::saveEdit() {
 
 void ShopController::deleteArticle(const QVariant& key) {
   const auto article = articleOf(key);
-  if (!article) return;
-  auto removed = [](std::shared_ptr<Article> record) -> QCoro::Task<void> {
-    co_await record->remove();
-  };
+  const auto stored = article ? articles_->keyOf(*article) : std::nullopt;
+  if (!stored) return;
   [[maybe_unused]] auto write =
-      watchWrite(removed(article), QStringLiteral("Article supprimé avec succès!"),
+      watchWrite(articles_->remove(*stored), QStringLiteral("Article supprimé avec succès!"),
                  QStringLiteral("La suppression n'a pas été enregistrée."));
 }
 

@@ -27,7 +27,7 @@
 #include "article_form.h"
 #include "message_queue.h"
 #include "print_job.h"
-#include "vessa/box.h"
+#include "record_register.h"
 #include "vessa_service.h"
 
 class ShopController : public QObject, public QQmlParserStatus {
@@ -74,17 +74,20 @@ class ShopController : public QObject, public QQmlParserStatus {
   int highlightMs() const { return highlightMs_; }
   void setHighlightMs(int ms);
   QTimer& highlightTimer() { return highlightTimer_; }
-  const std::shared_ptr<vessa::Box<Article>>& box() const { return box_; }
+  // The articles register once the shop is ready; null before, or when it
+  // could not be had.
+  RecordRegister<Article>* articles() const { return articles_; }
   PrintJob* printJob() const { return printJob_; }
   // Tests put a failing generator here.
   void setSheetGenerator(SheetGenerator generator);
 
-  // Asks for the articles box once; done by itself when QML has set the
+  // Asks for the articles register once; done by itself when QML has set the
   // properties, or when a service is given from C++.
   void start();
 
   // Validates the entry form; when it passes, adds the article under the
-  // box's next integer key without waiting, clears the form and returns true.
+  // register's next integer key without waiting, clears the form and returns
+  // true.
   Q_INVOKABLE bool addArticle();
   // Finds the first article in key order whose code contains the trimmed,
   // lower-cased term; highlights it and turns the table to its page. Returns
@@ -120,11 +123,11 @@ class ShopController : public QObject, public QQmlParserStatus {
   void highlightMsChanged();
   void printJobChanged();
   void printRequested(const QVariant& key, const QString& code);
-  // The search turned the table to the page starting at this box position.
+  // The search turned the table to the page starting at this position.
   void turnedToRow(int position);
 
  private:
-  QCoro::Task<void> openArticlesBox();
+  QCoro::Task<void> openArticles();
   // Awaits a write; on success shows successText (when this screen still
   // exists), on failure the reason; then runs `undo` (if any) and re-reads
   // the table.
@@ -139,7 +142,7 @@ class ShopController : public QObject, public QQmlParserStatus {
   Status status_ = Status::Loading;
   bool constructing_ = false;
   bool started_ = false;
-  std::shared_ptr<vessa::Box<Article>> box_;
+  QPointer<RecordRegister<Article>> articles_;
   ArticleDataSource* table_;
   ArticleForm* entryForm_;
   ArticleForm* editForm_;

@@ -126,7 +126,7 @@ class TestShopController : public QObject {
     QVERIFY(shop.loading());
     shop.setService(service_.get());
     QTRY_COMPARE(shop.status(), ShopController::Status::Ready);
-    QCOMPARE(shop.box(), box());
+    QCOMPARE(shop.articles(), &service_->articleRegister());
     QCOMPARE(shop.dataSource()->totalRows(), 3);
   }
 
@@ -143,7 +143,7 @@ class TestShopController : public QObject {
     ShopController shop;
     shop.setService(&notStarted);
     QTRY_VERIFY(shop.failed());
-    QVERIFY(!shop.box());
+    QVERIFY(!shop.articles());
   }
 
   // Added under the next integer key, so first in the table; the form is

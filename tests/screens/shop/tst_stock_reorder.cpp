@@ -110,7 +110,7 @@ class TestStockReorder : public QObject {
     await(box()->add(article("MINI", 2)));
     drainEvents();
     ArticleDataSource source;
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     QCOMPARE(source.reorderCount(), 2);
     QList<int> levels;
     for (int row = 0; row < 3; ++row)
@@ -160,7 +160,7 @@ class TestStockReorder : public QObject {
     fill(articles);
     ArticleDataSource source;
     QAbstractItemModelTester tester(&source);
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     source.setRowsPerPage(rowsPerPage);
     const int all = source.totalRows();
     QSignalSpy toggled(&source, &ArticleDataSource::reorderOnlyChanged);
@@ -186,7 +186,7 @@ class TestStockReorder : public QObject {
   void turningTheFilterOnGoesBackToTheFirstPage() {
     fill(60);
     ArticleDataSource source;
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     source.setPage(3);
     source.setReorderOnly(true);
     QCOMPARE(source.pageIndex(), 0);
@@ -202,7 +202,7 @@ class TestStockReorder : public QObject {
     drainEvents();
     ArticleDataSource source;
     QAbstractItemModelTester tester(&source);
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     QCOMPARE(source.reorderCount(), 0);
     QVERIFY(!source.noneToShow());
     source.setReorderOnly(true);
@@ -220,7 +220,7 @@ class TestStockReorder : public QObject {
     fill(9);  // A000, A003, A006 to order
     ArticleDataSource source;
     QAbstractItemModelTester tester(&source);
-    source.setBox(box());
+    source.setRegister(&session_->service->articleRegister());
     source.setReorderOnly(true);
     QCOMPARE(shownCodes(source), (QStringList{code(0), code(3), code(6)}));
 

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "../services/csv_test_reader.h"
+#include "../../services/csv_test_reader.h"
 #include "clock.h"
 #include "csv_export.h"
 #include "message_queue.h"

@@ -2,8 +2,8 @@
 // The base of the list models fed by the service: the service and message
 // queue a screen hands over, the row count a view binds to, and the
 // rebuild plumbing every such list shares. A rebuild follows the service's
-// notifications and the watched box's own change events, one rebuild per
-// burst; the model reads its box and applies the rows in refresh().
+// notifications and the watched register's announced changes, one rebuild
+// per burst; the model reads its register and applies the rows in refresh().
 
 #include <QtQml/qqmlregistration.h>
 #include <QHash>
@@ -20,11 +20,8 @@
 
 #include "message_queue.h"
 #include "record_list_model.h"
+#include "record_register.h"
 #include "vessa_service.h"
-
-namespace vessa {
-class BoxBase;
-}
 
 class ServiceListModel : public RecordListModel {
   Q_OBJECT
@@ -47,7 +44,7 @@ class ServiceListModel : public RecordListModel {
   int count() const { return rowCount(); }
   bool empty() const { return rowCount() == 0; }
 
-  // Reads the box again now.
+  // Reads the register again now.
   Q_INVOKABLE void rebuild();
 
  signals:
@@ -56,20 +53,21 @@ class ServiceListModel : public RecordListModel {
   void countChanged();
 
  protected:
-  // Reads the box and applies the rows; called by every rebuild.
+  // Reads the register and applies the rows; called by every rebuild.
   virtual void refresh() = 0;
   // One rebuild for a burst of notifications, once the burst is over.
   void scheduleRebuild();
-  // Follows `box`'s change events (none: the box is not open). One
-  // connection per box, not one subscription per rebuild.
-  void watchBox(vessa::BoxBase* box);
-  // The service's box when it is open, else none: before the service has
-  // opened its boxes, and after it closed them, a list reads as empty.
-  template <class Box>
-  Box* openBox(const std::shared_ptr<Box>& (VessaService::*box)() const) const {
+  // Follows the register's announced changes (none: no register). One
+  // connection per register, not one per rebuild.
+  void watchRegister(RegisterSignals* reg);
+  // The service's register when it is open, else none: before the service
+  // has opened its registers, and after it closed them, a list reads as
+  // empty.
+  template <class E>
+  RecordRegister<E>* openRegister(RecordRegister<E>& (VessaService::*reg)() const) const {
     if (!service_) return nullptr;
-    const auto& b = (service_.data()->*box)();
-    return b && b->isOpen() ? b.get() : nullptr;
+    RecordRegister<E>& r = (service_.data()->*reg)();
+    return r.isOpen() ? &r : nullptr;
   }
   // replaceRows, and countChanged when the number of rows moved.
   template <class Row, class IdOf, class SameContent>
@@ -93,8 +91,9 @@ class ServiceListModel : public RecordListModel {
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
   QMetaObject::Connection serviceConnection_;
-  vessa::BoxBase* watchedBox_ = nullptr;
-  QMetaObject::Connection boxConnection_;
+  QPointer<RegisterSignals> watchedRegister_;
+  QMetaObject::Connection changeConnection_;
+  QMetaObject::Connection resetConnection_;
   bool rebuildPending_ = false;
   mutable QHash<QString, std::optional<QString>> equipementNames_;
   std::optional<QString> readEquipementNom(const QString& id) const;

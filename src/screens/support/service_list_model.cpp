@@ -1,7 +1,6 @@
 #include "service_list_model.h"
 
 #include "detached_write.h"
-#include "vessa/box.h"
 
 ServiceListModel::ServiceListModel(QObject* parent) : RecordListModel(parent) {}
 
@@ -36,13 +35,17 @@ void ServiceListModel::scheduleRebuild() {
   QMetaObject::invokeMethod(this, &ServiceListModel::rebuild, Qt::QueuedConnection);
 }
 
-void ServiceListModel::watchBox(vessa::BoxBase* box) {
-  if (box == watchedBox_ && boxConnection_) return;
-  disconnect(boxConnection_);
-  watchedBox_ = box;
-  if (box)
-    boxConnection_ = connect(box->listenable(), &vessa::BoxListenable::changed, this,
-                             &ServiceListModel::scheduleRebuild);
+void ServiceListModel::watchRegister(RegisterSignals* reg) {
+  if (reg == watchedRegister_ && changeConnection_) return;
+  disconnect(changeConnection_);
+  disconnect(resetConnection_);
+  watchedRegister_ = reg;
+  if (reg) {
+    changeConnection_ =
+        connect(reg, &RegisterSignals::changed, this, &ServiceListModel::scheduleRebuild);
+    resetConnection_ =
+        connect(reg, &RegisterSignals::reset, this, &ServiceListModel::scheduleRebuild);
+  }
 }
 
 void ServiceListModel::deleteDetached(QCoro::Task<void> write) {
@@ -51,9 +54,10 @@ void ServiceListModel::deleteDetached(QCoro::Task<void> write) {
 }
 
 std::optional<QString> ServiceListModel::readEquipementNom(const QString& id) const {
-  // The equipment box is keyed by the equipment's id: one lookup, no scan.
-  if (!openBox(&VessaService::equipementsBox)) return std::nullopt;
-  const auto equipement = service_->getEquipementById(id);
+  // The equipment register is keyed by the equipment's id: one lookup, no scan.
+  const auto* equipements = openRegister(&VessaService::equipementRegister);
+  if (!equipements) return std::nullopt;
+  const auto equipement = equipements->get(id);
   return equipement ? std::optional<QString>(equipement->nom) : std::nullopt;
 }
 
