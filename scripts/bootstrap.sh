@@ -35,6 +35,8 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix wine64 doctest-dev
   # the .deb package: dpkg-shlibdeps and the file type check of CPack
   dpkg-dev file
+  # the layering check of the source tree (scripts/check_layers.py)
+  python3
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test: short bounded runs of the fuzz
+# Checks the layers of the source tree, builds the project and runs every
+# test: short bounded runs of the fuzz
 # targets, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the engine's core cross-compiled for Windows and run under Wine, the .deb
 # package installed and started, then the normal build's suite, whose CTest
@@ -12,6 +13,11 @@ bash scripts/bootstrap.sh
 jobs=$(nproc)
 started=$SECONDS
 step() { echo; echo "== $* (at $(( (SECONDS - started) / 60 )) min)"; }
+
+# First and in every mode: a file that reaches a layer it must not stops the
+# run here, named (docs/architecture.md; CTest runs the same check).
+step "the layers of the source tree"
+python3 scripts/check_layers.py
 
 if [ "${ORNAVEL_QUICK:-0}" != "1" ]; then
   step "fuzz the box file scan and the record codecs"
