@@ -287,18 +287,19 @@ class TestRecordRegister : public QObject {
     QTest::addColumn<QStringList>("changed");
     QTest::addColumn<QStringList>("removed");
     const QStringList none;
-    for (const auto& [name, factory] : implementations()) {
-      auto row = [&](const char* write) {
-        return &QTest::newRow(qPrintable(name + ": " + write)) << name << QString(write);
+    for (const auto& implementation : implementations()) {
+      const QString name = implementation.first;
+      const auto row = [&name](const char* write) -> QTestData& {
+        return QTest::newRow(qPrintable(name + ": " + write)) << name << QString(write);
       };
-      *row("put new") << QStringList{"b"} << none << none;
-      *row("put existing") << none << QStringList{"a"} << none;
-      *row("add") << QStringList{"2"} << none << none;
-      *row("save stored") << none << QStringList{"1"} << none;
-      *row("remove") << none << none << QStringList{"a"};
-      *row("remove absent") << none << none << none;
-      *row("put all") << QStringList{"3", "b"} << QStringList{"a"} << none;
-      *row("remove all") << none << none << QStringList{"1", "a"};
+      row("put new") << QStringList{"b"} << none << none;
+      row("put existing") << none << QStringList{"a"} << none;
+      row("add") << QStringList{"2"} << none << none;
+      row("save stored") << none << QStringList{"1"} << none;
+      row("remove") << none << none << QStringList{"a"};
+      row("remove absent") << none << none << none;
+      row("put all") << QStringList{"3", "b"} << QStringList{"a"} << none;
+      row("remove all") << none << none << QStringList{"1", "a"};
     }
   }
   void announcesTheKeys() {
