@@ -87,18 +87,35 @@ Figures median(std::vector<Figures> runs) {
   return m;
 }
 
+// The goal of a workload: SQLite FULL at least this many times the engine's
+// time; 0 for a row without one.
 void row(const char* name, const char* unit, double engine, double worker, double full,
-         double normal) {
-  std::printf("%-31s %11.2f %11.2f %11.2f %11.2f %8.2fx  %s\n", name, engine, worker, full,
-              normal, engine > 0 ? full / engine : 0.0, unit);
+         double normal, double goal = 0) {
+  const double ratio = engine > 0 ? full / engine : 0.0;
+  std::printf("%-31s %11.2f %11.2f %11.2f %11.2f %8.2fx  %-9s", name, engine, worker, full,
+              normal, ratio, unit);
+  if (goal > 0) std::printf(" goal >= %.1fx (%s)", goal, ratio >= goal ? "met" : "missed");
+  std::printf("\n");
+}
+
+// The engine's time against a physical reference, with its goal: at most
+// `goal` times the reference.
+void againstReference(const char* what, double engine, const char* reference, double referenceMs,
+                      double goal) {
+  const double ratio = referenceMs > 0 ? engine / referenceMs : 0.0;
+  std::printf("%s: %.2f ms, %.2fx %s (%.2f ms), goal <= %.1fx (%s)\n", what, engine, ratio,
+              reference, referenceMs, goal, ratio <= goal ? "met" : "missed");
 }
 
 // The engine's memory per entry; SQLite keeps no record in memory.
 void printMemory(const Figures& e) {
-  std::printf("memory per entry (engine): %.0f resident bytes, %.0f beyond the %.0f encoded bytes; "
-              "the record objects alone %.0f, the key index and frames %.0f\n",
-              e.residentPerEntry, e.residentPerEntry - e.encodedPerEntry, e.encodedPerEntry,
-              e.recordsPerEntry, e.residentPerEntry - e.recordsPerEntry);
+  constexpr double kGoalBeyondEncoded = 200;
+  const double beyond = e.residentPerEntry - e.encodedPerEntry;
+  std::printf("memory per entry (engine): %.0f resident bytes, %.0f beyond the %.0f encoded bytes "
+              "(goal <= %.0f, %s); the record objects alone %.0f, the key index and frames %.0f\n",
+              e.residentPerEntry, beyond, e.encodedPerEntry, kGoalBeyondEncoded,
+              beyond <= kGoalBeyondEncoded ? "met" : "missed", e.recordsPerEntry,
+              e.residentPerEntry - e.recordsPerEntry);
 }
 
 }  // namespace
@@ -144,22 +161,24 @@ int main(int argc, char** argv) {
   const Figures n = median(normalRuns);
   QTemporaryDir physicalDir(QDir::currentPath() + "/bench-XXXXXX");
   const PhysicalFigures p = measurePhysical(physicalDir.path().toStdString(), e.sizeBefore);
+  // Copying the live bytes: reading them and writing them to a synced file.
+  const PhysicalFigures live = measurePhysical(physicalDir.path().toStdString(), e.sizeAfter);
 
   std::printf("%lld records of about 100 bytes (an Article record); each side in a fresh "
               "process, median of %d rounds\n",
               (long long)config.records, kRounds);
   std::printf("%-31s %11s %11s %11s %11s %9s\n", "workload", "engine", "eng worker",
               "sqlite FULL", "sqlite NORM", "FULL/eng");
-  row("open and load into objects", "ms", e.loadMs, i.loadMs, s.loadMs, n.loadMs);
+  row("open and load into objects", "ms", e.loadMs, i.loadMs, s.loadMs, n.loadMs, 3.5);
   row("durable single write", "us/write", e.durableWriteUs, i.durableWriteUs, s.durableWriteUs,
-      n.durableWriteUs);
-  row("batch of 1,000 writes", "ms", e.batchMs, i.batchMs, s.batchMs, n.batchMs);
+      n.durableWriteUs, 1.5);
+  row("batch of 1,000 writes", "ms", e.batchMs, i.batchMs, s.batchMs, n.batchMs, 1.5);
   row("read by key (into an object)", "ns/read", e.readByKeyNs, i.readByKeyNs, s.readByKeyNs,
-      n.readByKeyNs);
+      n.readByKeyNs, 40);
   row("read by position", "ns/read", e.readByPositionNs, i.readByPositionNs, s.readByPositionNs,
       n.readByPositionNs);
   row("delete half and compact/VACUUM", "ms", e.deleteHalfCompactMs, i.deleteHalfCompactMs,
-      s.deleteHalfCompactMs, n.deleteHalfCompactMs);
+      s.deleteHalfCompactMs, n.deleteHalfCompactMs, 2);
   row("file size before", "KiB", e.sizeBefore / 1024.0, i.sizeBefore / 1024.0,
       s.sizeBefore / 1024.0, n.sizeBefore / 1024.0);
   row("file size after", "KiB", e.sizeAfter / 1024.0, i.sizeAfter / 1024.0, s.sizeAfter / 1024.0,
@@ -167,6 +186,10 @@ int main(int argc, char** argv) {
   std::printf("physical reference for %.1f MiB: sequential read %.2f ms, sequential write+sync %.2f ms, "
               "100-byte append+fdatasync %.1f us\n",
               e.sizeBefore / 1048576.0, p.readMs, p.writeMs, p.syncUs);
+  againstReference("open and load into objects (engine)", e.loadMs, "a sequential read of the file",
+                   p.readMs, 3);
+  againstReference("delete half and compact (engine)", e.deleteHalfCompactMs,
+                   "copying the live bytes", live.readMs + live.writeMs, 1.5);
   printMemory(e);
   return 0;
 }

@@ -7,7 +7,7 @@ using codec::FieldReader;
 std::shared_ptr<Article> ArticleAdapter::read(vessa::BinaryReader& reader) const {
   const codec::FieldTable table = codec::readFieldTable(reader);
   const FieldReader f(table, "Article");
-  return std::make_shared<Article>(f.text(0, "category"), f.text(1, "codeArticle"),
+  return std::make_shared<Article>(f.sharedText(0, "category"), f.text(1, "codeArticle"),
                                    f.integer(2, "stockInitial"), f.integer(3, "stockMini"),
                                    f.integer(4, "stockMaxi"), f.integer(5, "pointCommande"),
                                    f.real(6, "prixUnitaire"), f.text(7, "commentaire"));

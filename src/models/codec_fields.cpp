@@ -1,5 +1,7 @@
 #include "codec_fields.h"
 
+#include "shared_text_pool.h"
+
 namespace codec {
 
 void FieldTable::set(int number, vessa::Value value) {
@@ -98,6 +100,12 @@ QString FieldReader::text(int number, const char* field) const {
   const vessa::Value& v = present(number, field);
   if (v.kind() != vessa::Value::Kind::String) throw wrongKind(number, field);
   return QString::fromStdString(v.asString());
+}
+
+QString FieldReader::sharedText(int number, const char* field) const {
+  const vessa::Value& v = present(number, field);
+  if (v.kind() != vessa::Value::Kind::String) throw wrongKind(number, field);
+  return SharedTextPool::local().text(v.asString());
 }
 
 QDateTime FieldReader::dateTime(int number, const char* field) const {

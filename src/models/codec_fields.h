@@ -56,6 +56,9 @@ class FieldReader {
 
   // Required fields: missing, null or of another kind raise vessa::TypeError.
   QString text(int number, const char* field) const;
+  // The same, for a text that many records repeat: shared with them
+  // (shared_text_pool.h) rather than a copy per record.
+  QString sharedText(int number, const char* field) const;
   QDateTime dateTime(int number, const char* field) const;
   double real(int number, const char* field) const;
   int64_t integer(int number, const char* field) const;

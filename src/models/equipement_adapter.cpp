@@ -7,7 +7,7 @@ using codec::FieldReader;
 std::shared_ptr<Equipement> EquipementAdapter::read(vessa::BinaryReader& reader) const {
   const codec::FieldTable table = codec::readFieldTable(reader);
   const FieldReader f(table, "Equipement");
-  return std::make_shared<Equipement>(f.text(0, "id"), f.text(1, "nom"), f.text(2, "type"),
+  return std::make_shared<Equipement>(f.text(0, "id"), f.text(1, "nom"), f.sharedText(2, "type"),
                                       f.dateTime(3, "dateMiseEnService"),
                                       f.optionalLinkList(4, "interventions"),
                                       f.optionalLinkList(5, "pannes"));

@@ -8,8 +8,8 @@ std::shared_ptr<Intervention> InterventionAdapter::read(vessa::BinaryReader& rea
   const codec::FieldTable table = codec::readFieldTable(reader);
   const FieldReader f(table, "Intervention");
   return std::make_shared<Intervention>(
-      f.text(0, "id"), f.text(1, "equipementId"), f.dateTime(2, "dateDebut"),
-      f.dateTime(3, "dateFin"), f.text(4, "type"), f.real(5, "cout"), f.integer(6, "duree"),
+      f.text(0, "id"), f.sharedText(1, "equipementId"), f.dateTime(2, "dateDebut"),
+      f.dateTime(3, "dateFin"), f.sharedText(4, "type"), f.real(5, "cout"), f.integer(6, "duree"),
       f.flag(7, "urgente"));
 }
 

@@ -7,7 +7,7 @@ using codec::FieldReader;
 std::shared_ptr<Panne> PanneAdapter::read(vessa::BinaryReader& reader) const {
   const codec::FieldTable table = codec::readFieldTable(reader);
   const FieldReader f(table, "Panne");
-  return std::make_shared<Panne>(f.text(0, "id"), f.text(1, "equipementId"),
+  return std::make_shared<Panne>(f.text(0, "id"), f.sharedText(1, "equipementId"),
                                  f.dateTime(2, "datePanne"),
                                  f.optionalDateTime(3, "dateReparation"), f.text(4, "cause"));
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "register_adapters.h"
+#include "shared_text_pool.h"
 #include "vessa/binary_reader_impl.h"
 #include "vessa/binary_writer_impl.h"
 #include "vessa/type_registry.h"
@@ -312,6 +313,76 @@ class TestCodecs : public QObject {
     QCOMPARE(t->dueDate, local(2025, 1, 2, 3, 4));
     QCOMPARE(t->status, KanbanStatus::inProgress);
     QCOMPARE(t->colorValue, 0x80FF9800u);
+  }
+
+  // Fields that many records repeat are decoded into one shared text; the
+  // records must still read as separate values.
+  void repeatedTextsAreShared_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("article category") << "category";
+    QTest::newRow("equipment type") << "type";
+    QTest::newRow("intervention equipment") << "interventionEquipement";
+    QTest::newRow("intervention type") << "interventionType";
+    QTest::newRow("breakdown equipment") << "panneEquipement";
+  }
+
+  void repeatedTextsAreShared() {
+    QFETCH(QString, field);
+    Codecs codecs;
+    const QString text = QStringLiteral("Réseau d'air comprimé");
+    // The field of one freshly decoded record, read or written through `at`.
+    std::function<QString*(const Value&)> at;
+    std::function<Value()> record;
+    if (field == "category") {
+      record = [&] { return Value(std::make_shared<Article>(text, "A1", 1, 1, 1, 1, 1.0, "c")); };
+      at = [](const Value& v) { return &v.as<Article>()->category; };
+    } else if (field == "type") {
+      record = [&] { return Value(std::make_shared<Equipement>("E1", "n", text, local(2022, 1, 1))); };
+      at = [](const Value& v) { return &v.as<Equipement>()->type; };
+    } else if (field.startsWith("intervention")) {
+      const bool equipment = field == "interventionEquipement";
+      record = [&, equipment] {
+        return Value(std::make_shared<Intervention>("I1", equipment ? text : "E1", local(2024, 1, 1),
+                                                    local(2024, 1, 2), equipment ? "t" : text,
+                                                    1.0, 1, false));
+      };
+      at = [equipment](const Value& v) {
+        auto i = v.as<Intervention>();
+        return equipment ? &i->equipementId : &i->type;
+      };
+    } else {
+      record = [&] {
+        return Value(std::make_shared<Panne>("P1", text, local(2024, 1, 1), std::nullopt, "c"));
+      };
+      at = [](const Value& v) { return &v.as<Panne>()->equipementId; };
+    }
+
+    const QByteArray bytes = codecs.encode(record());
+    const Value first = codecs.decode(bytes);
+    const Value second = codecs.decode(bytes);
+    QCOMPARE(*at(first), text);
+    QVERIFY(at(first)->isSharedWith(*at(second)));
+
+    *at(first) += QStringLiteral(" (nord)");
+    QCOMPARE(*at(second), text);
+    QCOMPARE(*at(codecs.decode(bytes)), text);
+  }
+
+  // The pool starts over when full: texts decoded across that point are
+  // still each their own.
+  void sharedTextsSurviveAFullPool() {
+    Codecs codecs;
+    std::vector<QByteArray> encoded;
+    const int count = int(codec::SharedTextPool::kCapacity) + 10;
+    for (int n = 0; n < count; ++n)
+      encoded.push_back(codecs.encode(Value(std::make_shared<Article>(
+          QStringLiteral("Catégorie %1").arg(n), "A", 1, 1, 1, 1, 1.0, "c"))));
+    std::vector<Value> decoded;
+    for (const QByteArray& bytes : encoded) decoded.push_back(codecs.decode(bytes));
+    QVERIFY(codec::SharedTextPool::local().size() <= codec::SharedTextPool::kCapacity);
+    for (int n = 0; n < count; ++n)
+      QCOMPARE(decoded[size_t(n)].as<Article>()->category, QStringLiteral("Catégorie %1").arg(n));
+    QCOMPARE(codecs.decode(encoded.front()).as<Article>()->category, QStringLiteral("Catégorie 0"));
   }
 
   void dateTimesKeepTheirZone_data() {

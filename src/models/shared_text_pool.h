@@ -1,0 +1,33 @@
+#pragma once
+// Texts that many records repeat (a category, a type, the equipment an
+// intervention belongs to) decoded into one shared QString instead of one copy
+// per record: QString is implicitly shared, so records that change such a
+// field detach as usual. The pool is per thread (codecs run on the GUI thread
+// and on the backup's worker) and bounded: when full it starts over, which
+// only ends the sharing with texts decoded before.
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+namespace codec {
+
+class SharedTextPool {
+ public:
+  static constexpr std::size_t kCapacity = 8192;
+
+  // The calling thread's pool.
+  static SharedTextPool& local();
+
+  // `utf8` as a QString shared with every earlier call for the same bytes.
+  QString text(const std::string& utf8);
+
+  std::size_t size() const { return texts_.size(); }
+
+ private:
+  std::unordered_map<std::string, QString> texts_;
+};
+
+}  // namespace codec
