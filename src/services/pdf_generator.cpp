@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 #include "pdf_table_layout.h"
+#include "work_progress.h"
 
 namespace {
 
@@ -418,7 +419,7 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
 QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
     std::vector<std::shared_ptr<Reservation>> reservations,
     const std::shared_ptr<vessa::Box<Collaborateur>>& collaborateurs,
-    std::function<void(int done, int total)> progress) {
+    std::function<void(int done, int total)> progress, std::shared_ptr<std::atomic<bool>> cancel) {
   // The box belongs to this thread: names are read before anything suspends.
   std::vector<ReservationRow> rows = reservationRows(std::move(reservations), collaborateurs);
   documentFontFamily();
@@ -427,17 +428,21 @@ QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
   // as this coroutine, which outlives the worker.
   QObject receiver;
   std::function<void(int, int)> report;
-  if (progress) {
+  if (progress || cancel) {
     QObject* target = &receiver;
-    report = [target, progress](int done, int total) {
-      QMetaObject::invokeMethod(
-          target, [progress, done, total] { progress(done, total); }, Qt::QueuedConnection);
+    report = [target, progress, cancel](int done, int total) {
+      // Each step of the layout and the painting is a place to stop.
+      if (cancel && cancel->load()) throw WorkCancelled();
+      if (progress)
+        QMetaObject::invokeMethod(
+            target, [progress, done, total] { progress(done, total); }, Qt::QueuedConnection);
     };
   }
 
   struct Outcome {
     QByteArray bytes;
     QString error;
+    bool cancelled = false;
   };
   // A thread of its own that ends with the work: nothing of it (font caches
   // included) lingers in a pool until the application quits.
@@ -445,6 +450,8 @@ QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
   std::unique_ptr<QThread> worker(QThread::create([&outcome, &rows, report] {
     try {
       outcome.bytes = renderReservations(rows, report);
+    } catch (const WorkCancelled&) {
+      outcome.cancelled = true;
     } catch (const std::exception& e) {
       outcome.error = QString::fromUtf8(e.what());
     }
@@ -453,6 +460,7 @@ QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
   worker->start();
   co_await qCoro(worker.get()).waitForFinished();
   worker->wait();
+  if (outcome.cancelled) throw WorkCancelled();
   if (!outcome.error.isEmpty()) throw std::runtime_error(outcome.error.toStdString());
   co_return outcome.bytes;
 }

@@ -57,6 +57,14 @@ ScreenPage {
         onRestoreConfirmationRequested: restoreConfirm.open()
     }
 
+    ProgressDialog {
+        objectName: "backupProgressDialog"
+        title: qsTr("Sauvegarde et restauration")
+        visible: backup.cancellable
+        progress: backup.progress
+        onCancelRequested: backup.cancel()
+    }
+
     ConfirmDialog {
         id: restoreConfirm
         objectName: "restoreConfirmDialog"

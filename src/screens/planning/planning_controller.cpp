@@ -187,8 +187,10 @@ bool PlanningController::printPlanning() {
   if (printJob_) printJob_->deleteLater();
   printJob_ = new PrintJob(this);
   printJob_->setDocumentName(PdfGenerator::reservationsDocumentName(Clock::now().date()));
-  printJob_->run(PdfGenerator::generateReservationsPdf(
-      std::move(reservations), service_->collaborateursBox(), printJob_->progressReporter()));
+  printJob_->run(PdfGenerator::generateReservationsPdf(std::move(reservations),
+                                                      service_->collaborateursBox(),
+                                                      printJob_->progressReporter(),
+                                                      printJob_->cancelFlag()));
   emit printJobChanged();
   return true;
 }
