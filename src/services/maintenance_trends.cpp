@@ -14,7 +14,7 @@ const QString kPreventive = QStringLiteral("Préventive");
 TrendsBuilder::TrendsBuilder(const QDateTime& now, Scope scope) : now_(now), scope_(scope) {
   const QDate first = QDate(now.date().year(), now.date().month(), 1).addMonths(1 - kMonths);
   start_ = QDateTime(first, QTime(0, 0));
-  nowMs_ = now.toMSecsSinceEpoch();
+  nowMs_ = instants_.of(now);
   figures_.months.resize(kMonths);
   for (int i = 0; i < kMonths; ++i) figures_.months[i].month = first.addMonths(i);
 }
@@ -52,8 +52,8 @@ void TrendsBuilder::addBreakdown(const QString& equipementId, const QDateTime& s
     MonthFigures& month = figures_.months[index];
     ++month.breakdowns;
     const reliability::Breakdown breakdown{start, repaired};
-    if (const auto took = reliability::timeToRepairMs(start.toMSecsSinceEpoch(),
-                                                      reliability::repairedAt(breakdown, nowMs_))) {
+    if (const auto took = reliability::timeToRepairMs(
+            instants_.of(start), reliability::repairedAt(breakdown, nowMs_, instants_))) {
       repairSumMs_[index] += *took;
       ++repairedCount_[index];
     }
@@ -84,12 +84,12 @@ Figures TrendsBuilder::result() const {
   if (scope_ == Scope::Equipement) {
     const auto found = downtime_.constFind(QString());
     if (found == downtime_.constEnd()) return f;
-    f.downtimeMs = reliability::compute(*found, start_, now_).downtimeMs;
+    f.downtimeMs = reliability::compute(*found, start_, now_, instants_).downtimeMs;
     for (int i = 0; i < kMonths; ++i) {
       const QDateTime from(f.months[i].month, QTime(0, 0));
       if (from >= now_) break;
       const QDateTime next(f.months[i].month.addMonths(1), QTime(0, 0));
-      f.months[i].downtimeMs = reliability::compute(*found, from, std::min(next, now_)).downtimeMs;
+      f.months[i].downtimeMs = reliability::compute(*found, from, std::min(next, now_), instants_).downtimeMs;
     }
     return f;
   }
@@ -97,7 +97,7 @@ Figures TrendsBuilder::result() const {
   for (auto it = downtime_.constBegin(); it != downtime_.constEnd(); ++it) {
     // A breakdown of deleted equipment has no detail to open: not ranked.
     if (!names_.contains(it.key())) continue;
-    const qint64 down = reliability::compute(it.value(), start_, now_).downtimeMs;
+    const qint64 down = reliability::compute(it.value(), start_, now_, instants_).downtimeMs;
     if (down > 0) f.ranking.push_back({it.key(), names_.value(it.key()), down});
   }
   const auto before = [](const DowntimeEntry& a, const DowntimeEntry& b) {

@@ -99,6 +99,7 @@ class TrendsBuilder {
   Figures figures_;
   std::vector<qint64> repairSumMs_ = std::vector<qint64>(kMonths, 0);
   std::vector<int> repairedCount_ = std::vector<int>(kMonths, 0);
+  mutable reliability::Instants instants_;
   QHash<QString, QString> names_;  // equipment id -> name
   // Breakdowns that may overlap the period, by equipment (one list for one machine).
   QHash<QString, std::vector<reliability::Breakdown>> downtime_;

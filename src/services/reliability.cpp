@@ -50,9 +50,35 @@ QDateTime periodStart(Period period, const QDateTime& now, const QDateTime& comm
   return origin.isValid() && origin > start ? origin : start;
 }
 
-std::optional<qint64> repairedAt(const Breakdown& breakdown, qint64 untilMs) {
+std::optional<qint64> Instants::steadyOffset(const QDateTime& first, const QDateTime& last) {
+  const qint64 atFirst = wallClockMs(first) - first.toMSecsSinceEpoch();
+  const qint64 atLast = wallClockMs(last) - last.toMSecsSinceEpoch();
+  return atFirst == atLast ? std::optional<qint64>(atFirst) : std::nullopt;
+}
+
+qint64 Instants::of(const QDateTime& dateTime) {
+  if (dateTime.timeSpec() != Qt::LocalTime) return dateTime.toMSecsSinceEpoch();
+  const QDate day = dateTime.date();
+  const QTime lastMs(23, 59, 59, 999);
+  const qint64 monthKey = qint64(day.year()) * 12 + day.month();
+  auto month = monthOffsets_.constFind(monthKey);
+  if (month == monthOffsets_.constEnd()) {
+    const QDate first(day.year(), day.month(), 1);
+    month = monthOffsets_.insert(
+        monthKey, steadyOffset(QDateTime(first, QTime(0, 0)),
+                               QDateTime(first.addDays(first.daysInMonth() - 1), lastMs)));
+  }
+  if (*month) return wallClockMs(dateTime) - **month;
+  auto found = dayOffsets_.constFind(day.toJulianDay());
+  if (found == dayOffsets_.constEnd())
+    found = dayOffsets_.insert(day.toJulianDay(),
+                               steadyOffset(QDateTime(day, QTime(0, 0)), QDateTime(day, lastMs)));
+  return *found ? wallClockMs(dateTime) - **found : dateTime.toMSecsSinceEpoch();
+}
+
+std::optional<qint64> repairedAt(const Breakdown& breakdown, qint64 untilMs, Instants& instants) {
   if (!breakdown.repaired || !breakdown.repaired->isValid()) return std::nullopt;
-  const qint64 at = breakdown.repaired->toMSecsSinceEpoch();
+  const qint64 at = instants.of(*breakdown.repaired);
   if (at > untilMs) return std::nullopt;
   return at;
 }
@@ -64,13 +90,19 @@ std::optional<qint64> timeToRepairMs(qint64 startMs, std::optional<qint64> repai
 
 Figures compute(const std::vector<Breakdown>& breakdowns, const QDateTime& start,
                 const QDateTime& now) {
+  Instants instants;
+  return compute(breakdowns, start, now, instants);
+}
+
+Figures compute(const std::vector<Breakdown>& breakdowns, const QDateTime& start,
+                const QDateTime& now, Instants& instants) {
   Figures f;
   // Milliseconds since the epoch: one conversion per date, then plain sums.
   // A local date's conversion asks the time zone each time, the most costly
   // step here: a breakdown repaired well before the period, or reported well
   // after now, is passed over on its written date and time alone.
-  const qint64 from = start.toMSecsSinceEpoch();
-  const qint64 to = now.toMSecsSinceEpoch();
+  const qint64 from = instants.of(start);
+  const qint64 to = instants.of(now);
   const qint64 earliest = wallClockMs(start) - 2 * kDayMs;
   const qint64 latest = wallClockMs(now) + 2 * kDayMs;
   f.periodMs = std::max<qint64>(0, to - from);
@@ -86,8 +118,8 @@ Figures compute(const std::vector<Breakdown>& breakdowns, const QDateTime& start
     if (written < earliest && b.repaired && b.repaired->isValid() &&
         wallClockMs(*b.repaired) < earliest)
       continue;
-    const qint64 s = b.start.toMSecsSinceEpoch();
-    const std::optional<qint64> r = repairedAt(b, to);
+    const qint64 s = instants.of(b.start);
+    const std::optional<qint64> r = repairedAt(b, to, instants);
     const bool backwards = r && *r < s;
     if (s >= from && s <= to) {
       ++f.breakdowns;

@@ -23,6 +23,7 @@
 // MTTR and MTBF have no value ("—") without a breakdown to average over.
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -54,9 +55,30 @@ struct Figures {
 QDateTime periodStart(Period period, const QDateTime& now, const QDateTime& commissioning,
                       const std::vector<Breakdown>& breakdowns);
 
+// Local dates and times turned into instants (milliseconds since the epoch)
+// exactly as QDateTime::toMSecsSinceEpoch() does, but asking the time zone
+// about a month, then about the days of a month whose offset changes, rather
+// than about every date: each conversion of a local time goes through
+// mktime(), which reads the zone file again when TZ is not set. A day with a
+// change of offset is converted date by date. (A month that starts and ends
+// on the same offset is taken to keep it throughout: no zone this program
+// meets changes twice within a month.)
+class Instants {
+ public:
+  qint64 of(const QDateTime& dateTime);
+
+ private:
+  // The offset over [first, last], none when it changes in between.
+  static std::optional<qint64> steadyOffset(const QDateTime& first, const QDateTime& last);
+
+  QHash<qint64, std::optional<qint64>> monthOffsets_;  // year * 12 + month
+  QHash<qint64, std::optional<qint64>> dayOffsets_;    // Julian day
+};
+
 // When a breakdown was repaired, in milliseconds since the epoch, if it was
 // repaired by `untilMs`: a repair date still to come is no repair yet.
-std::optional<qint64> repairedAt(const Breakdown& breakdown, qint64 untilMs);
+std::optional<qint64> repairedAt(const Breakdown& breakdown, qint64 untilMs,
+                                 Instants& instants);
 // The time a repair took, as MTTR averages it: none while not repaired, and
 // none for a repair dated before its breakdown.
 std::optional<qint64> timeToRepairMs(qint64 startMs, std::optional<qint64> repairedMs);
@@ -64,6 +86,9 @@ std::optional<qint64> timeToRepairMs(qint64 startMs, std::optional<qint64> repai
 // The figures over [start, now]. Breakdowns with an invalid date are ignored.
 Figures compute(const std::vector<Breakdown>& breakdowns, const QDateTime& start,
                 const QDateTime& now);
+// The same, converting dates through `instants`, shared by many calls.
+Figures compute(const std::vector<Breakdown>& breakdowns, const QDateTime& start,
+                const QDateTime& now, Instants& instants);
 
 // "5,5 h" under two days, "3,2 j" from two days on; "—" for none.
 QString durationText(std::optional<double> ms);

@@ -256,6 +256,28 @@ class TestMaintenanceTrends : public QObject {
     QVERIFY(scale.max / scale.step <= 5.0 + 1e-9);
   }
 
+  // The cached conversion gives QDateTime's own instant, also on the days
+  // the clock changes and in the hours that do not exist or come twice.
+  void instantsAgreeWithQDateTime_data() {
+    QTest::addColumn<QDateTime>("local");
+    QTest::newRow("winter") << at(2026, 1, 15, 10, 30);
+    QTest::newRow("summer") << at(2026, 7, 15, 23, 59);
+    QTest::newRow("spring forward, before") << at(2026, 3, 29, 1, 59);
+    QTest::newRow("spring forward, the missing hour") << at(2026, 3, 29, 2, 30);
+    QTest::newRow("spring forward, after") << at(2026, 3, 29, 3, 0);
+    QTest::newRow("fall back, the hour twice") << at(2026, 10, 25, 2, 30);
+    QTest::newRow("fall back, after") << at(2026, 10, 25, 12, 0);
+    QTest::newRow("midnight") << at(2026, 10, 26, 0, 0);
+    QTest::newRow("in UTC") << QDateTime(QDate(2026, 3, 29), QTime(1, 30), Qt::UTC);
+  }
+  void instantsAgreeWithQDateTime() {
+    QFETCH(QDateTime, local);
+    reliability::Instants instants;
+    // Twice: the second answer comes from the day's cached offset.
+    QCOMPARE(instants.of(local), local.toMSecsSinceEpoch());
+    QCOMPARE(instants.of(local), local.toMSecsSinceEpoch());
+  }
+
   void emptyRegisterHasNothingToShow() {
     const trends::Figures f = TrendsBuilder(at(2027, 1, 10), Scope::Register).result();
     QCOMPARE(f.totalCost, 0.0);
