@@ -49,15 +49,7 @@ constexpr QRgb kHeaderFill = 0xFFE0E0E0;
 double pt(double points) { return points * kUnitsPerPoint; }
 
 QFont documentFont(double points, bool bold = false) {
-  QFont font(PdfGenerator::documentFontFamily());
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  font.setKerning(true);
-  // A letter spacing just above zero turns ligatures off, so that "ffi"
-  // stays three letters for search and copy; 1/64 of a device unit is far
-  // below anything visible.
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
-  return font;
+  return PdfGenerator::documentFont(points, bold);
 }
 
 // A writer of A4 portrait pages without margins of its own: the documents
@@ -176,6 +168,18 @@ QString cellText(const PdfGenerator::ReservationRow& row, int column) {
 }
 
 }  // namespace
+
+QFont PdfGenerator::documentFont(double points, bool bold) {
+  QFont font(documentFontFamily());
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  font.setKerning(true);
+  // A letter spacing just above zero turns ligatures off, so that "ffi"
+  // stays three letters for search and copy; 1/64 of a device unit is far
+  // below anything visible.
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
+  return font;
+}
 
 QString PdfGenerator::documentFontFamily() {
   static const QString family = [] {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -70,4 +71,7 @@ class PdfGenerator {
   // The document font's family, registered from the resource on first use
   // when the system lacks it. First call on the GUI thread.
   static QString documentFontFamily();
+  // The documents' font at that size, ligatures off (search and copy find
+  // every letter).
+  static QFont documentFont(double points, bool bold = false);
 };

@@ -23,6 +23,7 @@ namespace trends_report {
 
 namespace {
 
+// The planning report's device: 720 units per inch (PdfGenerator::documentFont).
 constexpr int kResolution = 720;
 constexpr double kUnitsPerPoint = kResolution / 72.0;
 constexpr double kMargin = 36.0;
@@ -33,15 +34,7 @@ constexpr QRgb kGrid = 0xFFDDDDDD;
 
 double pt(double points) { return points * kUnitsPerPoint; }
 
-QFont font(double points, bool bold = false) {
-  QFont f(PdfGenerator::documentFontFamily());
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  // Ligatures off, so that search and copy find every letter (see the
-  // planning report).
-  f.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
-  return f;
-}
+QFont font(double points, bool bold = false) { return PdfGenerator::documentFont(points, bold); }
 
 const QLocale& french() {
   static const QLocale locale(QLocale::French, QLocale::France);
