@@ -42,7 +42,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \
 qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-dialogs, \
 qml6-module-qtquick-shapes, qml6-module-qt-labs-platform, qml6-module-qt5compat-graphicaleffects, \
-qml6-module-qtquick-pdf, qml6-module-qt-labs-lottieqt")
+qml6-module-qtquick-pdf, qml6-module-qt-labs-lottieqt, qml6-module-qtcharts")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, fonts-dejavu-core")
 
 if(WIN32)

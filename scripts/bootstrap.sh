@@ -18,6 +18,7 @@ PACKAGES=(
   qml6-module-qt5compat-graphicaleffects qt6-5compat-dev
   qt6-svg-dev qml6-module-qtquick-pdf qt6-pdf-dev
   qt6-lottie-dev qml6-module-qt-labs-lottieqt
+  qt6-charts-dev qml6-module-qtcharts
   qt6-qpa-plugins libqt6sql6-sqlite
   # the icon font of the shared components, and its codepoint map
   fonts-material-design-icons-iconfont

@@ -2,8 +2,10 @@
 //
 // Times one rebuild of the dashboard's figures (counters, total cost,
 // maintenance states, chart by type) over a register of 10,000 equipment
-// records and 50,000 interventions by default, read from open boxes in a
-// temporary folder as the screen reads them, and the parts of that rebuild.
+// records, 50,000 interventions and 10,000 breakdowns by default, read from
+// open boxes in a temporary folder as the screen reads them, and the parts of
+// that rebuild; then the four trend figures of the "Tendances" section over
+// the same register (goal: 16 ms, one frame at 60 Hz).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +25,7 @@
 #include "bench_timing.h"
 #include "dashboard_stats.h"
 #include "french_format.h"
+#include "trends_view.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 #include "wait_for_task.h"
@@ -58,15 +61,17 @@ int main(int argc, char* argv[]) {
     waitForTask(service.init());
 
     // The register: equipment of twelve types commissioned on every day of
-    // the year, interventions spread over them, one breakdown per five.
+    // the year, interventions spread over them and over the last four years
+    // (a quarter in the trends' twelve months), one breakdown per five,
+    // repaired within two days except the recent few.
     bench_register::putEquipements(service, equipementCount, kTypes);
-    const QDate base(2015, 1, 1);
+    const QDate today = QDate::currentDate();
 
     std::vector<std::pair<vessa::Key, std::shared_ptr<Intervention>>> interventions;
     for (int i = 0; i < interventionCount; ++i) {
       const QString id = QStringLiteral("BI%1").arg(i, 6, 10, QChar('0'));
       const QString on = bench_register::equipementId(i % std::max(1, equipementCount));
-      const QDateTime start(base.addDays(i % 3000), QTime(9, 0));
+      const QDateTime start(today.addDays(-(i % 1500)), QTime(9, 0));
       interventions.emplace_back(
           vessa::Key(id.toStdString()),
           std::make_shared<Intervention>(id, on, start, start.addSecs(4 * 3600),
@@ -79,10 +84,14 @@ int main(int argc, char* argv[]) {
     std::vector<std::pair<vessa::Key, std::shared_ptr<Panne>>> pannes;
     for (int i = 0; i < interventionCount / 5; ++i) {
       const QString id = QStringLiteral("BP%1").arg(i, 6, 10, QChar('0'));
-      pannes.emplace_back(vessa::Key(id.toStdString()),
-                          std::make_shared<Panne>(id, QStringLiteral("B000001"),
-                                                  QDateTime(base, QTime(7, 0)), std::nullopt,
-                                                  QStringLiteral("Usure")));
+      const int daysAgo = (i * 3) % 1500;
+      const QDateTime down(today.addDays(-daysAgo), QTime(7, 0));
+      const std::optional<QDateTime> repaired =
+          daysAgo < 20 ? std::nullopt : std::optional<QDateTime>(down.addSecs((1 + i % 48) * 3600));
+      pannes.emplace_back(
+          vessa::Key(id.toStdString()),
+          std::make_shared<Panne>(id, bench_register::equipementId((i * 7) % std::max(1, equipementCount)),
+                                  down, repaired, QStringLiteral("Usure")));
     }
     waitForTask(service.pannesBox()->putAll(std::move(pannes)));
   } catch (const std::exception& error) {
@@ -123,6 +132,30 @@ int main(int argc, char* argv[]) {
           volatile int sink = late;
           (void)sink;
         }));
+
+  const QDateTime now = QDateTime::currentDateTime();
+  trends::Figures trendFigures;
+  const Timing trendTiming = time(kRuns, [&] { trendFigures = TrendsView::compute(service, {}, now); });
+  std::printf("%-52s median %8.2f ms   fastest %8.2f ms   (goal 16 ms: %s)\n",
+              "trends: the four figures (read the boxes, compute)", trendTiming.median,
+              trendTiming.fastest, trendTiming.median <= 16.0 ? "met" : "missed");
+  TrendsView trendsView;
+  print("trends: as the section does (with QML properties)", time(kRuns, [&] {
+          trendsView.setService(nullptr);
+          trendsView.setService(&service);
+          volatile auto n = trendsView.costTips().size() + trendsView.breakdownTips().size() +
+                            trendsView.rankingTips().size() + trendsView.monthLabels().size();
+          (void)n;
+        }));
+  print("trends: one machine (its detail)", time(kRuns, [&] {
+          volatile auto f = TrendsView::compute(service, bench_register::equipementId(1), now);
+          (void)f;
+        }));
+  std::printf("trends: %d interventions and %d breakdowns in the 12 months, total %s, "
+              "%zu machines ranked\n",
+              trendFigures.interventionCount, trendFigures.breakdownCount,
+              qPrintable(french_format::wholeEuros(trendFigures.totalCost)),
+              trendFigures.ranking.size());
 
   std::printf("figures: %d equipment, %d interventions, %d breakdowns, total %s, "
               "%d late, %d soon, %lld types\n",

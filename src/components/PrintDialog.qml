@@ -102,6 +102,13 @@ Dialog {
                 indeterminate: !dialog.job || dialog.job.progress < 0
                 value: dialog.job && dialog.job.progress >= 0 ? dialog.job.progress : 0
             }
+            AppButton {
+                objectName: "cancelGenerationButton"
+                Layout.alignment: Qt.AlignHCenter
+                kind: "text"
+                text: qsTr("Annuler")
+                onClicked: dialog.job.cancel()
+            }
         }
 
         Label {

@@ -20,6 +20,7 @@
 #include "message_queue.h"
 #include "save_file.h"
 #include "user_message.h"
+#include "work_progress.h"
 
 namespace {
 
@@ -149,8 +150,15 @@ std::function<void(int, int)> PrintJob::progressReporter() {
   };
 }
 
+std::shared_ptr<std::atomic<bool>> PrintJob::cancelFlag() { return cancelFlag_; }
+
+void PrintJob::cancel() {
+  if (busy_) cancelFlag_->store(true);
+}
+
 void PrintJob::run(QCoro::Task<QByteArray> generation) {
   const int runId = ++runId_;
+  cancelFlag_->store(false);
   if (ready_) {
     ready_ = false;
     pageCount_ = 0;
@@ -175,6 +183,14 @@ QCoro::Task<void> PrintJob::generate(QCoro::Task<QByteArray> generation, int run
   }
   if (alive.expired() || runId != runId_) co_return;  // gone, or replaced meanwhile
   if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const WorkCancelled&) {
+      setBusy(false);
+      setErrorText(QStringLiteral("Génération annulée : aucun document n'a été créé."));
+      co_return;
+    } catch (...) {
+    }
     qWarning().noquote() << "PDF generation failed:" << ornavel::technicalText(failure);
     setBusy(false);
     setErrorText(QStringLiteral("La génération du PDF a échoué."));

@@ -14,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -60,6 +61,12 @@ class PrintJob : public QObject {
   // A progress function for the generator: updates `progress` on this
   // object's thread while the job lives.
   std::function<void(int done, int total)> progressReporter();
+  // The flag the generator of the next run() looks at between its steps
+  // (work_progress.h); cancel() sets it.
+  std::shared_ptr<std::atomic<bool>> cancelFlag();
+  // "Annuler" while the document is generated: the generator stops at its
+  // next step, no document is kept, and errorText says it was cancelled.
+  Q_INVOKABLE void cancel();
 
   void setBytes(QByteArray bytes);
   QByteArray bytes() const { return bytes_; }
@@ -116,4 +123,5 @@ class PrintJob : public QObject {
   int runId_ = 0;
   QPointer<MessageQueue> messages_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::shared_ptr<std::atomic<bool>> cancelFlag_ = std::make_shared<std::atomic<bool>>(false);
 };

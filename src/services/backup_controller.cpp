@@ -65,6 +65,29 @@ void BackupController::setBusy(bool busy) {
   emit busyChanged();
 }
 
+WorkProgress BackupController::startProgress() {
+  cancelFlag_ = std::make_shared<std::atomic<bool>>(false);
+  progress_ = 0.0;
+  emit progressChanged();
+  QPointer<BackupController> self(this);
+  return {[self](int done, int total) {
+            if (!self || total <= 0) return;
+            self->progress_ = double(done) / total;
+            emit self->progressChanged();
+          },
+          cancelFlag_};
+}
+
+void BackupController::endProgress() {
+  cancelFlag_.reset();
+  progress_ = -1.0;
+  emit progressChanged();
+}
+
+void BackupController::cancel() {
+  if (cancelFlag_) cancelFlag_->store(true);
+}
+
 void BackupController::backup() {
   if (busy_) return;
   const QString proposed =
@@ -81,11 +104,12 @@ QCoro::Task<void> BackupController::backupTo(QString path) {
     co_return;
   }
   QPointer<BackupController> self(this);
+  WorkProgress progress = startProgress();
   setBusy(true);
   QString message;
   bool written = false;
   try {
-    co_await service->createBackup(path);
+    co_await service->createBackup(path, progress);
     written = true;
     message = backup::messages::saved();
   } catch (const BackupError& e) {
@@ -94,6 +118,7 @@ QCoro::Task<void> BackupController::backupTo(QString path) {
     message = backup::messages::writeFailed();
   }
   if (!self) co_return;
+  endProgress();
   setBusy(false);
   emit messageRequested(message);
   if (written) emit backupWritten(path);
@@ -114,17 +139,19 @@ QCoro::Task<bool> BackupController::inspect(QString path) {
     co_return false;
   }
   QPointer<BackupController> self(this);
+  WorkProgress progress = startProgress();
   setBusy(true);
   std::optional<BackupService::Plan> plan;
   QString refusal;
   try {
-    plan = co_await service->inspect(path);
+    plan = co_await service->inspect(path, progress);
   } catch (const BackupError& e) {
     refusal = e.message();
   } catch (...) {
     refusal = backup::messages::unreadable();
   }
   if (!self) co_return false;
+  endProgress();
   setBusy(false);
   if (!plan) {
     emit messageRequested(refusal);

@@ -11,6 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,10 @@ class BackupController : public QObject {
   // The data service whose register is saved and restored (a VessaService).
   Q_PROPERTY(QObject* service READ service WRITE setService NOTIFY serviceChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  // 0..1 of the backup or the check under way; -1 when none or unknown.
+  Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+  // A backup or a check is under way and cancel() stops it.
+  Q_PROPERTY(bool cancellable READ cancellable NOTIFY busyChanged)
   // What the restore will replace; set before restoreConfirmationRequested.
   Q_PROPERTY(QString confirmationText READ confirmationText NOTIFY confirmationTextChanged)
 
@@ -39,6 +44,8 @@ class BackupController : public QObject {
   QObject* service() const;
   void setService(QObject* service);
   bool busy() const { return busy_; }
+  double progress() const { return progress_; }
+  bool cancellable() const { return busy_ && cancelFlag_ != nullptr; }
   QString confirmationText() const { return confirmationText_; }
 
   void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
@@ -52,6 +59,9 @@ class BackupController : public QObject {
   Q_INVOKABLE void chooseRestore();
   Q_INVOKABLE void confirmRestore();
   Q_INVOKABLE void cancelRestore();
+  // "Annuler" during a backup or a check: it stops between two steps, leaves
+  // no file and changes nothing, and says so.
+  Q_INVOKABLE void cancel();
 
   // The tasks behind the invokables, for tests.
   QCoro::Task<void> backupTo(QString path);
@@ -62,6 +72,7 @@ class BackupController : public QObject {
  signals:
   void serviceChanged();
   void busyChanged();
+  void progressChanged();
   void confirmationTextChanged();
   void messageRequested(const QString& text);
   void restoreConfirmationRequested();
@@ -70,6 +81,9 @@ class BackupController : public QObject {
 
  private:
   void setBusy(bool busy);
+  // A fresh cancel flag and a progress reporter for one backup or check.
+  WorkProgress startProgress();
+  void endProgress();
   BackupService* backups();
 
   QPointer<VessaService> service_;
@@ -78,6 +92,8 @@ class BackupController : public QObject {
   std::optional<BackupService::Plan> plan_;
   QString confirmationText_;
   bool busy_ = false;
+  double progress_ = -1.0;
+  std::shared_ptr<std::atomic<bool>> cancelFlag_;
   SaveChooser saveChooser_;
   OpenChooser openChooser_;
 };

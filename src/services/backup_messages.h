@@ -35,6 +35,12 @@ inline QString restartNeeded() {
 inline QString notReady() {
   return QStringLiteral("Les données ne sont pas encore ouvertes.");
 }
+inline QString backupCancelled() {
+  return QStringLiteral("Sauvegarde annulée : aucun fichier n'a été écrit.");
+}
+inline QString checkCancelled() {
+  return QStringLiteral("Vérification annulée : rien n'a été modifié.");
+}
 inline QString saved() {
   return QStringLiteral("Sauvegarde enregistrée.");
 }

@@ -2,6 +2,11 @@
 
 #include <QLocale>
 
+#include <qcoro/qcorotimer.h>
+
+#include <algorithm>
+#include <chrono>
+
 #include <exception>
 #include <map>
 #include <set>
@@ -96,7 +101,7 @@ std::vector<std::pair<QString, qint64>> BackupService::currentCounts() const {
   return counts;
 }
 
-QCoro::Task<backup::Manifest> BackupService::createBackup(QString path) {
+QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProgress progress) {
   const auto boxes = openBoxes(service_);
   for (const auto& [name, box] : boxes) {
     if (!box || !box->isOpen()) throw BackupError(backup::messages::notReady());
@@ -106,8 +111,14 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path) {
   manifest.applicationVersion = QStringLiteral(ORNAVEL_APPLICATION_VERSION);
   std::vector<backup::ArchiveEntry> entries;
   entries.push_back({QString::fromLatin1(backup::kManifestName), {}});
+  // Steps: one per box, the archive, then the file in chunks.
+  constexpr qsizetype kChunk = qsizetype(1) << 20;
+  const int boxSteps = static_cast<int>(boxes.size());
+  int total = boxSteps + 2;
+  int done = 0;
   try {
     for (const auto& [name, box] : boxes) {
+      progress.checkpoint();
       vessa::BoxScan scan = co_await vessa::snapshotBox(*box, *fs_);
       QByteArray bytes(reinterpret_cast<const char*>(scan.compacted.data()),
                        static_cast<qsizetype>(scan.compacted.size()));
@@ -119,9 +130,13 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path) {
       entry.sha256 = backup::sha256Hex(bytes);
       manifest.boxes.push_back(entry);
       entries.push_back({entry.fileName, std::move(bytes)});
+      progress.step(++done, total);
     }
+    progress.checkpoint();
   } catch (const BackupError&) {
     throw;
+  } catch (const WorkCancelled&) {
+    throw BackupError(backup::messages::backupCancelled());
   } catch (...) {
     throw BackupError(backup::messages::writeFailed());
   }
@@ -129,6 +144,9 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path) {
   const QByteArray archive = co_await vessa::runFileWork<QByteArray>(
       vessa::FileWorkMode::Worker,
       [entries = std::move(entries)] { return backup::writeZip(entries); });
+  const int chunks = static_cast<int>((archive.size() + kChunk - 1) / kChunk);
+  total = boxSteps + 1 + std::max(1, chunks);
+  progress.step(++done, total);
 
   // Through a temporary file beside the target: a failure never leaves a
   // half-written file under the chosen name, nor spoils an earlier backup.
@@ -137,11 +155,22 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path) {
   try {
     {
       auto out = fs_->openForWriting(partial);
-      out->append(reinterpret_cast<const uint8_t*>(archive.constData()),
-                  static_cast<size_t>(archive.size()));
+      for (qsizetype at = 0; at < archive.size(); at += kChunk) {
+        progress.checkpoint();
+        const qsizetype length = std::min(kChunk, archive.size() - at);
+        out->append(reinterpret_cast<const uint8_t*>(archive.constData() + at),
+                    static_cast<size_t>(length));
+        progress.step(++done, total);
+        // Between chunks the window draws the bar and may take the cancel.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+      }
+      progress.checkpoint();
       out->sync();
     }
     fs_->rename(partial, target);
+  } catch (const WorkCancelled&) {
+    removeQuietly(*fs_, partial);
+    throw BackupError(backup::messages::backupCancelled());
   } catch (...) {
     removeQuietly(*fs_, partial);
     throw BackupError(backup::messages::writeFailed());
@@ -208,11 +237,13 @@ BackupService::Plan unpackChecked(vessa::FileSystem& fs, const std::string& file
 
 }  // namespace
 
-QCoro::Task<BackupService::Plan> BackupService::inspect(QString path) const {
+QCoro::Task<BackupService::Plan> BackupService::inspect(QString path, WorkProgress progress) const {
   auto fs = fs_;
   const std::string file = path.toStdString();
   Plan plan = co_await vessa::runFileWork<Plan>(vessa::FileWorkMode::Worker,
                                                 [fs, file] { return unpackChecked(*fs, file); });
+  const int total = static_cast<int>(plan.manifest.boxes.size()) + 1;
+  progress.step(1, total);
 
   // Read back as the engine will at opening, on this thread where the codecs
   // make records: every frame whole, every record decodable by this
@@ -222,6 +253,10 @@ QCoro::Task<BackupService::Plan> BackupService::inspect(QString path) const {
     const backup::BoxEntry& box = plan.manifest.boxes[i];
     const QByteArray& bytes = plan.boxFiles[i];
     const QString label = boxLabel(box.name);
+    if (progress.cancelled()) throw BackupError(backup::messages::checkCancelled());
+    // Between boxes the window draws the bar and may take the cancel.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (progress.cancelled()) throw BackupError(backup::messages::checkCancelled());
     try {
       const vessa::BoxScan scan =
           vessa::scanBoxBytes(reinterpret_cast<const uint8_t*>(bytes.constData()),
@@ -233,6 +268,7 @@ QCoro::Task<BackupService::Plan> BackupService::inspect(QString path) const {
     } catch (...) {
       throw BackupError(backup::messages::damagedBox(label));
     }
+    progress.step(static_cast<int>(i) + 2, total);
   }
   co_return plan;
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "backup_manifest.h"
+#include "work_progress.h"
 #include "vessa/file_system.h"
 
 class VessaService;
@@ -39,8 +40,10 @@ class BackupService {
   static QString boxLabel(const QString& boxName);
 
   // Writes a backup of the open register to path (through a temporary file
-  // beside it, renamed over it once synced). Throws BackupError.
-  QCoro::Task<backup::Manifest> createBackup(QString path);
+  // beside it, renamed over it once synced). Throws BackupError. Progress is
+  // told per box, for the archive and per written chunk; a cancel between
+  // them throws BackupError(backupCancelled) with no file left at path.
+  QCoro::Task<backup::Manifest> createBackup(QString path, WorkProgress progress = {});
 
   // A checked backup, ready to replace the register.
   struct Plan {
@@ -48,8 +51,10 @@ class BackupService {
     std::vector<QByteArray> boxFiles;  // in the order of manifest.boxes
   };
   // Reads and checks a backup; changes nothing. Throws BackupError. The
-  // reading, unpacking and checksums run on a worker.
-  QCoro::Task<Plan> inspect(QString path) const;
+  // reading, unpacking and checksums run on a worker. Progress is told after
+  // the unpacking and per box checked; a cancel between them throws
+  // BackupError(checkCancelled).
+  QCoro::Task<Plan> inspect(QString path, WorkProgress progress = {}) const;
 
   // Replaces the seven box files with the plan's and reopens the boxes.
   // Throws BackupError with the current data kept: restoreFailed() with the

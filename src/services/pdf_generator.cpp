@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 #include "pdf_table_layout.h"
+#include "work_progress.h"
 
 namespace {
 
@@ -48,15 +49,7 @@ constexpr QRgb kHeaderFill = 0xFFE0E0E0;
 double pt(double points) { return points * kUnitsPerPoint; }
 
 QFont documentFont(double points, bool bold = false) {
-  QFont font(PdfGenerator::documentFontFamily());
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  font.setKerning(true);
-  // A letter spacing just above zero turns ligatures off, so that "ffi"
-  // stays three letters for search and copy; 1/64 of a device unit is far
-  // below anything visible.
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
-  return font;
+  return PdfGenerator::documentFont(points, bold);
 }
 
 // A writer of A4 portrait pages without margins of its own: the documents
@@ -175,6 +168,18 @@ QString cellText(const PdfGenerator::ReservationRow& row, int column) {
 }
 
 }  // namespace
+
+QFont PdfGenerator::documentFont(double points, bool bold) {
+  QFont font(documentFontFamily());
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  font.setKerning(true);
+  // A letter spacing just above zero turns ligatures off, so that "ffi"
+  // stays three letters for search and copy; 1/64 of a device unit is far
+  // below anything visible.
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
+  return font;
+}
 
 QString PdfGenerator::documentFontFamily() {
   static const QString family = [] {
@@ -418,7 +423,7 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
 QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
     std::vector<std::shared_ptr<Reservation>> reservations,
     const RecordRegister<Collaborateur>* collaborateurs,
-    std::function<void(int done, int total)> progress) {
+    std::function<void(int done, int total)> progress, std::shared_ptr<std::atomic<bool>> cancel) {
   // The register belongs to this thread: names are read before anything
   // suspends.
   std::vector<ReservationRow> rows = reservationRows(std::move(reservations), collaborateurs);
@@ -428,17 +433,21 @@ QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
   // as this coroutine, which outlives the worker.
   QObject receiver;
   std::function<void(int, int)> report;
-  if (progress) {
+  if (progress || cancel) {
     QObject* target = &receiver;
-    report = [target, progress](int done, int total) {
-      QMetaObject::invokeMethod(
-          target, [progress, done, total] { progress(done, total); }, Qt::QueuedConnection);
+    report = [target, progress, cancel](int done, int total) {
+      // Each step of the layout and the painting is a place to stop.
+      if (cancel && cancel->load()) throw WorkCancelled();
+      if (progress)
+        QMetaObject::invokeMethod(
+            target, [progress, done, total] { progress(done, total); }, Qt::QueuedConnection);
     };
   }
 
   struct Outcome {
     QByteArray bytes;
     QString error;
+    bool cancelled = false;
   };
   // A thread of its own that ends with the work: nothing of it (font caches
   // included) lingers in a pool until the application quits.
@@ -446,6 +455,8 @@ QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
   std::unique_ptr<QThread> worker(QThread::create([&outcome, &rows, report] {
     try {
       outcome.bytes = renderReservations(rows, report);
+    } catch (const WorkCancelled&) {
+      outcome.cancelled = true;
     } catch (const std::exception& e) {
       outcome.error = QString::fromUtf8(e.what());
     }
@@ -454,6 +465,7 @@ QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
   worker->start();
   co_await qCoro(worker.get()).waitForFinished();
   worker->wait();
+  if (outcome.cancelled) throw WorkCancelled();
   if (!outcome.error.isEmpty()) throw std::runtime_error(outcome.error.toStdString());
   co_return outcome.bytes;
 }

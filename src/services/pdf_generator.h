@@ -8,11 +8,13 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,10 +39,13 @@ class PdfGenerator {
   // on a worker thread. `progress` is called on the calling thread with work done
   // out of a fixed total. Fails (std::runtime_error) when the document cannot
   // be built.
+  // Once `cancel` is set the worker stops at its next step and the task
+  // fails with WorkCancelled (work_progress.h).
   static QCoro::Task<QByteArray> generateReservationsPdf(
       std::vector<std::shared_ptr<Reservation>> reservations,
       const RecordRegister<Collaborateur>* collaborateurs,
-      std::function<void(int done, int total)> progress = {});
+      std::function<void(int done, int total)> progress = {},
+      std::shared_ptr<std::atomic<bool>> cancel = {});
 
   // The rows as the report prints them, in print order (stable by start).
   static std::vector<ReservationRow> reservationRows(
@@ -66,4 +71,7 @@ class PdfGenerator {
   // The document font's family, registered from the resource on first use
   // when the system lacks it. First call on the GUI thread.
   static QString documentFontFamily();
+  // The documents' font at that size, ligatures off (search and copy find
+  // every letter).
+  static QFont documentFont(double points, bool bold = false);
 };

@@ -4,7 +4,7 @@
 // QML engine that finds the module, a host window in the application's
 // look, and a watch on QML warnings.
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLocale>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -207,10 +207,12 @@ inline void prepareApplication() {
 
 }  // namespace components_test
 
+// A QApplication, as in the application: the kit's charts (Qt Charts) draw
+// through the widgets' graphics scene.
 #define COMPONENTS_TEST_MAIN(TestClass)     \
   int main(int argc, char* argv[]) {        \
     components_test::prepareApplication();  \
-    QGuiApplication app(argc, argv);        \
+    QApplication app(argc, argv);           \
     components_test::Fixture fixture;       \
     TestClass test;                         \
     return QTest::qExec(&test, argc, argv); \

@@ -289,6 +289,11 @@ void TestThemePalette::darkAccentsReadOnTheDarkSurfaces_data()
     QTest::newRow("actionPrint") << int(Extra::ActionPrint);
     QTest::newRow("reorderCritical") << int(Extra::ReorderCritical);
     QTest::newRow("reorderSoon") << int(Extra::ReorderSoon);
+    QTest::newRow("chartPreventive") << int(Extra::ChartPreventive);
+    QTest::newRow("chartCorrective") << int(Extra::ChartCorrective);
+    QTest::newRow("chartBreakdowns") << int(Extra::ChartBreakdowns);
+    QTest::newRow("chartRepairTime") << int(Extra::ChartRepairTime);
+    QTest::newRow("chartDowntime") << int(Extra::ChartDowntime);
 }
 
 void TestThemePalette::darkAccentsReadOnTheDarkSurfaces()

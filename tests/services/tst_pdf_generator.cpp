@@ -12,6 +12,7 @@
 #include "pdf_table_layout.h"
 #include "pdf_test_support.h"
 #include "service_test_support.h"
+#include "work_progress.h"
 
 using pdf_test::PdfFile;
 using support::await;
@@ -76,6 +77,7 @@ class TestPdfGenerator : public QObject {
   void longSubjectWraps();
   void rowTallerThanAPage();
   void progressOnCallingThread();
+  void cancelledReportStopsWithNothing();
 
   void articleSheet_data();
   void articleSheet();
@@ -478,6 +480,31 @@ void TestPdfGenerator::progressOnCallingThread() {
     QCOMPARE(calls[i].second, calls[0].second);
   }
   QCOMPARE(calls.last().first, calls.last().second);
+}
+
+// "Annuler" set while the pages are laid out: the worker stops at its next
+// step and the task fails as cancelled, with no bytes.
+void TestPdfGenerator::cancelledReportStopsWithNothing() {
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  int calls = 0;
+  auto task = PdfGenerator::generateReservationsPdf(
+      numbered(2000), nullptr,
+      [&](int, int) {
+        if (++calls == 2) cancel->store(true);
+      },
+      cancel);
+  const std::exception_ptr failure = ornavel::failureOf([](auto t) -> QCoro::Task<void> {
+    co_await t;
+  }(std::move(task)));
+  QVERIFY(failure);
+  bool cancelled = false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const WorkCancelled&) {
+    cancelled = true;
+  } catch (...) {
+  }
+  QVERIFY(cancelled);
 }
 
 void TestPdfGenerator::articleSheet_data() {

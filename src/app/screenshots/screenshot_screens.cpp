@@ -9,6 +9,7 @@
 #include "route_table.h"
 #include "screen_steps.h"
 #include "shop_steps.h"
+#include "trends_steps.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("dashboard-end"), route("dashboard"), {}, {}, scrollDashboardToEnd},
         {QStringLiteral("dashboard-empty"), route("dashboard"),
          {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
+        {QStringLiteral("dashboard-trends"), route("dashboard"), {}, {}, trends_screenshots::showTrends},
+        {QStringLiteral("dashboard-trends-empty"), route("dashboard"),
+         {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}, {},
+         trends_screenshots::showTrendsAsTheyAre},
+        {QStringLiteral("dashboard-trends-export"), route("dashboard"), {}, {}, trends_screenshots::exportTrends},
         {QStringLiteral("about"), route("dashboard"), {}, {}, openAboutDialog},
         {QStringLiteral("backup-menu"), route("dashboard"), {}, {}, openDataMenu},
         {QStringLiteral("restore-confirmation"), route("dashboard"), {}, {}, openRestoreConfirmation},
@@ -46,6 +52,8 @@ const QList<ScreenshotScreen> &screenshotScreens()
          {}, screen_steps::call("_confirmDelete")},
         {QStringLiteral("equipement-reliability"), route("equipementDetail"), {{QStringLiteral("equipementId"), QStringLiteral("EQ001")}},
          {}, screen_steps::call("_showWholeHistory")},
+        {QStringLiteral("equipement-trends"), route("equipementDetail"), {{QStringLiteral("equipementId"), QStringLiteral("EQ001")}},
+         {}, trends_screenshots::showMachineTrends},
         {QStringLiteral("equipement-reliability-none"), route("equipementDetail"), {{QStringLiteral("equipementId"), QStringLiteral("EQ003")}}},
         {QStringLiteral("equipement-form-create"), route("equipementForm")},
         {QStringLiteral("equipement-form-messages"), route("equipementForm"), {}, {}, screen_steps::call("_submitForm")},

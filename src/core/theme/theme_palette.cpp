@@ -60,6 +60,14 @@ QColor ThemePalette::accentFor(Extra which, bool dark)
     // on the dark ones.
     case Extra::ReorderCritical: return QColor::fromRgba(dark ? 0xFFEF9A9A : 0xFFC62828); // red 200 / 800
     case Extra::ReorderSoon: return QColor::fromRgba(dark ? 0xFFFFB74D : 0xFFE65100);     // orange 300 / 900
+    // Chart series: filled areas side by side, so mid tones in the light look
+    // and lighter ones over the dark cards; preventive and corrective must
+    // part at a glance, also for a reader who confuses red and green.
+    case Extra::ChartPreventive: return QColor::fromRgba(dark ? 0xFF64B5F6 : 0xFF1E88E5); // blue 300 / 600
+    case Extra::ChartCorrective: return QColor::fromRgba(dark ? 0xFFFFB74D : 0xFFF57C00); // orange 300 / 700
+    case Extra::ChartBreakdowns: return QColor::fromRgba(dark ? 0xFFE57373 : 0xFFE53935); // red 300 / 600
+    case Extra::ChartRepairTime: return QColor::fromRgba(dark ? 0xFFFFF176 : 0xFF6A1B9A); // yellow 300 / purple 800
+    case Extra::ChartDowntime: return QColor::fromRgba(dark ? 0xFF4DB6AC : 0xFF00897B);   // teal 300 / 600
     default: return {};
     }
 }

@@ -79,6 +79,13 @@ class ThemePalette : public QObject
     // of the same colour; critical at or below the minimum stock.
     Q_PROPERTY(QColor reorderCritical READ reorderCritical NOTIFY colorsChanged)
     Q_PROPERTY(QColor reorderSoon READ reorderSoon NOTIFY colorsChanged)
+    // The series of the maintenance trends: preventive and corrective costs,
+    // breakdowns with their repair time, downtime.
+    Q_PROPERTY(QColor chartPreventive READ chartPreventive NOTIFY colorsChanged)
+    Q_PROPERTY(QColor chartCorrective READ chartCorrective NOTIFY colorsChanged)
+    Q_PROPERTY(QColor chartBreakdowns READ chartBreakdowns NOTIFY colorsChanged)
+    Q_PROPERTY(QColor chartRepairTime READ chartRepairTime NOTIFY colorsChanged)
+    Q_PROPERTY(QColor chartDowntime READ chartDowntime NOTIFY colorsChanged)
 
     // Type scale, pixel sizes.
     Q_PROPERTY(int fontHeadlineMedium READ fontHeadlineMedium CONSTANT)
@@ -123,6 +130,11 @@ public:
         DestructiveFill,
         ReorderCritical,
         ReorderSoon,
+        ChartPreventive,
+        ChartCorrective,
+        ChartBreakdowns,
+        ChartRepairTime,
+        ChartDowntime,
         Count
     };
     static constexpr std::size_t kColorCount = ornavel::color::kColorRoleCount + std::size_t(Extra::Count);
@@ -183,6 +195,11 @@ public:
     QColor destructiveFill() const { return extra(Extra::DestructiveFill); }
     QColor reorderCritical() const { return extra(Extra::ReorderCritical); }
     QColor reorderSoon() const { return extra(Extra::ReorderSoon); }
+    QColor chartPreventive() const { return extra(Extra::ChartPreventive); }
+    QColor chartCorrective() const { return extra(Extra::ChartCorrective); }
+    QColor chartBreakdowns() const { return extra(Extra::ChartBreakdowns); }
+    QColor chartRepairTime() const { return extra(Extra::ChartRepairTime); }
+    QColor chartDowntime() const { return extra(Extra::ChartDowntime); }
     // 0 up to date, 1 soon, 2 late; anything else gives the muted grey.
     Q_INVOKABLE QColor statusColor(int status) const;
 

@@ -8,6 +8,7 @@ import Ornavel.Components
 import Ornavel.Dashboard
 import Ornavel.About
 import Ornavel.Backup
+import Ornavel.Trends
 
 // The home screen: counters, maintenance states, the chart by type and the
 // way to every other area. It stays at the bottom of the stack and rebuilds
@@ -27,8 +28,12 @@ ScreenPage {
         service: screen.dataService
     }
 
-    // The maintenance states move with the date: recount on each return.
-    StackView.onActivated: stats.rebuild()
+    // The maintenance states and the trends' months move with the date:
+    // recount on each return.
+    StackView.onActivated: {
+        stats.rebuild();
+        trendsSection.view.refresh();
+    }
 
     // Pushes the screen of an area (a route's name); one that is not built
     // yet opens as an empty page with the area's title.
@@ -50,6 +55,14 @@ ScreenPage {
         service: screen.dataService
         onMessageRequested: text => Messages.show(text)
         onRestoreConfirmationRequested: restoreConfirm.open()
+    }
+
+    ProgressDialog {
+        objectName: "backupProgressDialog"
+        title: qsTr("Sauvegarde et restauration")
+        visible: backup.cancellable
+        progress: backup.progress
+        onCancelRequested: backup.cancel()
     }
 
     ConfirmDialog {
@@ -192,6 +205,15 @@ ScreenPage {
                 Layout.fillWidth: true
                 Layout.topMargin: Theme.spacingM
                 shares: stats.typeShares
+            }
+
+            TrendsSection {
+                id: trendsSection
+                objectName: "trendsSection"
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.spacingXl
+                dataService: screen.dataService
+                onEquipementRequested: id => screen.openRoute("equipementDetail", { equipementId: id })
             }
 
             SectionHeading {

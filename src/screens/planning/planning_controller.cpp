@@ -186,7 +186,8 @@ bool PlanningController::printPlanning() {
   printJob_ = new PrintJob(this);
   printJob_->setDocumentName(PdfGenerator::reservationsDocumentName(Clock::now().date()));
   printJob_->run(PdfGenerator::generateReservationsPdf(
-      std::move(reservations), &service_->collaborateurRegister(), printJob_->progressReporter()));
+      std::move(reservations), &service_->collaborateurRegister(), printJob_->progressReporter(),
+      printJob_->cancelFlag()));
   emit printJobChanged();
   return true;
 }
