@@ -130,8 +130,8 @@ void TaskEditor::pickColor(const QColor& color) {
 }
 
 bool TaskEditor::submit() {
-  // The title is checked as typed: spaces count as a title.
-  if (title_.isEmpty() || !due_) {
+  // Checked after trimming, stored as typed.
+  if (title_.trimmed().isEmpty() || !due_) {
     if (messages_) messages_->show(missingFieldsText());
     return false;
   }
@@ -145,14 +145,38 @@ bool TaskEditor::submit() {
     // The status is the stored one: a move made while the dialog was open
     // is kept.
     const auto stored = storedTask(service_, taskId_);
-    status = stored ? stored->status : status_;
+    if (!stored) {
+      // Deleted meanwhile: saving would bring it back under its old id.
+      if (messages_) messages_->show(QStringLiteral("Tâche non trouvée ou supprimée."));
+      emit gone();
+      return false;
+    }
+    status = stored->status;
   } else {
     id = QUuid::createUuid().toString(QUuid::WithoutBraces);
   }
   auto task = std::make_shared<KanbanTask>(id, title_, description_, *due_, status, colorValue_);
+  // Refused: the dialog opens again on what was typed.
+  auto giveBack = [self = QPointer<TaskEditor>(this), typed = *task, edit = editMode()] {
+    if (!self) return QString();
+    self->taskId_ = edit ? typed.id : QString();
+    self->status_ = typed.status;
+    self->title_ = typed.title;
+    self->description_ = typed.description;
+    self->due_ = typed.dueDate;
+    self->colorValue_ = typed.colorValue;
+    emit self->opened();
+    emit self->titleChanged();
+    emit self->descriptionChanged();
+    emit self->dueChanged();
+    emit self->colorChanged();
+    emit self->saveRefused();
+    return QString();
+  };
   ornavel::runDetached(service_->addOrUpdateKanbanTask(std::move(task)), messages_,
                        editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
-                                  : QStringLiteral("La tâche n'a pas été enregistrée."));
+                                  : QStringLiteral("L'ajout n'a pas été enregistré."),
+                       giveBack);
   emit saved();
   return true;
 }

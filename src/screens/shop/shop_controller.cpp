@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -119,9 +120,14 @@ bool ShopController::addArticle() {
                   std::shared_ptr<Article> value) -> QCoro::Task<void> {
     co_await box->add(std::move(value));
   };
+  // A refused add gives the user back what was typed, unless a new entry
+  // was started meanwhile.
+  auto giveBack = [form = QPointer<ArticleForm>(entryForm_), typed = *article] {
+    if (form && form->isBlank()) form->load(typed);
+  };
   [[maybe_unused]] auto write =
       watchWrite(added(box_, std::move(article)), QStringLiteral("Article ajouté avec succès!"),
-                 QStringLiteral("L'article n'a pas été ajouté."));
+                 QStringLiteral("L'ajout n'a pas été enregistré."), giveBack);
   entryForm_->clear();
   return true;
 }
@@ -132,7 +138,19 @@ int ShopController::searchArticle(const QString& text) {
     show(QStringLiteral("Veuillez entrer un terme de recherche."));
     return -2;
   }
-  const int found = table_->findCode(term);
+  int found = table_->findCode(term);
+  if (found < 0 && table_->reorderOnly() && box_ && box_->isOpen()) {
+    // The search covers every article: a match the "to order" filter hides
+    // turns the filter off, so that its row can be shown.
+    const auto values = box_->values();
+    const bool hidden = std::any_of(values.cbegin(), values.cend(), [&term](const auto& a) {
+      return a && a->codeArticle.toLower().contains(term);
+    });
+    if (hidden) {
+      table_->setReorderOnly(false);
+      found = table_->findCode(term);
+    }
+  }
   const std::shared_ptr<Article> match = table_->getRow(found);
   if (!match) {
     show(QStringLiteral("Article \"") + text + QStringLiteral("\" non trouvé."));

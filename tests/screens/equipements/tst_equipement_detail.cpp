@@ -335,6 +335,53 @@ class TestEquipementDetail : public QObject {
     QCOMPARE(detail.pannes()->rowCount(), 1);
   }
 
+  // A box after the first refuses its batch: the message says what the
+  // earlier boxes already deleted, and the detail shows what is left.
+  void partlyDoneDeletionSaysWhat_data() {
+    QTest::addColumn<int>("failingWrite");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("interventionsLeft");
+    QTest::addColumn<int>("pannesLeft");
+    QTest::newRow("interventions refused")
+        << 1 << QStringLiteral("La suppression n'a pas été enregistrée : ") << 1 << 1;
+    QTest::newRow("breakdowns refused")
+        << 2
+        << QStringLiteral(
+               "Les interventions ont été supprimées, mais pas les pannes ni l'équipement : ")
+        << 0 << 1;
+    QTest::newRow("equipment refused")
+        << 3
+        << QStringLiteral(
+               "Les interventions et les pannes ont été supprimées, mais pas l'équipement : ")
+        << 0 << 0;
+  }
+
+  void partlyDoneDeletionSaysWhat() {
+    QFETCH(int, failingWrite);
+    QFETCH(QString, message);
+    QFETCH(int, interventionsLeft);
+    QFETCH(int, pannesLeft);
+    auto fs = std::make_shared<vessa::FaultFileSystem>();
+    Register reg(fs);
+    reg.start();
+    EquipementDetail detail;
+    detail.setService(reg.service.get());
+    detail.setEquipementId("EQ001");
+    MessageQueue messages;
+    detail.setMessages(&messages);
+    fs->failNth(vessa::FaultFileSystem::Operation::Write, failingWrite);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    detail.deleteEquipement();
+    QTRY_VERIFY(messages.showing());
+    QVERIFY2(messages.current().startsWith(message), qPrintable(messages.current()));
+    QVERIFY2(messages.current().endsWith(QLatin1Char('.')), qPrintable(messages.current()));
+    drainEvents();
+    detail.refresh();
+    QVERIFY(detail.found());
+    QCOMPARE(detail.interventions()->rowCount(), interventionsLeft);
+    QCOMPARE(detail.pannes()->rowCount(), pannesLeft);
+  }
+
   // The write runs on when the screen is gone before it fails.
   void failureAfterTheScreenIsGoneIsOnlyLogged() {
     auto fs = std::make_shared<vessa::FaultFileSystem>();
