@@ -313,31 +313,10 @@ class TestEquipementDetail : public QObject {
     QVERIFY(!messages.showing());
   }
 
-  void failedDeleteTellsTheUserAndKeepsTheRecord() {
-    auto fs = std::make_shared<vessa::FaultFileSystem>();
-    Register reg(fs);
-    reg.start();
-    EquipementDetail detail;
-    detail.setService(reg.service.get());
-    detail.setEquipementId("EQ001");
-    MessageQueue messages;
-    detail.setMessages(&messages);
-    fs->failNth(vessa::FaultFileSystem::Operation::Write, 1, vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
-    detail.deleteEquipement();
-    QTRY_VERIFY(messages.showing());
-    // What was not saved comes first; why may follow.
-    QVERIFY2(messages.current().startsWith(QStringLiteral("La suppression n'a pas été enregistrée")),
-             qPrintable(messages.current()));
-    drainEvents();
-    QVERIFY(detail.found());
-    QCOMPARE(detail.interventions()->rowCount(), 1);
-    QCOMPARE(detail.pannes()->rowCount(), 1);
-  }
-
-  // A box after the first refuses its batch: the message says what the
+  // A refused deletion is told, what was not saved first and why after.
+  // When a box after the first refuses its batch, the message says what the
   // earlier boxes already deleted, and the detail shows what is left.
-  void partlyDoneDeletionSaysWhat_data() {
+  void failedDeleteSaysWhatWasDone_data() {
     QTest::addColumn<int>("failingWrite");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("interventionsLeft");
@@ -356,7 +335,7 @@ class TestEquipementDetail : public QObject {
         << 0 << 0;
   }
 
-  void partlyDoneDeletionSaysWhat() {
+  void failedDeleteSaysWhatWasDone() {
     QFETCH(int, failingWrite);
     QFETCH(QString, message);
     QFETCH(int, interventionsLeft);
@@ -369,7 +348,10 @@ class TestEquipementDetail : public QObject {
     detail.setEquipementId("EQ001");
     MessageQueue messages;
     detail.setMessages(&messages);
-    fs->failNth(vessa::FaultFileSystem::Operation::Write, failingWrite);
+    // The first write fails for good: nothing at all is deleted.
+    fs->failNth(vessa::FaultFileSystem::Operation::Write, failingWrite,
+                failingWrite == 1 ? vessa::FaultFileSystem::Mode::Persistent
+                                  : vessa::FaultFileSystem::Mode::Once);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
     detail.deleteEquipement();
     QTRY_VERIFY(messages.showing());
