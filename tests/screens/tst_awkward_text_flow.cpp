@@ -74,7 +74,8 @@ class TestAwkwardTextFlow : public ScreenFlowTest {
     reservation->startTime = QDateTime(day, QTime(9, 0));
     reservation->endTime = QDateTime(day, QTime(10, 0));
     reservation->colorValue = 0xFF4CAF50;
-    reservation->resourceIds = {person->key()->asInt()};
+    // The first row too, so that the day view shows it without scrolling.
+    reservation->resourceIds = {0, person->key()->asInt()};
     await(service()->addOrUpdateReservation(reservation));
     reservationKey_ = reservation->key()->asInt();
     await(service()->addOrUpdateKanbanTask(std::make_shared<KanbanTask>(
@@ -127,12 +128,13 @@ class TestAwkwardTextFlow : public ScreenFlowTest {
     root().themeController()->showMode(ThemeController::Mode::Light);
   }
 
-  void openIn(QQuickItem* screen, const char* function, const QVariant& argument = {}) {
+  // Calls a screen's function (typed `string` argument when given).
+  void openIn(QQuickItem* screen, const char* function, const QString& argument = {}) {
     QVERIFY2(screen, function);
-    if (argument.isValid())
-      QVERIFY(QMetaObject::invokeMethod(screen, function, Q_ARG(QVariant, argument)));
+    if (!argument.isEmpty())
+      QVERIFY2(QMetaObject::invokeMethod(screen, function, Q_ARG(QString, argument)), function);
     else
-      QVERIFY(QMetaObject::invokeMethod(screen, function));
+      QVERIFY2(QMetaObject::invokeMethod(screen, function), function);
     QTest::qWait(400);  // the dialog's opening transition
   }
 
@@ -172,7 +174,11 @@ class TestAwkwardTextFlow : public ScreenFlowTest {
     expectDrawn(QStringLiteral("panne-form"));
     show("interventions");
     expectDrawn(QStringLiteral("interventions"));
-    show("collaborateurs");
+    QQuickItem* people = show("collaborateurs");
+    // The new collaborator comes last, in key order.
+    QMetaObject::invokeMethod(itemNamed(people, QStringLiteral("collaborateurList")),
+                              "positionViewAtEnd");
+    QTest::qWait(100);
     expectDrawn(QStringLiteral("collaborateurs"));
     show("reservationForm", {{QStringLiteral("reservationKey"), reservationKey_}});
     expectDrawn(QStringLiteral("reservation-form"));

@@ -37,7 +37,9 @@ class TestFrenchAmount : public QObject {
     QTest::newRow("plus sign") << "+7,25" << -1 << Problem::None << 7.25 << none;
     QTest::newRow("space groups") << "1 200,50" << 2 << Problem::None << 1200.5 << none;
     QTest::newRow("no-break space groups")
-        << QStringLiteral("1%1234%2567,5").arg(kNoBreakSpace).arg(kNarrowNoBreakSpace) << 2
+        << QStringLiteral("1") + kNoBreakSpace + QStringLiteral("234") + kNarrowNoBreakSpace +
+               QStringLiteral("567,5")
+        << 2
         << Problem::None << 1234567.5 << none;
     QTest::newRow("comma and three decimals") << "1,200" << -1 << Problem::None << 1.2 << none;
     QTest::newRow("point and three digits") << "1.200" << -1 << Problem::Ambiguous << 0.0
