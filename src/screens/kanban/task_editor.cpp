@@ -1,6 +1,7 @@
 #include "task_editor.h"
 
 #include <QDebug>
+#include <QTimer>
 #include <QUuid>
 
 #include "clock.h"
@@ -156,21 +157,10 @@ bool TaskEditor::submit() {
     id = QUuid::createUuid().toString(QUuid::WithoutBraces);
   }
   auto task = std::make_shared<KanbanTask>(id, title_, description_, *due_, status, colorValue_);
-  // Refused: the dialog opens again on what was typed.
+  // Refused: the dialog opens again on what was typed. After the current
+  // event, as an inline write fails before the dialog has closed.
   auto giveBack = [self = QPointer<TaskEditor>(this), typed = *task, edit = editMode()] {
-    if (!self) return QString();
-    self->taskId_ = edit ? typed.id : QString();
-    self->status_ = typed.status;
-    self->title_ = typed.title;
-    self->description_ = typed.description;
-    self->due_ = typed.dueDate;
-    self->colorValue_ = typed.colorValue;
-    emit self->opened();
-    emit self->titleChanged();
-    emit self->descriptionChanged();
-    emit self->dueChanged();
-    emit self->colorChanged();
-    emit self->saveRefused();
+    if (self) QTimer::singleShot(0, self.data(), [self, typed, edit] { self->reopen(typed, edit); });
     return QString();
   };
   ornavel::runDetached(service_->addOrUpdateKanbanTask(std::move(task)), messages_,
@@ -179,6 +169,21 @@ bool TaskEditor::submit() {
                        giveBack);
   emit saved();
   return true;
+}
+
+void TaskEditor::reopen(const KanbanTask& typed, bool edit) {
+  taskId_ = edit ? typed.id : QString();
+  status_ = typed.status;
+  title_ = typed.title;
+  description_ = typed.description;
+  due_ = typed.dueDate;
+  colorValue_ = typed.colorValue;
+  emit opened();
+  emit titleChanged();
+  emit descriptionChanged();
+  emit dueChanged();
+  emit colorChanged();
+  emit saveRefused();
 }
 
 void TaskEditor::deleteTask() {

@@ -120,6 +120,9 @@ class TaskEditor : public QObject {
   void gone();
 
  private:
+  // The working values of a refused save, back in the dialog.
+  void reopen(const KanbanTask& typed, bool edit);
+
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
   QString taskId_;

@@ -121,14 +121,15 @@ bool ShopController::addArticle() {
     co_await box->add(std::move(value));
   };
   // A refused add gives the user back what was typed, unless a new entry
-  // was started meanwhile.
+  // was started meanwhile. The form is emptied first: an inline write may
+  // fail before watchWrite returns.
   auto giveBack = [form = QPointer<ArticleForm>(entryForm_), typed = *article] {
     if (form && form->isBlank()) form->load(typed);
   };
+  entryForm_->clear();
   [[maybe_unused]] auto write =
       watchWrite(added(box_, std::move(article)), QStringLiteral("Article ajouté avec succès!"),
                  QStringLiteral("L'ajout n'a pas été enregistré."), giveBack);
-  entryForm_->clear();
   return true;
 }
 
