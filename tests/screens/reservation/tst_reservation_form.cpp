@@ -77,9 +77,8 @@ class TestReservationForm : public QObject {
     QTest::newRow("not ticked, ends 23:58")
         << at(2026, 3, 3, 0, 0) << at(2026, 3, 3, 23, 58) << false << at(2026, 3, 3, 0, 0)
         << at(2026, 3, 3, 23, 58) << false;
-    QTest::newRow("ticked, end before start kept as days")
-        << at(2026, 3, 5, 10, 0) << at(2026, 3, 4, 9, 0) << true << at(2026, 3, 5, 0, 0)
-        << at(2026, 3, 4, 23, 59) << true;
+    // Ticked with the end's day before the start's: refused on submit
+    // (endMustFollowTheStart, "whole day, end the day before").
   }
 
   void allDayRoundTrip() {
