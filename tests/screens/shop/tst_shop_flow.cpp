@@ -159,9 +159,9 @@ class TestShopFlow : public ScreenFlowTest {
         QTRY_VERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));
       }
       fieldIn(entry, "commentField")->forceActiveFocus();
-      QTest::keyClicks(window(), QStringLiteral("a"));
+      typeText(window(), QStringLiteral("a"));
       QTest::keyClick(window(), Qt::Key_Return);
-      QTest::keyClicks(window(), QStringLiteral("b"));
+      typeText(window(), QStringLiteral("b"));
       QCOMPARE(fieldIn(entry, "commentField")->property("text").toString(), QStringLiteral("a\nb"));
       QCOMPARE(error(entry, "codeField"), QString());
       QTest::keyClick(window(), Qt::Key_Return, Qt::ControlModifier);
