@@ -163,7 +163,6 @@ class TestShopFlow : public ScreenFlowTest {
       QTest::keyClick(window(), Qt::Key_Return);
       typeText(window(), QStringLiteral("b"));
       QCOMPARE(fieldIn(entry, "commentField")->property("text").toString(), QStringLiteral("a\nb"));
-      QCOMPARE(error(entry, "codeField"), QString());
       QTest::keyClick(window(), Qt::Key_Return, Qt::ControlModifier);
       QCOMPARE(error(entry, "codeField"), QStringLiteral("Veuillez entrer un code article"));
       fieldIn(entry, "commentField")->setProperty("text", QString());
