@@ -33,6 +33,7 @@ Page {
         color: swatch.fill
         border.color: Theme.outlineVariant
         Label {
+            textFormat: Text.PlainText
             anchors.fill: parent
             anchors.margins: 8
             text: swatch.role
@@ -56,6 +57,7 @@ Page {
             spacing: 20
 
             Label {
+                textFormat: Text.PlainText
                 text: "Rôles de couleur"
                 font.pixelSize: Theme.fontTitleLarge
                 color: Theme.onBackground
@@ -80,6 +82,7 @@ Page {
             }
 
             Label {
+                textFormat: Text.PlainText
                 text: "Cartes"
                 font.pixelSize: Theme.fontTitleLarge
                 color: Theme.onBackground
@@ -117,12 +120,14 @@ Page {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: card.modelData.title
                                     font.pixelSize: Theme.fontTitleMedium
                                     color: Theme.onSurface
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: card.modelData.text
                                     color: Theme.onSurfaceVariant
@@ -134,6 +139,7 @@ Page {
             }
 
             Label {
+                textFormat: Text.PlainText
                 text: "Icônes et contrôles"
                 font.pixelSize: Theme.fontTitleLarge
                 color: Theme.onBackground

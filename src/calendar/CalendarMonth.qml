@@ -20,6 +20,7 @@ Item {
     Label {
         id: title
         objectName: "calendarPageTitle"
+        textFormat: Text.PlainText
         x: Theme.spacingL
         y: Theme.spacingS
         width: parent.width - 2 * Theme.spacingL
@@ -38,6 +39,7 @@ Item {
             model: month.controller.weekDayNames
             delegate: Label {
                 required property string modelData
+                textFormat: Text.PlainText
                 width: month.width / 7
                 text: modelData
                 color: Theme.onSurfaceVariant
@@ -96,6 +98,7 @@ Item {
                             color: cell.modelData.today ? Theme.primary : cell.color
                             Label {
                                 id: dayNumber
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: cell.modelData.day
                                 font.pixelSize: Theme.fontBodySmall
@@ -107,6 +110,7 @@ Item {
                         // The entries not drawn, beside the day's number.
                         Label {
                             objectName: "monthMore"
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             visible: cell.modelData.more > 0
@@ -128,6 +132,7 @@ Item {
                             color: modelData.color
                             Label {
                                 id: chipLabel
+                                textFormat: Text.PlainText
                                 anchors.fill: parent
                                 leftPadding: Theme.spacingXs
                                 rightPadding: Theme.spacingXs
@@ -162,6 +167,7 @@ Item {
         }
         Label {
             id: agendaTitle
+            textFormat: Text.PlainText
             x: Theme.spacingL
             y: Theme.spacingS
             width: parent.width - 2 * Theme.spacingL
@@ -195,6 +201,7 @@ Item {
                     y: Theme.spacingS
                     width: parent.width - 2 * Theme.spacingM
                     Label {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: agendaItem.modelData.subject
                         color: agendaItem.modelData.textColor
@@ -203,6 +210,7 @@ Item {
                         elide: Text.ElideRight
                     }
                     Label {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: agendaItem.modelData.timeText
                         color: agendaItem.modelData.textColor
@@ -216,6 +224,7 @@ Item {
             }
         }
         Label {
+            textFormat: Text.PlainText
             anchors.centerIn: agendaList
             visible: agendaList.count === 0
             text: qsTr("Aucun rendez-vous ce jour.")

@@ -49,6 +49,7 @@ Item {
             Label {
                 id: monthHeader
                 objectName: "scheduleMonth"
+                textFormat: Text.PlainText
                 visible: item.monthStart
                 height: implicitHeight + Theme.spacingS
                 topPadding: Theme.spacingS
@@ -94,6 +95,7 @@ Item {
                         height: subjectLabel.implicitHeight
                         Label {
                             id: subjectLabel
+                            textFormat: Text.PlainText
                             anchors.left: parent.left
                             anchors.right: timeLabel.left
                             anchors.rightMargin: Theme.spacingS
@@ -106,6 +108,7 @@ Item {
                         }
                         Label {
                             id: timeLabel
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             anchors.baseline: subjectLabel.baseline
                             text: item.timeText
@@ -122,6 +125,7 @@ Item {
                             color: Theme.onSurfaceVariant
                         }
                         Label {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             width: content.width - Theme.fontBodyLarge - 2 * Theme.spacingXs
                             text: item.detail

@@ -42,6 +42,7 @@ Item {
     Label {
         id: title
         objectName: "calendarPageTitle"
+        textFormat: Text.PlainText
         x: Theme.spacingL
         y: Theme.spacingS
         width: parent.width - 2 * Theme.spacingL
@@ -74,6 +75,7 @@ Item {
                     model: timeline.controller.dayColumns
                     delegate: Label {
                         required property var modelData
+                        textFormat: Text.PlainText
                         width: timeline.slotWidth * timeline.controller.slotsPerDay
                         height: dayLabels.height
                         text: modelData.label
@@ -93,6 +95,7 @@ Item {
                     model: timeline.slotCount
                     delegate: Label {
                         required property int index
+                        textFormat: Text.PlainText
                         width: timeline.slotWidth
                         height: hourLabels.height
                         leftPadding: Theme.spacingXs
@@ -186,6 +189,7 @@ Item {
                         clip: true
 
                         Label {
+                            textFormat: Text.PlainText
                             anchors.fill: parent
                             anchors.margins: Theme.spacingXs
                             text: block.modelData.subject

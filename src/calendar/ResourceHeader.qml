@@ -28,6 +28,7 @@ Rectangle {
             color: header.badgeColor
 
             Label {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: header.initials
                 color: header.initialsColor
@@ -36,6 +37,7 @@ Rectangle {
             }
         }
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             text: header.name
             color: Theme.onSurface

@@ -58,6 +58,7 @@ Button {
                 color: control.contentColor
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text
                 font: control.font

@@ -18,6 +18,7 @@ Item {
     Accessible.ignored: true
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: Icons.glyph(icon.name)
         color: icon.color

@@ -68,6 +68,7 @@ Dialog {
 
     header: Label {
         objectName: "dialogTitle"
+        textFormat: Text.PlainText
         visible: dialog.title !== ""
         text: dialog.title
         topPadding: Theme.spacingXl

@@ -76,12 +76,14 @@ Dialog {
         // Unwrapped copies that measure the width (kept out of the content).
         Text {
             id: messageWidth
+            textFormat: Text.PlainText
             visible: false
             text: dialog.message
             font: messageLabel.font
         }
         Text {
             id: titleWidth
+            textFormat: Text.PlainText
             visible: false
             text: dialog.title
             font: titleLabel.font
@@ -91,6 +93,7 @@ Dialog {
     header: Label {
         id: titleLabel
         objectName: "dialogTitle"
+        textFormat: Text.PlainText
         visible: dialog.title !== ""
         text: dialog.title
         topPadding: Theme.spacingXl
@@ -106,6 +109,7 @@ Dialog {
     contentItem: Label {
         id: messageLabel
         objectName: "dialogMessage"
+        textFormat: Text.PlainText
         text: dialog.message
         color: Theme.onSurfaceVariant
         font.pixelSize: Theme.fontBodyMedium

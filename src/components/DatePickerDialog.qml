@@ -32,10 +32,14 @@ Dialog {
         dialog.open();
     }
 
+    // Opened on a stored day outside the range and nothing chosen: OK keeps
+    // the stored day rather than handing back the limit shown.
     function confirm() {
         const day = calendar.selectedDay;
+        const pending = calendar.choicePending;
         dialog.close();
-        dialog.picked(day);
+        if (!pending)
+            dialog.picked(day);
     }
 
     DatePickerModel { id: calendar }
@@ -76,12 +80,14 @@ Dialog {
         spacing: Theme.spacingS
 
         Label {
+            textFormat: Text.PlainText
             text: qsTr("Sélectionner une date")
             color: Theme.onSurfaceVariant
             font.pixelSize: Theme.fontLabelLarge
         }
         Label {
             objectName: "headerText"
+            textFormat: Text.PlainText
             text: calendar.headerText
             color: Theme.onSurface
             font.pixelSize: Theme.fontHeadlineSmall
@@ -121,6 +127,7 @@ Dialog {
                     id: monthRow
                     spacing: Theme.spacingXs
                     Label {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: calendar.monthTitle
                         color: Theme.onSurfaceVariant
@@ -198,6 +205,7 @@ Dialog {
                     implicitHeight: 28
                     delegate: Label {
                         required property string narrowName
+                        textFormat: Text.PlainText
                         text: narrowName
                         color: Theme.onSurfaceVariant
                         font.pixelSize: Theme.fontBodySmall
@@ -261,6 +269,7 @@ Dialog {
                                              : cell.down ? 0.12 : cell.hovered ? 0.08 : 0
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: cell.day
                                     font.pixelSize: Theme.fontBodyMedium
@@ -334,6 +343,7 @@ Dialog {
                                      && !yearCell.shown
                         }
                         Label {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: yearCell.modelData
                             font.pixelSize: Theme.fontBodyLarge

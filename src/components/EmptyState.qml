@@ -15,6 +15,7 @@ Item {
 
     Label {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: Math.min(implicitWidth, Math.max(0, empty.width - 2 * Theme.spacingL))
         text: empty.text

@@ -46,6 +46,7 @@ Item {
 
     Label {
         objectName: "floatingLabel"
+        textFormat: Text.PlainText
         x: frame.floated ? Theme.spacingM - leftPadding : frame.contentX - leftPadding
         y: frame.floated ? -height / 2 : (frame.height - height) / 2
         width: Math.min(implicitWidth, frame.width - x - Theme.spacingM)

@@ -68,6 +68,7 @@ AppCard {
                 size: card.badgeIconSize
             }
             Label {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 visible: card.badgeIcon === ""
                 text: card.badgeText
@@ -84,6 +85,7 @@ AppCard {
 
             Label {
                 objectName: "title"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.title
                 color: Theme.onSurface
@@ -93,6 +95,7 @@ AppCard {
             }
             Label {
                 objectName: "subtitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: card.subtitle !== ""
                 text: card.subtitle

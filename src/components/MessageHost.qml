@@ -30,6 +30,7 @@ Popup {
     }
     contentItem: Label {
         objectName: "messageText"
+        textFormat: Text.PlainText
         text: Messages.current
         color: Theme.inverseOnSurface
         font.pixelSize: Theme.fontBodyMedium

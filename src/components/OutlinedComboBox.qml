@@ -59,6 +59,7 @@ FocusScope {
 
         background: Item {}
         contentItem: Label {
+            textFormat: Text.PlainText
             text: combo.displayText
             color: Theme.onSurface
             font.pixelSize: Theme.fontBodyLarge
@@ -82,6 +83,7 @@ FocusScope {
             width: ListView.view ? ListView.view.width : combo.width
             highlighted: combo.highlightedIndex === entry.index
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: combo.textRole
                       ? (Array.isArray(combo.model) ? entry.model.modelData[combo.textRole] : entry.model[combo.textRole])
                       : entry.model.modelData
@@ -125,6 +127,7 @@ FocusScope {
     Label {
         id: errorLabel
         objectName: "errorText"
+        textFormat: Text.PlainText
         anchors.top: frame.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -100,6 +100,7 @@ FocusScope {
     Label {
         id: errorLabel
         objectName: "errorText"
+        textFormat: Text.PlainText
         anchors.top: frame.bottom
         anchors.left: parent.left
         anchors.right: parent.right

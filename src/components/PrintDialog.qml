@@ -44,6 +44,7 @@ Dialog {
         spacing: Theme.spacingM
         Label {
             objectName: "printTitle"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.topMargin: Theme.spacingL
             Layout.leftMargin: Theme.spacingXl
@@ -54,6 +55,7 @@ Dialog {
         }
         Label {
             objectName: "pageCountLabel"
+            textFormat: Text.PlainText
             Layout.topMargin: Theme.spacingL
             Layout.rightMargin: Theme.spacingXl
             visible: dialog.showsPages
@@ -90,6 +92,7 @@ Dialog {
             visible: dialog.generating
             spacing: Theme.spacingM
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "Génération du PDF…"
                 color: Theme.onSurface
@@ -113,6 +116,7 @@ Dialog {
 
         Label {
             objectName: "errorLabel"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: Math.min(parent.width - 2 * Theme.spacingXl, 480)
             visible: dialog.failed
@@ -134,6 +138,7 @@ Dialog {
             visible: dialog.job !== null && dialog.job.printing
             spacing: Theme.spacingS
             Label {
+                textFormat: Text.PlainText
                 text: "Impression…"
                 color: Theme.onSurfaceVariant
                 font.pixelSize: Theme.fontBodyMedium

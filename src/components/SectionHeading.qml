@@ -17,6 +17,7 @@ Item {
 
     Label {
         id: label
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

@@ -52,6 +52,7 @@ FocusScope {
             color: row.iconColor
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             text: row.text

@@ -100,6 +100,7 @@ Dialog {
     }
 
     header: Label {
+        textFormat: Text.PlainText
         text: qsTr("Sélectionner l'heure")
         topPadding: Theme.spacingXl
         leftPadding: Theme.spacingXl
@@ -153,6 +154,7 @@ Dialog {
                 KeyNavigation.backtab: entry.input
             }
             Label {
+                textFormat: Text.PlainText
                 text: ":"
                 color: Theme.onSurface
                 font.pixelSize: Theme.fontHeadlineMedium

@@ -68,6 +68,7 @@ Tumbler {
     delegate: Label {
         id: number
         required property int index
+        textFormat: Text.PlainText
         text: number.index < 10 ? "0" + number.index : String(number.index)
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -71,6 +71,7 @@ ToolBar {
     Label {
         id: titleLabel
         objectName: "topBarTitle"
+        textFormat: Text.PlainText
         readonly property real side: Math.max(bar.leftUsed, bar.rightUsed)
         x: bar.centerTitle ? side : bar.leftUsed
         width: bar.centerTitle ? Math.max(0, bar.width - 2 * side)

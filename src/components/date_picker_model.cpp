@@ -1,5 +1,7 @@
 #include "date_picker_model.h"
 
+#include <utility>
+
 namespace {
 
 QDate firstOfMonth(QDate day) {
@@ -79,8 +81,13 @@ QDate DatePickerModel::clamp(QDate day) const {
 }
 
 void DatePickerModel::openAt(const QString& isoDay) {
-  setSelected(clamp(fromIso(isoDay)));
+  const QDate asked = fromIso(isoDay);
+  const bool pending = asked.isValid() && clamp(asked) != asked;
+  const bool changed = pending != m_choicePending;
+  m_choicePending = pending;
+  setSelected(clamp(asked));
   setVisible(firstOfMonth(m_selected));
+  if (changed) emit selectedChanged();
 }
 
 bool DatePickerModel::isSelectable(int year, int month, int day) const {
@@ -91,12 +98,16 @@ bool DatePickerModel::isSelectable(int year, int month, int day) const {
 
 bool DatePickerModel::select(int year, int month, int day) {
   if (!isSelectable(year, month, day)) return false;
+  const bool wasPending = std::exchange(m_choicePending, false);
   setSelected(QDate(year, month, day));
+  if (wasPending) emit selectedChanged();
   return true;
 }
 
 void DatePickerModel::moveSelection(int days) {
+  const bool wasPending = std::exchange(m_choicePending, false);
   setSelected(clamp(m_selected.addDays(days)));
+  if (wasPending) emit selectedChanged();
   setVisible(firstOfMonth(m_selected));
 }
 

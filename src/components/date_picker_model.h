@@ -60,6 +60,9 @@ class DatePickerModel : public QObject {
   Q_PROPERTY(bool canGoNext READ canGoNext NOTIFY visibleChanged)
   Q_PROPERTY(QList<int> years READ years NOTIFY limitsChanged)
   Q_PROPERTY(QAbstractItemModel* days READ days CONSTANT)
+  // Opened on a day outside the range, and no day chosen since: the day
+  // shown is the nearest limit, which OK must not hand back as a choice.
+  Q_PROPERTY(bool choicePending READ choicePending NOTIFY selectedChanged)
 
  public:
   static constexpr const char* kDefaultFirstDay = "2000-01-01";
@@ -68,7 +71,8 @@ class DatePickerModel : public QObject {
   explicit DatePickerModel(QObject* parent = nullptr);
 
   // Shows the picker on isoDay, moved into the allowed range; an empty or
-  // invalid text opens on today (also moved into range).
+  // invalid text opens on today (also moved into range). A valid day outside
+  // the range leaves choicePending on until the user chooses.
   Q_INVOKABLE void openAt(const QString& isoDay);
   // Chooses a day of the grid; false (and nothing changes) outside the range
   // or for a day that does not exist.
@@ -94,6 +98,7 @@ class DatePickerModel : public QObject {
   int selectedMonth() const { return m_selected.month(); }
   int selectedDate() const { return m_selected.day(); }
   QString headerText() const;
+  bool choicePending() const { return m_choicePending; }
 
   int visibleYear() const { return m_visible.year(); }
   int visibleMonth() const { return m_visible.month(); }
@@ -125,6 +130,7 @@ class DatePickerModel : public QObject {
   void applyLimits();
 
   QLocale m_locale{QLocale::French, QLocale::France};
+  bool m_choicePending = false;
   QDate m_first;
   QDate m_last;
   QDate m_today;

@@ -50,6 +50,8 @@ class TestDatePickerModel : public QObject {
   void cellsFollowTheChoiceAndTheMonth();
   void reopeningForgetsAnUnconfirmedChoice();
   void narrowerLimitsMoveTheChoice();
+  void choosingEndsThePending_data();
+  void choosingEndsThePending();
 };
 
 void TestDatePickerModel::defaultLimits() {
@@ -60,6 +62,27 @@ void TestDatePickerModel::defaultLimits() {
   QCOMPARE(years.size(), 102);
   QCOMPARE(years.first(), 2000);
   QCOMPARE(years.last(), 2101);
+}
+
+void TestDatePickerModel::choosingEndsThePending_data() {
+  QTest::addColumn<bool>("byKey");
+  QTest::newRow("a click on the limit itself") << false;
+  QTest::newRow("an arrow key") << true;
+}
+
+void TestDatePickerModel::choosingEndsThePending() {
+  QFETCH(bool, byKey);
+  const auto model = pickerOn(QStringLiteral("1970-06-15"));
+  QVERIFY(model->choicePending());
+  QSignalSpy selected(model.get(), &DatePickerModel::selectedChanged);
+  if (byKey)
+    model->moveSelection(1);
+  else
+    QVERIFY(model->select(2000, 1, 1));
+  QVERIFY(!model->choicePending());
+  QVERIFY(selected.count() >= 1);
+  model->openAt(QStringLiteral("2026-03-05"));
+  QVERIFY(!model->choicePending());
 }
 
 void TestDatePickerModel::openAt_data() {
@@ -104,6 +127,10 @@ void TestDatePickerModel::openAt() {
   QFETCH(QString, shownMonth);
   const auto model = pickerOn(initial);
   QCOMPARE(model->selectedDay(), selected);
+  // A real day outside the range is shown at the limit but not chosen: OK
+  // must not move a stored day there.
+  const QDate asked = DatePickerModel::fromIso(initial);
+  QCOMPARE(model->choicePending(), asked.isValid() && DatePickerModel::iso(asked) != selected);
   QCOMPARE(visibleMonth(*model), shownMonth);
   const QDate day = DatePickerModel::fromIso(selected);
   QCOMPARE(model->selectedYear(), day.year());

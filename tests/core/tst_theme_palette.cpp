@@ -3,6 +3,7 @@
 // and accent colours change with the look, its scales do not.
 
 #include "app_theme.h"
+#include "contrast.h"
 #include "theme_controller.h"
 #include "theme_palette.h"
 
@@ -51,15 +52,7 @@ std::vector<QColor> expected(const ThemeData &theme)
 // Contrast ratio of two opaque colours (WCAG relative luminance).
 double contrast(const QColor &a, const QColor &b)
 {
-    const auto luminance = [](const QColor &c) {
-        const auto channel = [](double v) {
-            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return ornavel::color::contrastRatio(a, b);
 }
 
 } // namespace
@@ -86,6 +79,9 @@ private slots:
     void darkAccentsReadOnTheDarkSurfaces();
     void statusColor_data();
     void statusColor();
+    void cardInkReadsOnEveryChoice_data();
+    void cardInkReadsOnEveryChoice();
+    void badgeIconsReadOnTheirFill();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -339,3 +335,53 @@ void TestThemePalette::statusColor()
 
 QTEST_GUILESS_MAIN(TestThemePalette)
 #include "tst_theme_palette.moc"
+
+// Every colour a task or a reservation can be given carries its card text at
+// 4.5:1 or better: dark ink on the light accents, white on the deep ones.
+void TestThemePalette::cardInkReadsOnEveryChoice_data()
+{
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("ink");
+    const QColor dark = ThemePalette::inkDark();
+    const QColor white = ThemePalette::inkLight();
+    QTest::newRow("blue accent") << QColor::fromRgba(0xFF448AFF) << dark;
+    QTest::newRow("purple accent") << QColor::fromRgba(0xFFE040FB) << dark;
+    QTest::newRow("red accent") << QColor::fromRgba(0xFFFF5252) << dark;
+    QTest::newRow("green accent (white was 1.4:1)") << QColor::fromRgba(0xFF69F0AE) << dark;
+    QTest::newRow("orange accent") << QColor::fromRgba(0xFFFFAB40) << dark;
+    QTest::newRow("pink accent") << QColor::fromRgba(0xFFFF4081) << dark;
+    QTest::newRow("brown") << QColor::fromRgba(0xFF795548) << white;
+    QTest::newRow("purple") << QColor::fromRgba(0xFF9C27B0) << white;
+    QTest::newRow("black") << QColor(Qt::black) << white;
+    QTest::newRow("white") << QColor(Qt::white) << dark;
+}
+
+void TestThemePalette::cardInkReadsOnEveryChoice()
+{
+    QFETCH(QColor, fill);
+    QFETCH(QColor, ink);
+    ThemePalette palette(m_controller.get());
+    QColor chosen;
+    QVERIFY(QMetaObject::invokeMethod(&palette, "inkOn", Q_RETURN_ARG(QColor, chosen),
+                                      Q_ARG(QColor, fill)));
+    QCOMPARE(chosen, ink);
+    QVERIFY2(contrast(chosen, fill) >= 4.5,
+             qPrintable(QStringLiteral("%1 on %2: %3").arg(chosen.name(), fill.name()).arg(contrast(chosen, fill))));
+}
+
+// A state badge's icon reads at 3:1 or better on its fill in the dark look.
+void TestThemePalette::badgeIconsReadOnTheirFill()
+{
+    ThemePalette palette(m_controller.get());
+    palette.setAnimationEnabled(false);
+    m_controller->showMode(Mode::Dark);
+    const QList<QColor> fills = palette.statusColors();
+    const QList<QColor> icons = palette.property("onStatusColors").value<QList<QColor>>();
+    QCOMPARE(icons.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(contrast(icons[i], fills[i]) >= 3.0,
+                 qPrintable(QStringLiteral("%1 on %2").arg(icons[i].name(), fills[i].name())));
+    m_controller->showMode(Mode::Light);
+    QCOMPARE(palette.property("onStatusColors").value<QList<QColor>>(),
+             QList<QColor>(3, palette.onStatus()));
+}

@@ -166,7 +166,7 @@ class TestEquipementFlow : public ScreenFlowTest {
     // The user reads that the change was not kept, and the list shows the
     // three stored records only.
     QTRY_VERIFY2(shownMessage(root()).startsWith(
-                     QStringLiteral("La modification n'a pas été enregistrée")),
+                     QStringLiteral("L'ajout n'a pas été enregistré : ")),
                  qPrintable(shownMessage(root())));
     QTRY_COMPARE(cardCount(), 3);
     QVERIFY(!cardTitled(QStringLiteral("Perdu")));

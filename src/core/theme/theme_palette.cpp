@@ -1,5 +1,7 @@
 #include "theme_palette.h"
 
+#include "contrast.h"
+
 #include "app_theme.h"
 #include "theme_controller.h"
 
@@ -70,6 +72,21 @@ QColor ThemePalette::accentFor(Extra which, bool dark)
     case Extra::ChartDowntime: return QColor::fromRgba(dark ? 0xFF4DB6AC : 0xFF00897B);   // teal 300 / 600
     default: return {};
     }
+}
+
+QColor ThemePalette::inkOn(const QColor &fill)
+{
+    return ornavel::color::readableInk(fill, inkDark(), inkLight());
+}
+
+QList<QColor> ThemePalette::onStatusColors() const
+{
+    // The light look's deep tones carry white; the dark look's lighter
+    // tones would not hold white at 3:1.
+    QList<QColor> inks;
+    for (const QColor &fill : statusColors())
+        inks << (m_dark ? inkOn(fill) : onStatus());
+    return inks;
 }
 
 QColor ThemePalette::statusColor(int status) const

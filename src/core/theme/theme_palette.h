@@ -66,6 +66,13 @@ class ThemePalette : public QObject
     // The three state colours indexed by state, for bindings that must follow
     // the look (a call of statusColor() in a binding is not re-evaluated).
     Q_PROPERTY(QList<QColor> statusColors READ statusColors NOTIFY colorsChanged)
+    // The icon colour of each state's badge, read at 3:1 or better on its
+    // fill: white in the light look, by luminance on the lighter dark tones.
+    Q_PROPERTY(QList<QColor> onStatusColors READ onStatusColors NOTIFY colorsChanged)
+    // Inks for text on a colour the user chose (a kanban card): inkOn() picks
+    // the one that reads best.
+    Q_PROPERTY(QColor inkDark READ inkDark CONSTANT)
+    Q_PROPERTY(QColor inkLight READ inkLight CONSTANT)
     Q_PROPERTY(QColor destructive READ destructive NOTIFY colorsChanged)
     Q_PROPERTY(QColor destructiveText READ destructiveText NOTIFY colorsChanged)
     Q_PROPERTY(QColor urgent READ urgent NOTIFY colorsChanged)
@@ -186,6 +193,11 @@ public:
     QColor statusLate() const { return extra(Extra::StatusLate); }
     QColor onStatus() const { return extra(Extra::OnStatus); }
     QList<QColor> statusColors() const { return {statusOk(), statusSoon(), statusLate()}; }
+    QList<QColor> onStatusColors() const;
+    static QColor inkDark() { return QColor::fromRgba(0xFF1C1B1F); }
+    static QColor inkLight() { return QColor::fromRgba(0xFFFFFFFF); }
+    // inkDark or inkLight, whichever contrasts more with the fill.
+    Q_INVOKABLE static QColor inkOn(const QColor &fill);
     QColor destructive() const { return extra(Extra::Destructive); }
     QColor destructiveText() const { return extra(Extra::DestructiveText); }
     QColor urgent() const { return extra(Extra::Urgent); }

@@ -89,6 +89,7 @@ Popup {
 
                 Label {
                     objectName: "makerName"
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: makerLink.makerName
                     font.family: "Inter"
@@ -100,6 +101,7 @@ Popup {
                 }
                 Label {
                     objectName: "makerLinkText"
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: makerLink.linkText
                     color: "#2196F3"
@@ -130,6 +132,7 @@ Popup {
                     color: closeButton.contentColor
                 }
                 Label {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: closeButton.text
                     color: closeButton.contentColor

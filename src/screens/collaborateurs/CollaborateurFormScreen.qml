@@ -32,8 +32,15 @@ ScreenPage {
         onSaved: screen.closeIfOnTop()
     }
 
+    EmptyState {
+        objectName: "notFoundText"
+        visible: form.notFound
+        text: qsTr("Collaborateur non trouvé ou supprimé.")
+    }
+
     Flickable {
         id: scroller
+        visible: !form.notFound
         anchors.fill: parent
         contentWidth: width
         contentHeight: fields.implicitHeight + 2 * Theme.spacingL

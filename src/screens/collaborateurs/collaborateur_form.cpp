@@ -48,7 +48,10 @@ void CollaborateurForm::load() {
   if (!collaborateurs.isOpen()) return;
   loaded_ = true;
   record_ = collaborateurs.get(key_);
-  if (!record_) return;  // gone: the form adds a new collaborator
+  if (!record_) {
+    setNotFound();
+    return;
+  }
   prenom_ = record_->prenom;
   nom_ = record_->nom;
   fonction_ = int(record_->fonction);
@@ -56,6 +59,12 @@ void CollaborateurForm::load() {
   emit prenomChanged();
   emit nomChanged();
   emit fonctionChanged();
+}
+
+void CollaborateurForm::setNotFound() {
+  if (notFound_) return;
+  notFound_ = true;
+  emit notFoundChanged();
 }
 
 QString CollaborateurForm::title() const {
@@ -93,6 +102,7 @@ QStringList CollaborateurForm::roleLabels() {
 }
 
 bool CollaborateurForm::submit() {
+  if (notFound_) return false;
   prenomError_ =
       prenom_.trimmed().isEmpty() ? QStringLiteral("Le prénom est requis") : QString();
   nomError_ = nom_.trimmed().isEmpty() ? QStringLiteral("Le nom est requis") : QString();
@@ -101,6 +111,13 @@ bool CollaborateurForm::submit() {
   if (!service_) {
     qWarning() << "CollaborateurForm: no data service to save to";
     return false;
+  }
+  // Gone since the form opened: saving would bring it back under its key.
+  if (record_) {
+    if (service_->collaborateurRegister().get(key_) != record_) {
+      setNotFound();
+      return false;
+    }
   }
 
   // An edit changes the stored record itself: should the write fail, the
@@ -111,7 +128,8 @@ bool CollaborateurForm::submit() {
   record->nom = nom_;
   record->fonction = roleFromPosition(fonction_);
   ornavel::runDetached(service_->addOrUpdateCollaborateur(std::move(record)), messages_,
-                       QStringLiteral("La modification n'a pas été enregistrée."));
+                       record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
+                               : QStringLiteral("L'ajout n'a pas été enregistré."));
   emit saved();
   return true;
 }

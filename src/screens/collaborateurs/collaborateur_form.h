@@ -41,6 +41,8 @@ class CollaborateurForm : public QObject, public QQmlParserStatus {
   // Empty until a submit; refreshed by each submit.
   Q_PROPERTY(QString prenomError READ prenomError NOTIFY errorsChanged)
   Q_PROPERTY(QString nomError READ nomError NOTIFY errorsChanged)
+  // The collaborator to edit is no longer stored: nothing is saved under its key.
+  Q_PROPERTY(bool notFound READ notFound NOTIFY notFoundChanged)
 
  public:
   explicit CollaborateurForm(QObject* parent = nullptr);
@@ -54,6 +56,7 @@ class CollaborateurForm : public QObject, public QQmlParserStatus {
   void setCollaborateurKey(qint64 key);
 
   bool isEditing() const { return record_ != nullptr; }
+  bool notFound() const { return notFound_; }
   QString title() const;
   QString submitText() const;
   QString prenom() const { return prenom_; }
@@ -83,8 +86,10 @@ class CollaborateurForm : public QObject, public QQmlParserStatus {
   void fonctionChanged();
   void errorsChanged();
   void saved();
+  void notFoundChanged();
 
  private:
+  void setNotFound();
   void load();
 
   QPointer<VessaService> service_;
@@ -95,6 +100,7 @@ class CollaborateurForm : public QObject, public QQmlParserStatus {
   // The stored record itself: an edit changes it in place and saves it under
   // its own key.
   std::shared_ptr<Collaborateur> record_;
+  bool notFound_ = false;
   QString prenom_;
   QString nom_;
   int fonction_ = 0;

@@ -21,6 +21,7 @@ Row {
         color: item.swatch
     }
     Label {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: item.type
         color: Theme.onSurface

@@ -37,6 +37,7 @@ AppCard {
 
                 Label {
                     objectName: column.modelData.name + "Count"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: column.modelData.count
@@ -44,6 +45,7 @@ AppCard {
                     font.pixelSize: Theme.fontHeadlineMedium
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: column.modelData.label

@@ -34,6 +34,7 @@ AppCard {
             }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: card.title
             color: Theme.onSurface

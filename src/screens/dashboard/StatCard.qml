@@ -51,6 +51,7 @@ AppCard {
                 spacing: Theme.spacingXs
 
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.title
                     color: Theme.onSurface
@@ -62,6 +63,7 @@ AppCard {
                 }
                 Label {
                     objectName: "statValue"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.value
                     color: card.accent

@@ -50,6 +50,7 @@ AppCard {
     Label {
         id: emptyText
         objectName: "chartEmptyText"
+        textFormat: Text.PlainText
         anchors.fill: parent
         visible: card.empty
         text: qsTr("Aucune donnée pour le graphique.")

@@ -177,6 +177,7 @@ ScreenPage {
             Label {
                 id: emptyText
                 objectName: "historyEmpty"
+                textFormat: Text.PlainText
                 visible: row.rowKind === "empty"
                 x: Theme.spacingL
                 y: Theme.spacingL

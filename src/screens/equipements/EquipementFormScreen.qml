@@ -38,14 +38,22 @@ ScreenPage {
     DatePickerDialog {
         id: datePicker
         objectName: "datePicker"
-        firstDay: "2000-01-01"
+        // Plants run machines commissioned long before 2000.
+        firstDay: "1950-01-01"
         lastDay: "2101-01-01"
         onPicked: isoDay => form.pickDate(isoDay)
+    }
+
+    EmptyState {
+        objectName: "notFoundText"
+        visible: form.notFound
+        text: qsTr("Équipement non trouvé ou supprimé.")
     }
 
     Flickable {
         id: scroller
         anchors.fill: parent
+        visible: !form.notFound
         contentWidth: width
         contentHeight: fields.implicitHeight + 2 * Theme.spacingL
         clip: true

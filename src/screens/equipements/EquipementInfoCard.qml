@@ -38,6 +38,7 @@ AppCard {
                 spacing: 2
                 Label {
                     objectName: "nameText"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.nom
                     color: Theme.onSurface
@@ -45,6 +46,7 @@ AppCard {
                     wrapMode: Text.Wrap
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.type
                     color: Theme.onSurfaceVariant
@@ -75,6 +77,7 @@ AppCard {
                 spacing: 2
                 Label {
                     objectName: "statusText"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTr("Statut: ") + card.statusText
                     color: Theme.statusColors[card.status]
@@ -84,6 +87,7 @@ AppCard {
                 }
                 Label {
                     objectName: "nextMaintenanceText"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTr("Prochaine maintenance : ") + card.nextMaintenanceText
                     color: Theme.onSurfaceVariant
@@ -106,6 +110,7 @@ AppCard {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTr("Mise en service")
                     color: Theme.onSurface
@@ -113,6 +118,7 @@ AppCard {
                 }
                 Label {
                     objectName: "commissioningText"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.commissioningText
                     color: Theme.onSurfaceVariant

@@ -76,6 +76,7 @@ ScreenPage {
                 width: row.width - 2 * Theme.spacingL
                 focus: row.ListView.isCurrentItem
                 badgeColor: Theme.statusColors[row.status]
+                badgeContentColor: Theme.onStatusColors[row.status]
                 badgeIcon: row.statusIcon
                 title: row.nom
                 subtitle: row.subtitle

@@ -37,6 +37,7 @@ AppCard {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.title
                 color: Theme.onSurface
@@ -44,6 +45,7 @@ AppCard {
                 elide: Text.ElideRight
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.subtitle
                 color: Theme.onSurfaceVariant
@@ -53,6 +55,7 @@ AppCard {
         }
         Label {
             objectName: "historyAmount"
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignVCenter
             visible: card.amount !== ""
             text: card.amount

@@ -37,6 +37,7 @@ AppCard {
                 spacing: 2
                 Label {
                     objectName: "reliabilityTitle"
+                    textFormat: Text.PlainText
                     text: qsTr("Fiabilité")
                     color: Theme.onSurface
                     font.pixelSize: Theme.fontTitleLarge
@@ -44,6 +45,7 @@ AppCard {
                 }
                 Label {
                     objectName: "reliabilityPeriod"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.figures.periodText
                     color: Theme.onSurfaceVariant
@@ -116,6 +118,7 @@ AppCard {
 
                     // Filling labels let the column, and so the grid's cell, widen.
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: figure.modelData.caption
                         color: Theme.onSurfaceVariant
@@ -123,6 +126,7 @@ AppCard {
                     }
                     Label {
                         objectName: "figureValue"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: figure.modelData.value
                         color: Theme.onSurface
@@ -134,6 +138,7 @@ AppCard {
 
         Label {
             objectName: "reliabilityDefinitions"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.topMargin: Theme.spacingS
             text: card.figures.definitionsText

@@ -95,8 +95,29 @@ void EquipementDetail::refresh() {
   emit detailChanged();
 }
 
+QString EquipementDetail::partialDeletionText(bool interventionsDeleted, bool pannesDeleted) {
+  if (interventionsDeleted && pannesDeleted)
+    return QStringLiteral("Les interventions et les pannes ont été supprimées, mais pas l'équipement.");
+  if (interventionsDeleted)
+    return QStringLiteral("Les interventions ont été supprimées, mais pas les pannes ni l'équipement.");
+  if (pannesDeleted)
+    return QStringLiteral("Les pannes ont été supprimées, mais pas l'équipement.");
+  return QStringLiteral("La suppression n'a pas été enregistrée.");
+}
+
 void EquipementDetail::deleteEquipement() {
   if (!service_ || equipementId_.isEmpty()) return;
+  // The boxes are written one after the other; when a later one fails, the
+  // message says what the earlier ones already deleted.
+  const bool hadInterventions = !service_->getInterventionsForEquipement(equipementId_).empty();
+  const bool hadPannes = !service_->getPannesForEquipement(equipementId_).empty();
+  auto whatWasDone = [service = QPointer<VessaService>(service_), id = equipementId_,
+                      hadInterventions, hadPannes] {
+    if (!service) return QString();
+    return partialDeletionText(
+        hadInterventions && service->getInterventionsForEquipement(id).empty(),
+        hadPannes && service->getPannesForEquipement(id).empty());
+  };
   ornavel::runDetached(service_->deleteEquipement(equipementId_), messages_,
-                       QStringLiteral("La suppression n'a pas été enregistrée."));
+                       QStringLiteral("La suppression n'a pas été enregistrée."), whatWasDone);
 }

@@ -67,6 +67,9 @@ class EquipementDetail : public QObject {
   // Starts deleting the record and its history without waiting; a failure
   // ends in a message to the user.
   Q_INVOKABLE void deleteEquipement();
+  // What a failed deletion left done: "Les interventions ont été supprimées,
+  // mais pas les pannes ni l'équipement." and the like.
+  static QString partialDeletionText(bool interventionsDeleted, bool pannesDeleted);
 
  signals:
   void serviceChanged();

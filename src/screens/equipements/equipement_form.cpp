@@ -48,13 +48,21 @@ void EquipementForm::loadRecord() {
   const auto& equipements = service_->equipementRegister();
   if (!equipements.isOpen()) return;
   loaded_ = true;
-  // A record gone meanwhile: the form saves a new one under the same id.
-  const auto equipement = equipements.get(equipementId_);
-  if (!equipement) return;
+  const auto equipement = service_->getEquipementById(equipementId_);
+  if (!equipement) {
+    setNotFound();
+    return;
+  }
   setNom(equipement->nom);
   setType(equipement->type);
   date_ = equipement->dateMiseEnService;
   emit dateChanged();
+}
+
+void EquipementForm::setNotFound() {
+  if (notFound_) return;
+  notFound_ = true;
+  emit notFoundChanged();
 }
 
 QString EquipementForm::title() const {
@@ -99,12 +107,18 @@ bool EquipementForm::submit() {
     qWarning() << "EquipementForm: no data service to save to";
     return false;
   }
+  // Gone since the form opened: saving would bring it back under its id.
+  if (editMode() && !service_->getEquipementById(equipementId_)) {
+    setNotFound();
+    return false;
+  }
 
   const QString id =
       editMode() ? equipementId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
   auto equipement = std::make_shared<Equipement>(id, nom_, type_, date_);
   ornavel::runDetached(service_->addOrUpdateEquipement(std::move(equipement)), messages_,
-                       QStringLiteral("La modification n'a pas été enregistrée."));
+                       editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
+                                  : QStringLiteral("L'ajout n'a pas été enregistré."));
   emit saved();
   return true;
 }

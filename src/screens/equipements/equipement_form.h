@@ -34,6 +34,8 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   // Empty until a submit; refreshed by each submit.
   Q_PROPERTY(QString nomError READ nomError NOTIFY errorsChanged)
   Q_PROPERTY(QString typeError READ typeError NOTIFY errorsChanged)
+  // The equipment to edit is no longer stored: nothing is saved under its id.
+  Q_PROPERTY(bool notFound READ notFound NOTIFY notFoundChanged)
 
  public:
   explicit EquipementForm(QObject* parent = nullptr);
@@ -77,8 +79,13 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   void dateChanged();
   void errorsChanged();
   void saved();
+  void notFoundChanged();
+
+ public:
+  bool notFound() const { return notFound_; }
 
  private:
+  void setNotFound();
   void loadRecord();
 
   QPointer<VessaService> service_;
@@ -86,6 +93,7 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   QString equipementId_;
   bool constructing_ = false;  // QML is still setting the initial properties
   bool loaded_ = false;
+  bool notFound_ = false;
   QString nom_;
   QString type_;
   QDateTime date_;

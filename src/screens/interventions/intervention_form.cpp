@@ -1,15 +1,14 @@
 #include "intervention_form.h"
 
 #include <QDebug>
-#include <QRegularExpression>
 #include <QUuid>
 #include <QVariantMap>
 
-#include <cmath>
 #include <limits>
 
 #include "clock.h"
 #include "detached_write.h"
+#include "french_amount.h"
 #include "french_format.h"
 
 namespace {
@@ -135,30 +134,40 @@ void InterventionForm::pickDateFin(const QString& isoDay) {
 }
 
 std::optional<double> InterventionForm::readCout(const QString& text) {
-  // Digits on at least one side of the separator; no exponent, no grouping,
-  // no unit: "1e3" or "1 000" are not how an amount is typed here.
-  static const QRegularExpression amount(
-      QStringLiteral("^[+-]?(?:[0-9]+(?:[.,][0-9]*)?|[.,][0-9]+)$"));
-  QString trimmed = text.trimmed();
-  if (!amount.match(trimmed).hasMatch()) return std::nullopt;
-  trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
-  bool ok = false;
-  const double value = trimmed.toDouble(&ok);
-  // Hundreds of digits read as infinity.
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
+  const auto reading = french_amount::read(text);
+  if (!reading.ok()) return std::nullopt;
+  return reading.value;
 }
 
 std::optional<int64_t> InterventionForm::readDuree(const QString& text) {
-  // A negative duration is no duration: the sign is refused, only "+" is let
-  // through.
-  static const QRegularExpression hours(QStringLiteral("^\\+?[0-9]+$"));
-  const QString trimmed = text.trimmed();
-  if (!hours.match(trimmed).hasMatch()) return std::nullopt;
-  bool ok = false;
-  const qlonglong value = trimmed.toLongLong(&ok);
-  if (!ok || value > std::numeric_limits<int>::max()) return std::nullopt;
-  return int64_t(value);
+  const auto reading =
+      french_amount::read(text, {.maxDecimals = 0, .maxWhole = std::numeric_limits<int>::max()});
+  if (!reading.ok()) return std::nullopt;
+  return reading.whole;
+}
+
+QString InterventionForm::coutMessage(const QString& text) {
+  const auto reading = french_amount::read(text);
+  switch (reading.problem) {
+    case french_amount::Problem::None: return QString();
+    case french_amount::Problem::Empty: return kRequired;
+    case french_amount::Problem::Ambiguous: return reading.ambiguity;
+    case french_amount::Problem::Negative:
+      return QStringLiteral("Le montant ne peut pas être négatif.");
+    default: return QStringLiteral("Veuillez entrer un montant valide");
+  }
+}
+
+QString InterventionForm::dureeMessage(const QString& text) {
+  const auto reading =
+      french_amount::read(text, {.maxDecimals = 0, .maxWhole = std::numeric_limits<int>::max()});
+  switch (reading.problem) {
+    case french_amount::Problem::None: return QString();
+    case french_amount::Problem::Empty: return kRequired;
+    case french_amount::Problem::Negative:
+      return QStringLiteral("La durée ne peut pas être négative.");
+    default: return QStringLiteral("Veuillez entrer un nombre d'heures entier");
+  }
 }
 
 bool InterventionForm::submit() {
@@ -166,15 +175,9 @@ bool InterventionForm::submit() {
                          ? QStringLiteral("Veuillez sélectionner un équipement.")
                          : QString();
   const auto cout = readCout(coutText_);
-  if (coutText_.trimmed().isEmpty())
-    coutError_ = kRequired;
-  else
-    coutError_ = cout ? QString() : QStringLiteral("Veuillez entrer un montant valide");
+  coutError_ = coutMessage(coutText_);
   const auto duree = readDuree(dureeText_);
-  if (dureeText_.trimmed().isEmpty())
-    dureeError_ = kRequired;
-  else
-    dureeError_ = duree ? QString() : QStringLiteral("Veuillez entrer un nombre d'heures entier");
+  dureeError_ = dureeMessage(dureeText_);
   emit errorsChanged();
   if (!equipementError_.isEmpty() || !coutError_.isEmpty() || !dureeError_.isEmpty())
     return false;
@@ -187,7 +190,7 @@ bool InterventionForm::submit() {
       QUuid::createUuid().toString(QUuid::WithoutBraces), equipementId_, dateDebut_, dateFin_,
       type_, *cout, *duree, urgente_);
   ornavel::runDetached(service_->addOrUpdateIntervention(std::move(intervention)), messages_,
-                       QStringLiteral("L'intervention n'a pas été enregistrée."));
+                       QStringLiteral("L'ajout n'a pas été enregistré."));
   emit saved();
   return true;
 }

@@ -84,11 +84,14 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   QString coutError() const { return coutError_; }
   QString dureeError() const { return dureeError_; }
 
-  // An amount in euros: optional sign, digits, a decimal comma or point,
-  // blanks around; none for any other text (exponents, units, grouping).
+  // An amount in euros as French users type it (french_amount), never
+  // negative; none for any other text.
   static std::optional<double> readCout(const QString& text);
   // Whole hours, zero or more, that fit an int; none for any other text.
   static std::optional<int64_t> readDuree(const QString& text);
+  // The message under each field; empty when the text reads.
+  static QString coutMessage(const QString& text);
+  static QString dureeMessage(const QString& text);
 
   // The day the picker gave ("yyyy-MM-dd") becomes the date, at midnight.
   // The two dates are not compared: an end before the start is accepted.

@@ -5,7 +5,8 @@ import Ornavel
 
 // What a task looks like on the board, and under the pointer while it is
 // dragged: filled with the task's colour, its title in bold, its description
-// when there is one (lighter), and its due date, all in white.
+// when there is one (lighter), and its due date, in dark or white ink by the
+// fill's luminance so that every colour reads.
 Rectangle {
     id: card
 
@@ -15,7 +16,7 @@ Rectangle {
     property color fill
     property int descriptionLines: 3
 
-    readonly property color ink: Theme.onStatus
+    readonly property color ink: Theme.inkOn(Qt.rgba(card.fill.r, card.fill.g, card.fill.b, 1))
 
     implicitHeight: content.implicitHeight + 2 * Theme.spacingM
     radius: Theme.radiusM
@@ -30,6 +31,7 @@ Rectangle {
 
         Label {
             objectName: "cardTitle"
+            textFormat: Text.PlainText
             width: parent.width
             text: card.title
             color: card.ink
@@ -41,6 +43,7 @@ Rectangle {
         }
         Label {
             objectName: "cardDescription"
+            textFormat: Text.PlainText
             width: parent.width
             visible: card.description !== ""
             text: card.description
@@ -52,6 +55,7 @@ Rectangle {
         }
         Label {
             objectName: "cardDue"
+            textFormat: Text.PlainText
             width: parent.width
             text: card.dueText
             color: card.ink

@@ -96,6 +96,7 @@ ScreenPage {
     }
     Label {
         objectName: "dragHint"
+        textFormat: Text.PlainText
         parent: screen.topBar
         x: screen.topBar.leftUsed + titleMetrics.advanceWidth + Theme.spacingM
         width: Math.max(0, screen.topBar.width - x - screen.topBar.rightUsed)
@@ -116,6 +117,9 @@ ScreenPage {
         id: editor
         service: screen.dataService
         messages: Messages
+        // Refused after the dialog closed: open it again on what was typed.
+        onSaveRefused: taskDialog.open()
+        onGone: taskDialog.close()
     }
 
     RowLayout {
@@ -145,6 +149,7 @@ ScreenPage {
                 Label {
                     id: columnTitle
                     objectName: "columnTitle"
+                    textFormat: Text.PlainText
                     x: Theme.spacingL
                     y: Theme.spacingM
                     width: panel.width - 2 * Theme.spacingL
@@ -165,6 +170,7 @@ ScreenPage {
 
                 Label {
                     objectName: "emptyText"
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: divider.y + (panel.height - divider.y - height) / 2
                     width: panel.width - 2 * Theme.spacingL

@@ -48,6 +48,7 @@ Dialog {
 
     header: Label {
         objectName: "dialogTitle"
+        textFormat: Text.PlainText
         text: dialog.title
         topPadding: Theme.spacingXl
         leftPadding: Theme.spacingXl
@@ -78,7 +79,7 @@ Dialog {
             id: descriptionField
             objectName: "descriptionField"
             Layout.fillWidth: true
-            implicitHeight: descriptionInput.implicitHeight + 2 * Theme.spacingM
+            implicitHeight: descriptionScroller.height + 2 * Theme.spacingM
 
             Rectangle {
                 anchors.fill: parent
@@ -88,6 +89,7 @@ Dialog {
                 border.color: descriptionInput.activeFocus ? Theme.primary : Theme.outline
             }
             Label {
+                textFormat: Text.PlainText
                 x: Theme.spacingM
                 y: -height / 2
                 leftPadding: Theme.spacingXs
@@ -97,41 +99,43 @@ Dialog {
                 font.pixelSize: Theme.fontBodySmall
                 background: Rectangle { color: Theme.cardColor }
             }
-            TextArea {
-                id: descriptionInput
-                objectName: "input"
+            // Three lines high; a longer text scrolls inside them.
+            ScrollView {
+                id: descriptionScroller
                 x: Theme.spacingL
                 y: Theme.spacingM
                 width: parent.width - 2 * Theme.spacingL
-                // Three lines, however many are typed (longer text scrolls
-                // out of sight, as in a three-line field).
-                implicitHeight: 3 * fontMetrics.lineSpacing
-                height: implicitHeight
+                height: 3 * fontMetrics.lineSpacing
                 clip: true
-                padding: 0
-                topPadding: 0
-                bottomPadding: 0
-                background: null
-                color: Theme.onSurface
-                font.pixelSize: Theme.fontBodyLarge
-                wrapMode: TextEdit.Wrap
-                selectByMouse: true
-                text: dialog.editor.description
-                onTextChanged: dialog.editor.description = descriptionInput.text
-                Accessible.name: qsTr("Description")
-                KeyNavigation.priority: KeyNavigation.BeforeItem
-                KeyNavigation.tab: dateRow
-                KeyNavigation.backtab: titleField.input
-                Keys.onPressed: event => {
-                    if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
-                            && (event.modifiers & Qt.ControlModifier)) {
-                        event.accepted = true;
-                        dialog.submit();
+
+                TextArea {
+                    id: descriptionInput
+                    objectName: "input"
+                    padding: 0
+                    topPadding: 0
+                    bottomPadding: 0
+                    background: null
+                    color: Theme.onSurface
+                    font.pixelSize: Theme.fontBodyLarge
+                    wrapMode: TextEdit.Wrap
+                    selectByMouse: true
+                    text: dialog.editor.description
+                    onTextChanged: dialog.editor.description = descriptionInput.text
+                    Accessible.name: qsTr("Description")
+                    KeyNavigation.priority: KeyNavigation.BeforeItem
+                    KeyNavigation.tab: dateRow
+                    KeyNavigation.backtab: titleField.input
+                    Keys.onPressed: event => {
+                        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                                && (event.modifiers & Qt.ControlModifier)) {
+                            event.accepted = true;
+                            dialog.submit();
+                        }
                     }
-                }
-                FontMetrics {
-                    id: fontMetrics
-                    font: descriptionInput.font
+                    FontMetrics {
+                        id: fontMetrics
+                        font: descriptionInput.font
+                    }
                 }
             }
         }
@@ -159,6 +163,7 @@ Dialog {
             Label {
                 id: dueLabel
                 objectName: "dueText"
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.leftMargin: Theme.spacingS
                 anchors.right: calendarIcon.left
@@ -190,6 +195,7 @@ Dialog {
             spacing: Theme.spacingM
 
             Label {
+                textFormat: Text.PlainText
                 text: qsTr("Couleur de la tâche:")
                 color: Theme.onSurface
                 font.pixelSize: Theme.fontBodyLarge

@@ -12,14 +12,20 @@
 KanbanColumnModel::KanbanColumnModel(KanbanStatus status, QObject* parent)
     : RecordListModel(parent), status_(status) {}
 
-QString KanbanColumnModel::title() const {
-  switch (status_) {
+namespace {
+
+QString columnTitle(KanbanStatus status) {
+  switch (status) {
     case KanbanStatus::todo: return QStringLiteral("À faire");
     case KanbanStatus::inProgress: return QStringLiteral("En cours");
     case KanbanStatus::done: return QStringLiteral("Terminé");
   }
   return {};
 }
+
+}  // namespace
+
+QString KanbanColumnModel::title() const { return columnTitle(status_); }
 
 QString KanbanColumnModel::emptyText() const {
   switch (status_) {
@@ -86,8 +92,9 @@ void KanbanColumnModel::setTasks(const std::vector<std::shared_ptr<KanbanTask>>&
 // ---- KanbanBoard ----
 
 QString KanbanBoard::movedText(const QString& title, KanbanStatus status) {
+  // The column as the user reads it, never the stored status's name.
   return QStringLiteral("Tâche \"") + title + QStringLiteral("\" déplacée vers ") +
-         kanbanStatusName(status);
+         columnTitle(status);
 }
 
 KanbanBoard::KanbanBoard(QObject* parent) : ServiceListModel(parent) {

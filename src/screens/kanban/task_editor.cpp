@@ -1,6 +1,7 @@
 #include "task_editor.h"
 
 #include <QDebug>
+#include <QTimer>
 #include <QUuid>
 
 #include "clock.h"
@@ -127,8 +128,8 @@ void TaskEditor::pickColor(const QColor& color) {
 }
 
 bool TaskEditor::submit() {
-  // The title is checked as typed: spaces count as a title.
-  if (title_.isEmpty() || !due_) {
+  // Checked after trimming, stored as typed.
+  if (title_.trimmed().isEmpty() || !due_) {
     if (messages_) messages_->show(missingFieldsText());
     return false;
   }
@@ -142,16 +143,44 @@ bool TaskEditor::submit() {
     // The status is the stored one: a move made while the dialog was open
     // is kept.
     const auto stored = storedTask(service_, taskId_);
-    status = stored ? stored->status : status_;
+    if (!stored) {
+      // Deleted meanwhile: saving would bring it back under its old id.
+      if (messages_) messages_->show(QStringLiteral("Tâche non trouvée ou supprimée."));
+      emit gone();
+      return false;
+    }
+    status = stored->status;
   } else {
     id = QUuid::createUuid().toString(QUuid::WithoutBraces);
   }
   auto task = std::make_shared<KanbanTask>(id, title_, description_, *due_, status, colorValue_);
+  // Refused: the dialog opens again on what was typed. After the current
+  // event, as an inline write fails before the dialog has closed.
+  auto giveBack = [self = QPointer<TaskEditor>(this), typed = *task, edit = editMode()] {
+    if (self) QTimer::singleShot(0, self.data(), [self, typed, edit] { self->reopen(typed, edit); });
+    return QString();
+  };
   ornavel::runDetached(service_->addOrUpdateKanbanTask(std::move(task)), messages_,
                        editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
-                                  : QStringLiteral("La tâche n'a pas été enregistrée."));
+                                  : QStringLiteral("L'ajout n'a pas été enregistré."),
+                       giveBack);
   emit saved();
   return true;
+}
+
+void TaskEditor::reopen(const KanbanTask& typed, bool edit) {
+  taskId_ = edit ? typed.id : QString();
+  status_ = typed.status;
+  title_ = typed.title;
+  description_ = typed.description;
+  due_ = typed.dueDate;
+  colorValue_ = typed.colorValue;
+  emit opened();
+  emit titleChanged();
+  emit descriptionChanged();
+  emit dueChanged();
+  emit colorChanged();
+  emit saveRefused();
 }
 
 void TaskEditor::deleteTask() {

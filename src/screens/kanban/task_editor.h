@@ -97,8 +97,9 @@ class TaskEditor : public QObject {
   // date; the day already chosen changes nothing. Returns whether it changed.
   Q_INVOKABLE bool pickDate(const QString& isoDay);
   Q_INVOKABLE void pickColor(const QColor& color);
-  // Refuses (with the message) an empty title or a missing due date; else
-  // starts the write, emits saved() and returns true.
+  // Refuses (with the message) a title of blanks or a missing due date, and
+  // an edit of a task deleted meanwhile (gone()); else starts the write,
+  // emits saved() and returns true.
   Q_INVOKABLE bool submit();
   // Starts deleting the task being edited; nothing for a new one.
   Q_INVOKABLE void deleteTask();
@@ -112,8 +113,16 @@ class TaskEditor : public QObject {
   void dueChanged();
   void colorChanged();
   void saved();
+  // The write was refused after the dialog closed: the working values are
+  // what was typed again; the board reopens the dialog on them.
+  void saveRefused();
+  // The task being edited was deleted meanwhile: nothing was saved.
+  void gone();
 
  private:
+  // The working values of a refused save, back in the dialog.
+  void reopen(const KanbanTask& typed, bool edit);
+
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
   QString taskId_;

@@ -56,9 +56,16 @@ ScreenPage {
         }
     }
 
+    EmptyState {
+        objectName: "notFoundText"
+        visible: form.notFound
+        text: qsTr("Panne non trouvée ou supprimée.")
+    }
+
     Flickable {
         id: scroller
         anchors.fill: parent
+        visible: !form.notFound
         contentWidth: width
         contentHeight: fields.implicitHeight + 2 * Theme.spacingL
         clip: true
@@ -131,6 +138,7 @@ ScreenPage {
                     leadingIcon: "event_available"
                     readOnly: true
                     text: form.dateReparationText
+                    errorText: form.dateReparationError
                     onActivated: screen._selectDateReparation()
                     KeyNavigation.tab: clearRepairButton
                     KeyNavigation.backtab: datePanneField.input

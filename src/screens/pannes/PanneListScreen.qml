@@ -110,6 +110,7 @@ ScreenPage {
 
                     Label {
                         objectName: "statusText"
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.statusText
                         color: row.statusColor

@@ -78,8 +78,9 @@ void PanneForm::load() {
 
   if (editMode() && !recordLoaded_) {
     recordLoaded_ = true;
-    // A breakdown gone meanwhile: the form saves a new one under the same id.
-    if (const auto panne = service_->panneRegister().get(panneId_)) {
+    const auto panne = service_->panneRegister().get(panneId_);
+    if (!panne) setNotFound();
+    if (panne) {
       equipementId_ = panne->equipementId;
       cause_ = panne->cause;
       datePanne_ = panne->datePanne;
@@ -96,6 +97,16 @@ void PanneForm::load() {
     }
   }
   if (choicesChanging) emit choicesChanged();
+}
+
+bool PanneForm::stillStored() const {
+  return service_ && service_->panneRegister().get(panneId_) != nullptr;
+}
+
+void PanneForm::setNotFound() {
+  if (notFound_) return;
+  notFound_ = true;
+  emit notFoundChanged();
 }
 
 void PanneForm::addMissingChoice() {
@@ -167,17 +178,27 @@ bool PanneForm::submit() {
                          : QString();
   causeError_ =
       cause_.trimmed().isEmpty() ? QStringLiteral("Veuillez décrire la cause.") : QString();
+  dateReparationError_ = dateReparation_ && *dateReparation_ < datePanne_
+                             ? QStringLiteral("La date de réparation doit suivre la date de panne.")
+                             : QString();
   emit errorsChanged();
-  if (!equipementError_.isEmpty() || !causeError_.isEmpty()) return false;
+  if (!equipementError_.isEmpty() || !causeError_.isEmpty() || !dateReparationError_.isEmpty())
+    return false;
   if (!service_) {
     qWarning() << "PanneForm: no data service to save to";
+    return false;
+  }
+  // Gone since the form opened: saving would bring it back under its id.
+  if (editMode() && !stillStored()) {
+    setNotFound();
     return false;
   }
 
   const QString id = editMode() ? panneId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
   auto panne = std::make_shared<Panne>(id, equipementId_, datePanne_, dateReparation_, cause_);
   ornavel::runDetached(service_->addOrUpdatePanne(std::move(panne)), messages_,
-                       QStringLiteral("La modification n'a pas été enregistrée."));
+                       editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
+                                  : QStringLiteral("L'ajout n'a pas été enregistré."));
   emit saved();
   return true;
 }

@@ -44,6 +44,10 @@ class PanneForm : public QObject, public QQmlParserStatus {
   // Empty until a submit; refreshed by each submit.
   Q_PROPERTY(QString equipementError READ equipementError NOTIFY errorsChanged)
   Q_PROPERTY(QString causeError READ causeError NOTIFY errorsChanged)
+  // "La date de réparation doit suivre la date de panne." under the repair day.
+  Q_PROPERTY(QString dateReparationError READ dateReparationError NOTIFY errorsChanged)
+  // The breakdown to edit is no longer stored: nothing is saved under its id.
+  Q_PROPERTY(bool notFound READ notFound NOTIFY notFoundChanged)
 
  public:
   explicit PanneForm(QObject* parent = nullptr);
@@ -72,9 +76,11 @@ class PanneForm : public QObject, public QQmlParserStatus {
   QString dateReparationText() const;
   QString equipementError() const { return equipementError_; }
   QString causeError() const { return causeError_; }
+  QString dateReparationError() const { return dateReparationError_; }
+  bool notFound() const { return notFound_; }
 
   // The day the picker gave ("yyyy-MM-dd") becomes the date, at midnight.
-  // A repair day before the breakdown is accepted.
+  // A repair day before the breakdown is taken here and refused by submit().
   Q_INVOKABLE void pickDatePanne(const QString& isoDay);
   Q_INVOKABLE void pickDateReparation(const QString& isoDay);
   Q_INVOKABLE void clearDateReparation();
@@ -95,11 +101,14 @@ class PanneForm : public QObject, public QQmlParserStatus {
   void datePanneChanged();
   void dateReparationChanged();
   void errorsChanged();
+  void notFoundChanged();
   void saved();
 
  private:
   void load();
   void addMissingChoice();
+  bool stillStored() const;
+  void setNotFound();
 
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
@@ -114,4 +123,6 @@ class PanneForm : public QObject, public QQmlParserStatus {
   std::optional<QDateTime> dateReparation_;
   QString equipementError_;
   QString causeError_;
+  QString dateReparationError_;
+  bool notFound_ = false;
 };

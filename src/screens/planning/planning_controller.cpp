@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <array>
+#include <limits>
 
 #include "clock.h"
 #include "pdf_generator.h"
@@ -163,13 +164,16 @@ void PlanningController::visibleDatesChanged(bool scheduleList) {
   });
 }
 
-int PlanningController::reservationKeyFor(const QString& entryId) const {
-  const CalendarEntry* entry = data_->entry(entryId);
-  if (!entry) return -1;
+qint64 PlanningController::reservationKeyFor(const QString& entryId) const {
+  // The entry's id is its reservation's key: twins with the same start and
+  // subject each open themselves.
+  if (!data_->entry(entryId) || !service_) return -1;
+  bool ok = false;
+  const qulonglong key = entryId.toULongLong(&ok);
+  if (!ok || key > std::numeric_limits<uint32_t>::max()) return -1;
   for (const auto& r : reservationsOf(service_)) {
-    if (!r || r->startTime != entry->start || r->subject != entry->subject) continue;
-    const auto key = r->key();
-    return key && key->isInt() ? int(key->asInt()) : -1;
+    const auto stored = r ? r->key() : std::nullopt;
+    if (stored && stored->isInt() && qulonglong(stored->asInt()) == key) return qint64(key);
   }
   return -1;
 }

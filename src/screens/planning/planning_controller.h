@@ -71,9 +71,9 @@ class PlanningController : public QObject {
   // The calendar's visible dates changed: a reload after the current frame,
   // unless the schedule list is shown (it lists everything already).
   Q_INVOKABLE void visibleDatesChanged(bool scheduleList);
-  // The key of the first reservation, in box order, with the tapped entry's
-  // start and subject; -1 when none is left.
-  Q_INVOKABLE int reservationKeyFor(const QString& entryId) const;
+  // The key of the reservation the tapped entry stands for, whole (up to
+  // 4,294,967,295); -1 when it is no longer stored.
+  Q_INVOKABLE qint64 reservationKeyFor(const QString& entryId) const;
   // The print action: false, after the message, when there is nothing to
   // print; else the document's generation starts in a new printJob.
   Q_INVOKABLE bool printPlanning();

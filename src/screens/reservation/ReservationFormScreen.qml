@@ -32,13 +32,14 @@ ScreenPage {
     actions: [
         IconButton {
             objectName: "deleteButton"
-            visible: form.isEditing
+            visible: form.isEditing && !form.notFound
             iconName: "delete"
             toolTip: qsTr("Supprimer")
             onClicked: screen._deleteReservation()
         },
         IconButton {
             objectName: "saveButton"
+            visible: !form.notFound
             iconName: "save"
             toolTip: qsTr("Enregistrer")
             onClicked: screen._submitForm()
@@ -118,9 +119,16 @@ ScreenPage {
         onConfirmed: form.deleteReservation()
     }
 
+    EmptyState {
+        objectName: "notFoundText"
+        visible: form.notFound
+        text: qsTr("Rendez-vous non trouvé ou supprimé.")
+    }
+
     Flickable {
         id: scroller
         anchors.fill: parent
+        visible: !form.notFound
         contentWidth: width
         contentHeight: fields.implicitHeight + 2 * Theme.spacingL
         clip: true
@@ -194,6 +202,7 @@ ScreenPage {
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: chip.text
+                                textFormat: Text.PlainText
                                 font.pixelSize: Theme.fontLabelLarge
                                 font.weight: Font.Medium
                                 color: chip.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
@@ -215,7 +224,65 @@ ScreenPage {
                 }
             }
 
+            // Chosen, then deleted: not an assigned collaborator any more, kept
+                // until the user removes it.
+                Flow {
+                    Layout.fillWidth: true
+                    visible: form.deletedKeys.length > 0
+                    spacing: Theme.spacingS
+
+                    Repeater {
+                        model: form.deletedKeys
+
+                        delegate: AbstractButton {
+                            id: deletedChip
+                            required property var modelData
+
+                            objectName: "deletedCollaborateurChip"
+                            focusPolicy: Qt.StrongFocus
+                            implicitHeight: 32
+                            implicitWidth: deletedRow.implicitWidth + leftPadding + rightPadding
+                            leftPadding: Theme.spacingM
+                            rightPadding: Theme.spacingS
+                            text: qsTr("Collaborateur supprimé")
+                            Accessible.name: qsTr("Retirer : Collaborateur supprimé")
+                            ToolTip.visible: deletedChip.hovered || deletedChip.visualFocus
+                            ToolTip.text: qsTr("Retirer")
+                            onClicked: form.toggleCollaborateur(deletedChip.modelData)
+                            Keys.onReturnPressed: form.toggleCollaborateur(deletedChip.modelData)
+                            Keys.onEnterPressed: form.toggleCollaborateur(deletedChip.modelData)
+                            Keys.onDeletePressed: form.toggleCollaborateur(deletedChip.modelData)
+
+                            contentItem: Row {
+                                id: deletedRow
+                                spacing: Theme.spacingXs
+                                Label {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: deletedChip.text
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Theme.fontLabelLarge
+                                    font.italic: true
+                                    color: Theme.onSurfaceVariant
+                                }
+                                AppIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "close"
+                                    size: 18
+                                    color: Theme.onSurfaceVariant
+                                }
+                            }
+                            background: Rectangle {
+                                radius: Theme.radiusS
+                                color: "transparent"
+                                border.width: 1
+                                border.color: deletedChip.visualFocus ? Theme.primary : Theme.outline
+                            }
+                        }
+                    }
+                }
+
             Label {
+                textFormat: Text.PlainText
                 visible: form.collaborateurChoices.length === 0
                 text: qsTr("Aucun collaborateur enregistré.")
                 color: Theme.onSurfaceVariant
@@ -272,6 +339,7 @@ ScreenPage {
                 leadingIcon: "watch_later"
                 readOnly: true
                 text: form.endText
+                errorText: form.endError
                 onActivated: screen._pickEndTime()
             }
         }

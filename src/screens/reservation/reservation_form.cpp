@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QVariantMap>
 
+#include <algorithm>
+
 #include "clock.h"
 #include "detached_write.h"
 
@@ -112,7 +114,10 @@ void ReservationForm::load() {
   if (key_ < 0 || recordLoaded_) return;
   recordLoaded_ = true;
   record_ = reservations.get(qint64(key_));
-  if (!record_) return;  // gone: the form makes a new reservation
+  if (!record_) {
+    setNotFound();
+    return;
+  }
   subject_ = record_->subject;
   colorValue_ = record_->colorValue;
   start_ = record_->startTime.toLocalTime();
@@ -127,6 +132,29 @@ void ReservationForm::load() {
   emit endChanged();
   emit allDayChanged();
   emit selectionChanged();
+}
+
+void ReservationForm::setNotFound() {
+  if (notFound_) return;
+  notFound_ = true;
+  emit notFoundChanged();
+}
+
+bool ReservationForm::stillStored() const {
+  // Deleted elsewhere since the form opened: saving the record would bring
+  // it back under its old key.
+  return service_ && service_->reservationRegister().get(qint64(key_)) == record_;
+}
+
+QVariantList ReservationForm::deletedKeys() const {
+  QVariantList deleted;
+  for (int64_t key : selected_) {
+    const bool known = std::any_of(choices_.cbegin(), choices_.cend(), [key](const QVariant& c) {
+      return c.toMap().value(QStringLiteral("key")).toLongLong() == key;
+    });
+    if (!known) deleted.append(qint64(key));
+  }
+  return deleted;
 }
 
 QString ReservationForm::title() const {
@@ -217,15 +245,30 @@ void ReservationForm::tell(const QString& text) {
 }
 
 bool ReservationForm::submit() {
-  // Spaces alone make a title: only an empty text is refused.
-  const QString error = subject_.isEmpty() ? QStringLiteral("Le titre est requis") : QString();
+  if (notFound_) return false;
+  // Checked after trimming, stored as typed.
+  const QString error =
+      subject_.trimmed().isEmpty() ? QStringLiteral("Le titre est requis") : QString();
   if (error != subjectError_) {
     subjectError_ = error;
     emit subjectErrorChanged();
   }
-  if (!subjectError_.isEmpty()) return false;
-  if (selected_.isEmpty()) {
+  const QDateTime storedStart =
+      allDay_ ? QDateTime(start_.date(), QTime(0, 0), Qt::LocalTime) : start_;
+  const QDateTime storedEnd = allDay_ ? QDateTime(end_.date(), QTime(23, 59), Qt::LocalTime) : end_;
+  const QString order =
+      storedEnd <= storedStart ? QStringLiteral("La fin doit être après le début.") : QString();
+  if (order != endError_) {
+    endError_ = order;
+    emit endErrorChanged();
+  }
+  if (!subjectError_.isEmpty() || !endError_.isEmpty()) return false;
+  if (selected_.size() <= deletedKeys().size()) {
     tell(QStringLiteral("Veuillez assigner au moins un collaborateur."));
+    return false;
+  }
+  if (record_ && !stillStored()) {
+    setNotFound();
     return false;
   }
   if (!service_) {
@@ -237,21 +280,17 @@ bool ReservationForm::submit() {
   record->subject = subject_;
   record->colorValue = colorValue_;
   record->resourceIds = selected_;
-  if (allDay_) {
-    record->startTime = QDateTime(start_.date(), QTime(0, 0), Qt::LocalTime);
-    record->endTime = QDateTime(end_.date(), QTime(23, 59), Qt::LocalTime);
-  } else {
-    record->startTime = start_;
-    record->endTime = end_;
-  }
+  record->startTime = storedStart;
+  record->endTime = storedEnd;
   ornavel::runDetached(service_->addOrUpdateReservation(std::move(record)), messages_,
-                       QStringLiteral("Le rendez-vous n'a pas été enregistré."));
+                       record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
+                               : QStringLiteral("L'ajout n'a pas été enregistré."));
   emit saved();
   return true;
 }
 
 bool ReservationForm::deleteReservation() {
-  if (!record_ || !service_) return false;
+  if (!record_ || !service_ || notFound_) return false;
   ornavel::runDetached(service_->deleteReservation(key_), messages_,
                        QStringLiteral("Le rendez-vous n'a pas été supprimé."));
   emit deleted();

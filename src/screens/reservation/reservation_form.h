@@ -1,7 +1,9 @@
 #pragma once
 // The reservation form's state and its writes: a new reservation when
 // `reservationKey` is -1, else the reservation stored under that key, read
-// once when the form starts (a key that names nobody gives a new one). A new
+// once when the form starts. A key that names nobody, or a reservation
+// deleted while the form is open, turns `notFound` on: nothing is saved
+// under the old key. A new
 // reservation starts at `proposedStart` and lasts one hour. Nothing is
 // written before submit() or deleteReservation(); the subject is stored
 // exactly as typed.
@@ -41,6 +43,8 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   // True once the reservation of the key has been read.
   Q_PROPERTY(bool isEditing READ isEditing NOTIFY editingChanged)
   Q_PROPERTY(QString title READ title NOTIFY editingChanged)
+  // The reservation to edit is no longer stored.
+  Q_PROPERTY(bool notFound READ notFound NOTIFY notFoundChanged)
 
   Q_PROPERTY(QString subject READ subject WRITE setSubject NOTIFY subjectChanged)
   // Empty until a submit; refreshed by each submit.
@@ -51,6 +55,9 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariantList collaborateurChoices READ collaborateurChoices NOTIFY choicesChanged)
   // The chosen keys, in the order they were chosen.
   Q_PROPERTY(QVariantList selectedKeys READ selectedKeysVariant NOTIFY selectionChanged)
+  // The chosen keys whose collaborator was deleted: shown as removable
+  // chips, never counted as an assigned collaborator.
+  Q_PROPERTY(QVariantList deletedKeys READ deletedKeys NOTIFY selectionChanged)
 
   // The ten colours offered, in display order, and their French names.
   Q_PROPERTY(QVariantList palette READ paletteVariant CONSTANT)
@@ -68,6 +75,8 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   Q_PROPERTY(int startHour READ startHour NOTIFY startChanged)
   Q_PROPERTY(int startMinute READ startMinute NOTIFY startChanged)
   Q_PROPERTY(QString endText READ endText NOTIFY endChanged)
+  // Empty until a submit; "La fin doit être après le début." under the end.
+  Q_PROPERTY(QString endError READ endError NOTIFY endErrorChanged)
   Q_PROPERTY(QString endDay READ endDay NOTIFY endChanged)
   Q_PROPERTY(int endHour READ endHour NOTIFY endChanged)
   Q_PROPERTY(int endMinute READ endMinute NOTIFY endChanged)
@@ -88,6 +97,9 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   void setProposedStart(const QString& isoDateTime);
 
   bool isEditing() const { return record_ != nullptr; }
+  bool notFound() const { return notFound_; }
+  QString endError() const { return endError_; }
+  QVariantList deletedKeys() const;
   QString title() const;
   QString subject() const { return subject_; }
   void setSubject(const QString& subject);
@@ -128,7 +140,8 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void pickStart(const QString& isoDay, int hour, int minute);
   Q_INVOKABLE void pickEnd(const QString& isoDay, int hour, int minute);
 
-  // Checks the subject, then that a collaborator is chosen; when both hold,
+  // Checks the subject (after trimming) and that the end follows the start,
+  // then that a collaborator who still exists is chosen; when all hold,
   // starts saving without waiting, emits saved() and returns true.
   Q_INVOKABLE bool submit();
   // Editing only: starts deleting the reservation without waiting, emits
@@ -144,6 +157,8 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   void reservationKeyChanged();
   void proposedStartChanged();
   void editingChanged();
+  void notFoundChanged();
+  void endErrorChanged();
   void subjectChanged();
   void subjectErrorChanged();
   void choicesChanged();
@@ -159,6 +174,8 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   void load();
   void applyProposedStart();
   void tell(const QString& text);
+  void setNotFound();
+  bool stillStored() const;
 
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
@@ -167,6 +184,8 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   bool constructing_ = false;  // QML is still setting the initial properties
   bool choicesLoaded_ = false;
   bool recordLoaded_ = false;
+  bool notFound_ = false;
+  QString endError_;
   // The stored record itself: an edit changes it in place and saves it under
   // its own key, so that a refused write leaves what the file holds.
   std::shared_ptr<Reservation> record_;

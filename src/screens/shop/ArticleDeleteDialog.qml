@@ -41,6 +41,7 @@ Dialog {
         elevation: dialog.Material.elevation
         Text {
             id: messageWidth
+            textFormat: Text.PlainText
             visible: false
             text: dialog.message
             font: messageLabel.font
@@ -49,6 +50,7 @@ Dialog {
 
     header: Label {
         objectName: "dialogTitle"
+        textFormat: Text.PlainText
         text: dialog.title
         topPadding: Theme.spacingXl
         leftPadding: Theme.spacingXl
@@ -61,6 +63,7 @@ Dialog {
     contentItem: Label {
         id: messageLabel
         objectName: "dialogMessage"
+        textFormat: Text.PlainText
         text: dialog.message
         color: Theme.onSurfaceVariant
         font.pixelSize: Theme.fontBodyMedium
@@ -106,6 +109,7 @@ Dialog {
                 }
                 contentItem: Label {
                     objectName: "confirmText"
+                    textFormat: Text.PlainText
                     text: confirmButton.text
                     font: confirmButton.font
                     color: Theme.onStatus

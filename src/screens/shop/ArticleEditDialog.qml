@@ -42,6 +42,7 @@ Dialog {
 
     header: Label {
         objectName: "dialogTitle"
+        textFormat: Text.PlainText
         text: dialog.title
         topPadding: Theme.spacingXl
         leftPadding: Theme.spacingXl

@@ -154,49 +154,63 @@ ColumnLayout {
             focused: commentField.activeFocus
             filled: commentField.text !== ""
         }
-        TextArea {
-            id: commentField
-            objectName: "commentField"
+        // A longer comment scrolls inside the field's three lines.
+        ScrollView {
+            id: commentScroller
             anchors.fill: commentFrame
             anchors.leftMargin: commentFrame.contentX
-            anchors.rightMargin: Theme.spacingL
-            topPadding: Theme.spacingL
-            bottomPadding: Theme.spacingS
-            leftPadding: 0
-            rightPadding: 0
-            background: null
-            color: Theme.onSurface
-            font.pixelSize: Theme.fontBodyLarge
-            wrapMode: TextEdit.Wrap
-            selectByMouse: true
-            Accessible.name: qsTr("Commentaire")
-            Component.onCompleted: text = fields.form.commentaire
-            onTextChanged: {
-                if (fields.form.commentaire !== text)
-                    fields.form.commentaire = text;
-            }
-            Connections {
-                target: fields.form
-                function onFieldsChanged() {
-                    if (commentField.text !== fields.form.commentaire)
-                        commentField.text = fields.form.commentaire;
+            anchors.rightMargin: Theme.spacingS
+            anchors.topMargin: Theme.spacingL
+            anchors.bottomMargin: Theme.spacingS
+            clip: true
+
+            TextArea {
+                id: commentField
+                objectName: "commentField"
+                topPadding: 0
+                bottomPadding: 0
+                leftPadding: 0
+                rightPadding: Theme.spacingS
+                background: null
+                color: Theme.onSurface
+                font.pixelSize: Theme.fontBodyLarge
+                wrapMode: TextEdit.Wrap
+                selectByMouse: true
+                Accessible.name: qsTr("Commentaire")
+                Component.onCompleted: text = fields.form.commentaire
+                onTextChanged: {
+                    if (fields.form.commentaire !== text)
+                        fields.form.commentaire = text;
                 }
-            }
-            // The last field: Enter submits, Shift+Enter starts a new line.
-            Keys.onReturnPressed: event => {
-                if (event.modifiers & Qt.ShiftModifier) {
-                    event.accepted = false;
-                    return;
+                Connections {
+                    target: fields.form
+                    function onFieldsChanged() {
+                        if (commentField.text !== fields.form.commentaire)
+                            commentField.text = fields.form.commentaire;
+                    }
                 }
-                fields.submitted();
+                // A multi-line field: Enter starts a new line, Ctrl+Enter submits.
+                Keys.onReturnPressed: event => {
+                    if (!(event.modifiers & Qt.ControlModifier)) {
+                        event.accepted = false;
+                        return;
+                    }
+                    fields.submitted();
+                }
+                Keys.onEnterPressed: event => {
+                    if (!(event.modifiers & Qt.ControlModifier)) {
+                        event.accepted = false;
+                        return;
+                    }
+                    fields.submitted();
+                }
+                // A text area would take Tab as a character: it moves on instead.
+                Keys.onTabPressed: event => {
+                    if (fields.nextItem)
+                        fields.nextItem.forceActiveFocus(Qt.TabFocusReason);
+                }
+                Keys.onBacktabPressed: event => prixField.input.forceActiveFocus(Qt.BacktabFocusReason)
             }
-            Keys.onEnterPressed: fields.submitted()
-            // A text area would take Tab as a character: it moves on instead.
-            Keys.onTabPressed: event => {
-                if (fields.nextItem)
-                    fields.nextItem.forceActiveFocus(Qt.TabFocusReason);
-            }
-            Keys.onBacktabPressed: event => prixField.input.forceActiveFocus(Qt.BacktabFocusReason)
         }
     }
 }

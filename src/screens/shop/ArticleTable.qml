@@ -7,7 +7,8 @@ import Ornavel.Components
 import Ornavel.Shop
 
 // The paged table of articles: a card with its header, the nine columns in a
-// 1300-wide area that scrolls sideways (its bar always shown), and the paging
+// 1200-wide area that scrolls sideways in a narrower window (its bar always
+// shown), and the paging
 // controls. The rows are those of the current page only, as tall as they
 // are: the page around it scrolls vertically.
 AppCard {
@@ -20,10 +21,13 @@ AppCard {
     signal deleteClicked(var key)
     signal printClicked(var key)
 
-    readonly property int tableWidth: 1300
+    // The row actions stay in view without scrolling sideways in the
+    // default 1280-pixel window.
+    readonly property int tableWidth: 1200
     // Sum: tableWidth. The stock column is wide enough for the "to order"
-    // chip beside the number.
-    readonly property var columnWidths: [170, 140, 150, 110, 110, 130, 120, 200, 170]
+    // chip beside the number; the actions for their three buttons.
+    readonly property var columnWidths: [150, 130, 150, 90, 90, 110, 110, 220, 150]
+    readonly property int commentColumn: 7
     // Numbers (the stocks and the price) are right-aligned, titles with them.
     function _alignment(column: int): int {
         return column >= 2 && column <= 6 ? Text.AlignRight : Text.AlignLeft;
@@ -45,6 +49,7 @@ AppCard {
 
         Label {
             objectName: "tableHeader"
+            textFormat: Text.PlainText
             text: qsTr("Liste des pièces détachées")
             color: Theme.onSurface
             font.pixelSize: Theme.fontTitleLarge
@@ -88,6 +93,7 @@ AppCard {
                     implicitHeight: card.rowHeight
                     color: Theme.surfaceVariant
                     Label {
+                        textFormat: Text.PlainText
                         anchors.fill: parent
                         leftPadding: Theme.spacingS
                         rightPadding: Theme.spacingS
@@ -141,6 +147,7 @@ AppCard {
                     // Text rather than a styled Label: 900 of them on a page.
                     Text {
                         objectName: "cellText"
+                        textFormat: Text.PlainText
                         anchors.fill: parent
                         visible: cell.column !== 8
                         leftPadding: Theme.spacingS
@@ -151,6 +158,20 @@ AppCard {
                         color: Theme.onSurface
                         font.pixelSize: Theme.fontBodyMedium
                         elide: Text.ElideRight
+                        // The comment on two lines; the whole text in the tooltip.
+                        wrapMode: cell.column === card.commentColumn ? Text.Wrap : Text.NoWrap
+                        maximumLineCount: cell.column === card.commentColumn ? 2 : 1
+                    }
+
+                    HoverHandler {
+                        id: commentHover
+                        enabled: cell.column === card.commentColumn && cell.text !== ""
+                        onHoveredChanged: {
+                            if (commentHover.hovered)
+                                commentTip.showFor(cell, cell.text);
+                            else
+                                commentTip.hideFor(cell);
+                        }
                     }
 
                     // "À commander" at the start of the stock cell, the number
@@ -173,6 +194,7 @@ AppCard {
 
                         Text {
                             id: chipText
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: qsTr("À commander")
                             color: reorderChip.tone
@@ -213,12 +235,44 @@ AppCard {
             }
         }
 
+        // One tooltip for every comment cell, in plain text (the shared
+        // attached tooltip would read markup).
+        ToolTip {
+            id: commentTip
+            objectName: "commentTip"
+            property Item owner: null
+            function showFor(item: Item, text: string) {
+                commentTip.owner = item;
+                commentTip.parent = item;
+                commentTip.text = text;
+                commentTip.open();
+            }
+            function hideFor(item: Item) {
+                if (commentTip.owner === item)
+                    commentTip.close();
+            }
+            delay: 500
+            width: Math.min(implicitWidth, 400)
+            contentItem: Text {
+                textFormat: Text.PlainText
+                text: commentTip.text
+                wrapMode: Text.Wrap
+                color: Theme.inverseOnSurface
+                font.pixelSize: Theme.fontBodySmall
+            }
+            background: Rectangle {
+                radius: Theme.radiusS
+                color: Theme.inverseSurface
+            }
+        }
+
         // Rows per page, the range shown, and the four page turns.
         RowLayout {
             Layout.alignment: Qt.AlignRight
             spacing: Theme.spacingS
 
             Label {
+                textFormat: Text.PlainText
                 text: qsTr("Lignes par page :")
                 color: Theme.onSurfaceVariant
                 font.pixelSize: Theme.fontBodyMedium
@@ -234,6 +288,7 @@ AppCard {
             }
             Label {
                 objectName: "pageRange"
+                textFormat: Text.PlainText
                 Layout.leftMargin: Theme.spacingL
                 Layout.rightMargin: Theme.spacingL
                 text: card.source.rangeText

@@ -115,6 +115,7 @@ ScreenPage {
 
     Label {
         objectName: "loadError"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: shop.failed
         text: qsTr("Erreur lors du chargement des données.")

@@ -1,6 +1,6 @@
 #include "article_form.h"
 
-#include <QRegularExpression>
+#include "french_amount.h"
 
 ArticleForm::ArticleForm(Mode mode, QObject* parent) : QObject(parent), mode_(mode) {}
 
@@ -25,27 +25,27 @@ QString ArticleForm::digitsOnly(const QString& text) {
   return out;
 }
 
-QString ArticleForm::priceFilter(const QString& text) {
-  // \d is ASCII only here: other scripts' digits would not parse as a price.
-  static const QRegularExpression kPrice(QStringLiteral("^[0-9]+\\.?[0-9]{0,2}"));
-  const QRegularExpressionMatch match = kPrice.match(text);
-  return match.hasMatch() ? match.captured(0) : QString();
-}
+QString ArticleForm::priceFilter(const QString& text) { return french_amount::typingFilter(text); }
+
+namespace {
+
+const french_amount::Rules kStockRules{.maxDecimals = 0};
+const french_amount::Rules kPriceRules{.maxDecimals = 2};
+
+const QString kStockTooLarge = QStringLiteral("Le stock ne peut pas dépasser 9 007 199 254 740 992.");
+
+}  // namespace
 
 std::optional<int64_t> ArticleForm::parseStock(const QString& text) {
-  if (text.isEmpty() || digitsOnly(text) != text) return std::nullopt;
-  bool ok = false;
-  const qlonglong value = text.toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return int64_t(value);
+  const auto reading = french_amount::read(text, kStockRules);
+  if (!reading.ok()) return std::nullopt;
+  return reading.whole;
 }
 
 std::optional<double> ArticleForm::parsePrice(const QString& text) {
-  if (text.isEmpty() || priceFilter(text) != text) return std::nullopt;
-  bool ok = false;
-  const double value = text.toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return value;
+  const auto reading = french_amount::read(text, kPriceRules);
+  if (!reading.ok()) return std::nullopt;
+  return reading.value;
 }
 
 QString ArticleForm::priceFieldText(double prix) { return QString::number(prix, 'f', 2); }
@@ -80,17 +80,43 @@ void ArticleForm::setCommentaire(const QString& text) { setField(commentaire_, t
 
 QString ArticleForm::stockMessage(const QString& text, const char* emptyText,
                                   const char* notNumberText) const {
-  if (editMode())
-    return parseStock(text) ? QString() : QStringLiteral("Veuillez entrer un nombre valide");
-  if (text.isEmpty()) return QString::fromUtf8(emptyText);
-  return parseStock(text) ? QString() : QString::fromUtf8(notNumberText);
+  const auto reading = french_amount::read(text, kStockRules);
+  switch (reading.problem) {
+    case french_amount::Problem::None: return QString();
+    case french_amount::Problem::TooLarge: return kStockTooLarge;
+    case french_amount::Problem::Negative:
+      return QStringLiteral("Le stock ne peut pas être négatif.");
+    case french_amount::Problem::Empty:
+      if (!editMode()) return QString::fromUtf8(emptyText);
+      break;
+    default: break;
+  }
+  return editMode() ? QStringLiteral("Veuillez entrer un nombre valide")
+                    : QString::fromUtf8(notNumberText);
+}
+
+QString ArticleForm::priceMessage() const {
+  const auto reading = french_amount::read(prixUnitaire_, kPriceRules);
+  switch (reading.problem) {
+    case french_amount::Problem::None: return QString();
+    case french_amount::Problem::Ambiguous: return reading.ambiguity;
+    case french_amount::Problem::Negative:
+      return QStringLiteral("Le montant ne peut pas être négatif.");
+    case french_amount::Problem::Empty:
+      if (!editMode()) return QStringLiteral("Veuillez entrer le prix unitaire");
+      break;
+    default: break;
+  }
+  return editMode() ? QStringLiteral("Veuillez entrer un nombre valide (ex: 12.50)")
+                    : QStringLiteral("Le prix unitaire doit être un nombre valide (ex: 12.50)");
 }
 
 bool ArticleForm::validate() {
   categoryError_ =
       categoryIndex_ < 0 ? QStringLiteral("Veuillez sélectionner une catégorie") : QString();
-  // Spaces count as a code: only a field with no character at all is empty.
-  codeError_ = code_.isEmpty() ? QStringLiteral("Veuillez entrer un code article") : QString();
+  // Checked after trimming, stored as typed.
+  codeError_ =
+      code_.trimmed().isEmpty() ? QStringLiteral("Veuillez entrer un code article") : QString();
   stockInitialError_ = stockMessage(stockInitial_, "Veuillez entrer le stock initial",
                                     "Le stock initial doit être un nombre");
   stockMiniError_ = stockMessage(stockMini_, "Veuillez entrer le stock minimum",
@@ -99,18 +125,7 @@ bool ArticleForm::validate() {
                                  "Le stock maximum doit être un nombre");
   pointCommandeError_ = stockMessage(pointCommande_, "Veuillez entrer le point de commande",
                                      "Le point de commande doit être un nombre");
-  if (editMode()) {
-    prixUnitaireError_ = parsePrice(prixUnitaire_)
-                             ? QString()
-                             : QStringLiteral("Veuillez entrer un nombre valide (ex: 12.50)");
-  } else if (prixUnitaire_.isEmpty()) {
-    prixUnitaireError_ = QStringLiteral("Veuillez entrer le prix unitaire");
-  } else {
-    prixUnitaireError_ =
-        parsePrice(prixUnitaire_)
-            ? QString()
-            : QStringLiteral("Le prix unitaire doit être un nombre valide (ex: 12.50)");
-  }
+  prixUnitaireError_ = priceMessage();
   emit errorsChanged();
   return categoryError_.isEmpty() && codeError_.isEmpty() && stockInitialError_.isEmpty() &&
          stockMiniError_.isEmpty() && stockMaxiError_.isEmpty() && pointCommandeError_.isEmpty() &&
@@ -177,4 +192,10 @@ void ArticleForm::clear() {
   emit categoryChanged();
   emit fieldsChanged();
   emit errorsChanged();
+}
+
+bool ArticleForm::isBlank() const {
+  return categoryIndex_ < 0 && code_.isEmpty() && stockInitial_.isEmpty() && stockMini_.isEmpty() &&
+         stockMaxi_.isEmpty() && pointCommande_.isEmpty() && prixUnitaire_.isEmpty() &&
+         commentaire_.isEmpty();
 }

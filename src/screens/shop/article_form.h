@@ -48,11 +48,12 @@ class ArticleForm : public QObject {
   static QStringList categories();
   // Every character that is not 0-9 dropped.
   static QString digitsOnly(const QString& text);
-  // The longest beginning matching ^\d+\.?\d{0,2}; empty when the text does
-  // not begin with a digit.
+  // What the price field keeps of a keystroke: the longest beginning that can
+  // still become an amount, with a comma or a point (french_amount).
   static QString priceFilter(const QString& text);
-  // A run of digits as a whole number; none when empty or too long for int64.
+  // A whole number up to 2^53; none when empty, negative or larger.
   static std::optional<int64_t> parseStock(const QString& text);
+  // An amount with at most two decimals, either mark; none when ambiguous.
   static std::optional<double> parsePrice(const QString& text);
   // Two decimals, a point: 12.5 gives "12.50".
   static QString priceFieldText(double prix);
@@ -94,6 +95,8 @@ class ArticleForm : public QObject {
   void load(const Article& article);
   // Messages, the seven fields and the category cleared.
   Q_INVOKABLE void clear();
+  // No field typed in and no category chosen.
+  bool isBlank() const;
 
  signals:
   void categoryChanged();
@@ -103,6 +106,7 @@ class ArticleForm : public QObject {
  private:
   void setField(QString& field, const QString& value);
   QString stockMessage(const QString& text, const char* emptyText, const char* notNumberText) const;
+  QString priceMessage() const;
 
   Mode mode_;
   int categoryIndex_ = -1;

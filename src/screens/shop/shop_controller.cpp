@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -116,11 +117,17 @@ bool ShopController::addArticle() {
   auto added = [](QCoro::Task<RecordKey> write) -> QCoro::Task<void> {
     co_await std::move(write);
   };
+  // A refused add gives the user back what was typed, unless a new entry
+  // was started meanwhile. The form is emptied first: an inline write may
+  // fail before watchWrite returns.
+  auto giveBack = [form = QPointer<ArticleForm>(entryForm_), typed = *article] {
+    if (form && form->isBlank()) form->load(typed);
+  };
+  entryForm_->clear();
   [[maybe_unused]] auto write =
       watchWrite(added(articles_->add(std::move(article))),
                  QStringLiteral("Article ajouté avec succès!"),
-                 QStringLiteral("L'article n'a pas été ajouté."));
-  entryForm_->clear();
+                 QStringLiteral("L'ajout n'a pas été enregistré."), giveBack);
   return true;
 }
 
@@ -130,7 +137,20 @@ int ShopController::searchArticle(const QString& text) {
     show(QStringLiteral("Veuillez entrer un terme de recherche."));
     return -2;
   }
-  const int found = table_->findCode(term);
+  int found = table_->findCode(term);
+  if (found < 0 && table_->reorderOnly() && articles_ && articles_->isOpen()) {
+    // The search covers every article: a match the "to order" filter hides
+    // turns the filter off, so that its row can be shown.
+    bool hidden = false;
+    articles_->forEach([&](const Article* a) {
+      hidden = a && a->codeArticle.toLower().contains(term);
+      return !hidden;
+    });
+    if (hidden) {
+      table_->setReorderOnly(false);
+      found = table_->findCode(term);
+    }
+  }
   const std::shared_ptr<Article> match = table_->getRow(found);
   if (!match) {
     show(QStringLiteral("Article \"") + text + QStringLiteral("\" non trouvé."));

@@ -90,7 +90,9 @@ class ShopController : public QObject, public QQmlParserStatus {
   // true.
   Q_INVOKABLE bool addArticle();
   // Finds the first article in key order whose code contains the trimmed,
-  // lower-cased term; highlights it and turns the table to its page. Returns
+  // lower-cased term, among every article: a match hidden by the "to order"
+  // filter turns the filter off. Highlights it and turns the table to its
+  // page. Returns
   // its position, -1 when none matches, -2 for an empty term.
   Q_INVOKABLE int searchArticle(const QString& text);
   // The article of a key (an integer, or a text for the demo articles).

@@ -91,6 +91,7 @@ Page {
                     color: Theme.error
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTr("Impossible de démarrer l'application")
                     color: Theme.onSurface
@@ -100,6 +101,7 @@ Page {
             }
             Label {
                 objectName: "failureMessage"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: controller.errorMessage + " " + controller.explanation
                 color: Theme.onSurface
@@ -107,6 +109,7 @@ Page {
                 wrapMode: Text.Wrap
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: qsTr("Les fichiers de données se trouvent dans le dossier :")
                 color: Theme.onSurface
@@ -125,6 +128,7 @@ Page {
                 wrapMode: TextEdit.WrapAnywhere
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: qsTr("Détail : %1").arg(controller.errorDetail)
                 color: Theme.onSurfaceVariant

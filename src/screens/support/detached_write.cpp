@@ -13,7 +13,7 @@ namespace {
 // Owns the write until it ends; its own task is dropped by the caller, and
 // QCoro frees the frame when the coroutine finishes.
 QCoro::Task<void> watch(QCoro::Task<void> write, QPointer<MessageQueue> messages,
-                        QString failureText) {
+                        QString failureText, std::function<QString()> onFailure) {
   std::exception_ptr error;
   try {
     co_await write;
@@ -22,6 +22,10 @@ QCoro::Task<void> watch(QCoro::Task<void> write, QPointer<MessageQueue> messages
     error = std::current_exception();
   }
   qWarning().noquote() << "Detached write failed:" << technicalText(error);
+  if (onFailure) {
+    const QString instead = onFailure();
+    if (!instead.isEmpty()) failureText = instead;
+  }
   // What was not saved, then why, in French: "… : le disque est plein."
   if (messages) messages->show(failureMessage(failureText, error));
 }
@@ -29,8 +33,13 @@ QCoro::Task<void> watch(QCoro::Task<void> write, QPointer<MessageQueue> messages
 }  // namespace
 
 void runDetached(QCoro::Task<void> write, QPointer<MessageQueue> messages, QString failureText) {
-  [[maybe_unused]] auto running =
-      watch(std::move(write), std::move(messages), std::move(failureText));
+  runDetached(std::move(write), std::move(messages), std::move(failureText), {});
+}
+
+void runDetached(QCoro::Task<void> write, QPointer<MessageQueue> messages, QString failureText,
+                 std::function<QString()> onFailure) {
+  [[maybe_unused]] auto running = watch(std::move(write), std::move(messages),
+                                        std::move(failureText), std::move(onFailure));
 }
 
 }  // namespace ornavel

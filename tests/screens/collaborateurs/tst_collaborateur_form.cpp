@@ -221,9 +221,9 @@ class TestCollaborateurForm : public QObject {
     QCOMPARE(reg.service->collaborateursBox()->get(vessa::Key(9))->nom, QStringLiteral("Pervalon"));
   }
 
-  // Deleted while its form was open: saving stores it again, under a new key
-  // (the old one is never given twice).
-  void deletedWhileOpenIsStoredAgain() {
+  // Deleted while its form was open: nothing is saved, under its key or a
+  // new one; the form says it is not found.
+  void deletedWhileOpenIsNotFound() {
     Register reg;
     reg.start();
     CollaborateurForm form;
@@ -233,16 +233,17 @@ class TestCollaborateurForm : public QObject {
     await(reg.service->deleteCollaborateur(4));
     drainEvents();
     const auto before = keysOf(reg);
-    QVERIFY(form.submit());
-    const auto added = storedNew(reg, before);
-    QVERIFY(added);
-    QCOMPARE(added->key()->asInt(), qint64(10));
-    QCOMPARE(added->prenom, QStringLiteral("Quenel"));
+    QSignalSpy saved(&form, &CollaborateurForm::saved);
+    QVERIFY(!form.submit());
+    QVERIFY(form.notFound());
+    QCOMPARE(saved.count(), 0);
+    drainEvents();
+    QCOMPARE(keysOf(reg), before);
     QCOMPARE(reg.service->collaborateursBox()->get(vessa::Key(4)), nullptr);
   }
 
-  // A key that names nobody: an empty form that adds a new collaborator.
-  void missingKeyAddsOne() {
+  // A key that names nobody: deleted before the form opened.
+  void missingKeyIsNotFound() {
     Register reg;
     reg.start();
     const auto before = keysOf(reg);
@@ -250,14 +251,12 @@ class TestCollaborateurForm : public QObject {
     form.setService(reg.service.get());
     form.setCollaborateurKey(404);
     QVERIFY(!form.isEditing());
-    QCOMPARE(form.title(), QStringLiteral("Ajouter un collaborateur"));
-    QCOMPARE(form.prenom(), QString());
+    QVERIFY(form.notFound());
     form.setPrenom("Ana");
     form.setNom("Roy");
-    QVERIFY(form.submit());
-    const auto added = storedNew(reg, before);
-    QVERIFY(added);
-    QCOMPARE(added->key()->asInt(), qint64(10));
+    QVERIFY(!form.submit());
+    drainEvents();
+    QCOMPARE(keysOf(reg), before);
     QCOMPARE(reg.service->collaborateursBox()->get(vessa::Key(404)), nullptr);
   }
 

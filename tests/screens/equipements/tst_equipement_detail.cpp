@@ -313,7 +313,33 @@ class TestEquipementDetail : public QObject {
     QVERIFY(!messages.showing());
   }
 
-  void failedDeleteTellsTheUserAndKeepsTheRecord() {
+  // A refused deletion is told, what was not saved first and why after.
+  // When a box after the first refuses its batch, the message says what the
+  // earlier boxes already deleted, and the detail shows what is left.
+  void failedDeleteSaysWhatWasDone_data() {
+    QTest::addColumn<int>("failingWrite");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("interventionsLeft");
+    QTest::addColumn<int>("pannesLeft");
+    QTest::newRow("interventions refused")
+        << 1 << QStringLiteral("La suppression n'a pas été enregistrée : ") << 1 << 1;
+    QTest::newRow("breakdowns refused")
+        << 2
+        << QStringLiteral(
+               "Les interventions ont été supprimées, mais pas les pannes ni l'équipement : ")
+        << 0 << 1;
+    QTest::newRow("equipment refused")
+        << 3
+        << QStringLiteral(
+               "Les interventions et les pannes ont été supprimées, mais pas l'équipement : ")
+        << 0 << 0;
+  }
+
+  void failedDeleteSaysWhatWasDone() {
+    QFETCH(int, failingWrite);
+    QFETCH(QString, message);
+    QFETCH(int, interventionsLeft);
+    QFETCH(int, pannesLeft);
     auto fs = std::make_shared<vessa::FaultFileSystem>();
     Register reg(fs);
     reg.start();
@@ -322,17 +348,20 @@ class TestEquipementDetail : public QObject {
     detail.setEquipementId("EQ001");
     MessageQueue messages;
     detail.setMessages(&messages);
-    fs->failNth(vessa::FaultFileSystem::Operation::Write, 1, vessa::FaultFileSystem::Mode::Persistent);
+    // The first write fails for good: nothing at all is deleted.
+    fs->failNth(vessa::FaultFileSystem::Operation::Write, failingWrite,
+                failingWrite == 1 ? vessa::FaultFileSystem::Mode::Persistent
+                                  : vessa::FaultFileSystem::Mode::Once);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
     detail.deleteEquipement();
     QTRY_VERIFY(messages.showing());
-    // What was not saved comes first; why may follow.
-    QVERIFY2(messages.current().startsWith(QStringLiteral("La suppression n'a pas été enregistrée")),
-             qPrintable(messages.current()));
+    QVERIFY2(messages.current().startsWith(message), qPrintable(messages.current()));
+    QVERIFY2(messages.current().endsWith(QLatin1Char('.')), qPrintable(messages.current()));
     drainEvents();
+    detail.refresh();
     QVERIFY(detail.found());
-    QCOMPARE(detail.interventions()->rowCount(), 1);
-    QCOMPARE(detail.pannes()->rowCount(), 1);
+    QCOMPARE(detail.interventions()->rowCount(), interventionsLeft);
+    QCOMPARE(detail.pannes()->rowCount(), pannesLeft);
   }
 
   // The write runs on when the screen is gone before it fails.

@@ -221,7 +221,8 @@ class TestEquipementForm : public QObject {
         << "2024-02-29" << true << at(2024, 2, 29) << "29/02/2024";
     QTest::newRow("the same day: midnight differs from 14:37")
         << "2026-03-05" << true << at(2026, 3, 5) << "05/03/2026";
-    QTest::newRow("first allowed day") << "2000-01-01" << true << at(2000, 1, 1) << "01/01/2000";
+    QTest::newRow("2000") << "2000-01-01" << true << at(2000, 1, 1) << "01/01/2000";
+    QTest::newRow("a 1950s machine") << "1950-01-01" << true << at(1950, 1, 1) << "01/01/1950";
     QTest::newRow("not a day") << "2023-02-29" << false << at(2026, 3, 5, 14, 37) << "05/03/2026";
     QTest::newRow("nothing picked") << "" << false << at(2026, 3, 5, 14, 37) << "05/03/2026";
   }
@@ -247,6 +248,33 @@ class TestEquipementForm : public QObject {
     form.setType("Machine");
     QVERIFY(form.submit());
     QCOMPARE(storedLast(reg, before)->dateMiseEnService.date(), form.dateMiseEnService().date());
+  }
+
+  // Deleted before or while the form is open: nothing saved under its id.
+  void editOfDeletedEquipmentSavesNothing_data() {
+    QTest::addColumn<bool>("beforeOpening");
+    QTest::newRow("before opening") << true;
+    QTest::newRow("while open") << false;
+  }
+
+  void editOfDeletedEquipmentSavesNothing() {
+    QFETCH(bool, beforeOpening);
+    Register reg;
+    reg.start();
+    if (beforeOpening) await(reg.service->deleteEquipement(QStringLiteral("EQ001")));
+    EquipementForm form;
+    form.setService(reg.service.get());
+    form.setEquipementId("EQ001");
+    QCOMPARE(form.notFound(), beforeOpening);
+    if (!beforeOpening) await(reg.service->deleteEquipement(QStringLiteral("EQ001")));
+    QSignalSpy saved(&form, &EquipementForm::saved);
+    form.setNom("Presse");
+    form.setType("Machine");
+    QVERIFY(!form.submit());
+    QVERIFY(form.notFound());
+    QCOMPARE(saved.count(), 0);
+    drainEvents();
+    QVERIFY(!ids(reg).contains(QStringLiteral("EQ001")));
   }
 
   // Picking again the midnight the form already holds changes nothing.

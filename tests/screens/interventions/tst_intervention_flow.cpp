@@ -200,7 +200,7 @@ class TestInterventionFlow : public ScreenFlowTest {
     QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
 
     QTRY_VERIFY2(shownMessage(root()).startsWith(
-                     QStringLiteral("L'intervention n'a pas été enregistrée")),
+                     QStringLiteral("L'ajout n'a pas été enregistré : ")),
                  qPrintable(shownMessage(root())));
     QTRY_COMPARE(cardCount(), 2);
     QCOMPARE(root().dataService()->interventionsBox()->length(), size_t(2));

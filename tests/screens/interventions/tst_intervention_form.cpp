@@ -55,8 +55,9 @@ class TestInterventionForm : public QObject {
   Q_OBJECT
 
  private slots:
-  // The cost: a comma or a point, a sign, blanks around; anything else is
-  // refused rather than stored as zero.
+  // The cost: a comma or a point, grouped thousands, blanks around; anything
+  // else, a negative or an ambiguous amount included, is refused rather than
+  // stored as something else.
   void costTexts_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
@@ -67,7 +68,11 @@ class TestInterventionForm : public QObject {
     QTest::newRow("whole") << "1200" << "" << 1200.0;
     QTest::newRow("zero") << "0" << "" << 0.0;
     QTest::newRow("leading separator") << ",75" << "" << 0.75;
-    QTest::newRow("minus sign") << "-3" << "" << -3.0;
+    QTest::newRow("minus sign") << "-3" << "Le montant ne peut pas être négatif." << 0.0;
+    QTest::newRow("point and three digits")
+        << "1.200" << "Montant ambigu : écrivez 1200 ou 1,2" << 0.0;
+    QTest::newRow("comma and three digits") << "1,200" << "" << 1.2;
+    QTest::newRow("no-break space groups") << QStringLiteral("1\u202F200,50") << "" << 1200.5;
     QTest::newRow("plus sign") << "+7,25" << "" << 7.25;
     QTest::newRow("empty") << "" << kRequired << 0.0;
     QTest::newRow("blanks") << "   " << kRequired << 0.0;
@@ -80,7 +85,8 @@ class TestInterventionForm : public QObject {
     QTest::newRow("infinity") << "inf" << kBadAmount << 0.0;
     QTest::newRow("not a number") << "nan" << kBadAmount << 0.0;
     QTest::newRow("with the euro sign") << "12 €" << kBadAmount << 0.0;
-    QTest::newRow("grouped thousands") << "1 000" << kBadAmount << 0.0;
+    QTest::newRow("grouped thousands") << "1 000" << "" << 1000.0;
+    QTest::newRow("badly grouped") << "10 00" << kBadAmount << 0.0;
     QTest::newRow("sign alone") << "-" << kBadAmount << 0.0;
     QTest::newRow("separator alone") << "," << kBadAmount << 0.0;
     QTest::newRow("hexadecimal") << "0x10" << kBadAmount << 0.0;
@@ -120,7 +126,7 @@ class TestInterventionForm : public QObject {
     QTest::newRow("blanks") << " \t " << kRequired << qint64(0);
     QTest::newRow("decimal point") << "2.5" << kBadHours << qint64(0);
     QTest::newRow("decimal comma") << "2,5" << kBadHours << qint64(0);
-    QTest::newRow("negative") << "-1" << kBadHours << qint64(0);
+    QTest::newRow("negative") << "-1" << "La durée ne peut pas être négative." << qint64(0);
     QTest::newRow("too large for an int") << "2147483648" << kBadHours << qint64(0);
     QTest::newRow("far too large") << "99999999999999999999999" << kBadHours << qint64(0);
     QTest::newRow("with a unit") << "3h" << kBadHours << qint64(0);
@@ -333,7 +339,7 @@ class TestInterventionForm : public QObject {
     QVERIFY(form.submit());
     QCOMPARE(saved.count(), 1);  // the form closes without waiting
     QTRY_VERIFY(messages.showing());
-    QVERIFY2(messages.current().startsWith(QStringLiteral("L'intervention n'a pas été enregistrée")),
+    QVERIFY2(messages.current().startsWith(QStringLiteral("L'ajout n'a pas été enregistré : ")),
              qPrintable(messages.current()));
     drainEvents();
     QCOMPARE(keys(reg), before);

@@ -131,13 +131,13 @@ class TestKanbanBoard : public QObject {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QList<QStringList>>("columns");
     QTest::newRow("to do -> done, in key order")
-        << "c" << 2 << true << QStringLiteral("Tâche \"Tâche c\" déplacée vers done")
+        << "c" << 2 << true << QStringLiteral("Tâche \"Tâche c\" déplacée vers Terminé")
         << QList<QStringList>{{"a"}, {"d"}, {"b", "c"}};
     QTest::newRow("to do -> in progress")
-        << "a" << 1 << true << QStringLiteral("Tâche \"Tâche a\" déplacée vers inProgress")
+        << "a" << 1 << true << QStringLiteral("Tâche \"Tâche a\" déplacée vers En cours")
         << QList<QStringList>{{"c"}, {"a", "d"}, {"b"}};
     QTest::newRow("done -> to do")
-        << "b" << 0 << true << QStringLiteral("Tâche \"Tâche b\" déplacée vers todo")
+        << "b" << 0 << true << QStringLiteral("Tâche \"Tâche b\" déplacée vers À faire")
         << QList<QStringList>{{"a", "b", "c"}, {"d"}, {}};
     QTest::newRow("same column") << "d" << 1 << false << QString()
                                  << QList<QStringList>{{"a", "c"}, {"d"}, {"b"}};

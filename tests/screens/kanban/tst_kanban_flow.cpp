@@ -154,7 +154,7 @@ class TestKanbanFlow : public ScreenFlowTest {
 
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, target);
     QTRY_COMPARE(shownMessage(root()),
-                 QStringLiteral("Tâche \"") + moving + QStringLiteral("\" déplacée vers done"));
+                 QStringLiteral("Tâche \"") + moving + QStringLiteral("\" déplacée vers Terminé"));
     QTRY_COMPARE(columnOf(moving), 2);
     QVERIFY(!floating->isVisible());
     // At its place in key order, not at the end.
@@ -192,7 +192,7 @@ class TestKanbanFlow : public ScreenFlowTest {
     picture("kanban-menu");
     QVERIFY(click("moveTo1"));
     QTRY_COMPARE(shownMessage(root()),
-                 QStringLiteral("Tâche \"Vérifier l'huile de la presse\" déplacée vers inProgress"));
+                 QStringLiteral("Tâche \"Vérifier l'huile de la presse\" déplacée vers En cours"));
     QTRY_COMPARE(columnOf(kOil), 1);
     QCOMPARE(titlesIn(1), storedTitlesIn(KanbanStatus::inProgress));
     QTRY_VERIFY(!popupVisible("moveMenu"));

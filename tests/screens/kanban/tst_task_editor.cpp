@@ -156,7 +156,8 @@ class TestTaskEditor : public QObject {
     QTest::addColumn<bool>("withDate");
     QTest::addColumn<bool>("saves");
     QTest::newRow("title and date") << "Graisser" << "" << true << true;
-    QTest::newRow("spaces count as a title") << "   " << "" << true << true;
+    QTest::newRow("spaces are no title") << " \t " << "" << true << false;
+    QTest::newRow("blanks around a title") << " Graisser " << "" << true << true;
     QTest::newRow("description but no title") << "" << "Huile" << true << false;
     QTest::newRow("no date") << "Graisser" << "Huile" << false << false;
     QTest::newRow("nothing") << "" << "" << false << false;
@@ -256,7 +257,29 @@ class TestTaskEditor : public QObject {
     QVERIFY(stored(*reg.service, QStringLiteral("a")));
   }
 
-  // A save the disk refuses is told, and no task is left behind.
+  // Deleted while the dialog was open: the edit is not saved under its id.
+  void editOfADeletedTaskSavesNothing() {
+    Register reg;
+    reg.start();
+    setTasks(*reg.service, tasksFrom({"a:todo", "b:done"}));
+    MessageQueue messages;
+    TaskEditor editor;
+    editor.setService(reg.service.get());
+    editor.setMessages(&messages);
+    QVERIFY(editor.open(QStringLiteral("b")));
+    await(reg.service->deleteKanbanTask(QStringLiteral("b")));
+    QSignalSpy gone(&editor, &TaskEditor::gone);
+    editor.setTitle(QStringLiteral("Revenir"));
+    QVERIFY(!editor.submit());
+    QCOMPARE(gone.size(), 1);
+    QCOMPARE(messages.current(), QStringLiteral("Tâche non trouvée ou supprimée."));
+    drainEvents();
+    QVERIFY(!stored(*reg.service, QStringLiteral("b")));
+    QCOMPARE(reg.service->kanbanTasks().size(), size_t(1));
+  }
+
+  // A save the disk refuses is told, no task is left behind, and the dialog
+  // gets back what was typed.
   void refusedSaveIsTold() {
     auto faults = std::make_shared<vessa::FaultFileSystem>();
     Register reg(faults);
@@ -272,12 +295,20 @@ class TestTaskEditor : public QObject {
     faults->failNth(vessa::FaultFileSystem::Operation::Write, 1,
                     vessa::FaultFileSystem::Mode::Persistent);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QSignalSpy refused(&editor, &TaskEditor::saveRefused);
+    editor.setDescription(QStringLiteral("Huile\nfiltre"));
     QVERIFY(editor.submit());
+    editor.open();  // the dialog was opened on another task meanwhile
     QTRY_VERIFY(messages.showing());
-    QVERIFY2(messages.current().startsWith(QStringLiteral("La tâche n'a pas été enregistrée")),
+    QVERIFY2(messages.current().startsWith(QStringLiteral("L'ajout n'a pas été enregistré : ")),
              qPrintable(messages.current()));
     drainEvents();
     QVERIFY(reg.service->kanbanTasks().empty());
+    QCOMPARE(refused.size(), 1);
+    QVERIFY(!editor.editMode());
+    QCOMPARE(editor.title(), QStringLiteral("Graisser"));
+    QCOMPARE(editor.description(), QStringLiteral("Huile\nfiltre"));
+    QCOMPARE(editor.dueText(), QStringLiteral("Date de fin: 10/03/2026"));
   }
 };
 

@@ -229,18 +229,20 @@ class TestPanneForm : public QObject {
     QCOMPARE(form.equipementChoices().size(), 3);
   }
 
-  // The dates the pickers give, at midnight; the repair date may come first
-  // and may be cleared.
+  // The dates the pickers give, at midnight; the repair date may be cleared,
+  // and is refused on submit when it comes before the breakdown.
   void pickedDates_data() {
     QTest::addColumn<QString>("panneDay");
     QTest::addColumn<QString>("repairDay");
     QTest::addColumn<bool>("clearRepair");
-    QTest::addColumn<QDateTime>("storedPanne");
+    QTest::addColumn<QDateTime>("storedPanne");   // invalid: nothing stored
     QTest::addColumn<QDateTime>("storedRepair");  // invalid: none
     QTest::newRow("both picked") << "2025-03-03" << "2025-03-10" << false << at(2025, 3, 3)
                                  << at(2025, 3, 10);
-    QTest::newRow("repair before breakdown")
-        << "2025-03-03" << "2025-02-01" << false << at(2025, 3, 3) << at(2025, 2, 1);
+    QTest::newRow("repaired the same day") << "2025-03-03" << "2025-03-03" << false
+                                           << at(2025, 3, 3) << at(2025, 3, 3);
+    QTest::newRow("repair before breakdown refused")
+        << "2025-03-03" << "2025-02-01" << false << QDateTime() << QDateTime();
     QTest::newRow("repair cleared") << "2025-03-03" << "2025-03-10" << true << at(2025, 3, 3)
                                     << QDateTime();
     // The last day of March 2025 in Paris: summer time began that morning.
@@ -273,15 +275,45 @@ class TestPanneForm : public QObject {
       QCOMPARE(repairs.count(), 1);
       QCOMPARE(form.dateReparationText(), QString());
     }
-    QVERIFY(form.submit());
+    const bool accepted = storedPanne.isValid();
+    QCOMPARE(form.submit(), accepted);
+    QCOMPARE(form.dateReparationError(),
+             accepted ? QString()
+                      : QStringLiteral("La date de réparation doit suivre la date de panne."));
     const auto stored = storedNew(reg, before);
-    QVERIFY(stored);
+    QCOMPARE(bool(stored), accepted);
+    if (!stored) return;
     QCOMPARE(stored->datePanne, storedPanne);
     QCOMPARE(stored->dateReparation.has_value(), storedRepair.isValid());
     if (storedRepair.isValid()) {
       QCOMPARE(*stored->dateReparation, storedRepair);
       QCOMPARE(form.dateReparationText(), storedRepair.toString("dd/MM/yyyy"));
     }
+  }
+
+  // Deleted before or while the form is open: nothing saved under its id.
+  void editOfADeletedBreakdownSavesNothing_data() {
+    QTest::addColumn<bool>("beforeOpening");
+    QTest::newRow("before opening") << true;
+    QTest::newRow("while open") << false;
+  }
+
+  void editOfADeletedBreakdownSavesNothing() {
+    QFETCH(bool, beforeOpening);
+    Register reg;
+    reg.start();
+    if (beforeOpening) await(reg.service->deletePanne(QStringLiteral("PAN002")));
+    PanneForm form;
+    form.setService(reg.service.get());
+    form.setPanneId("PAN002");
+    QCOMPARE(form.notFound(), beforeOpening);
+    if (!beforeOpening) await(reg.service->deletePanne(QStringLiteral("PAN002")));
+    form.setEquipementId("EQ001");
+    form.setCause("Fuite");
+    QVERIFY(!form.submit());
+    QVERIFY(form.notFound());
+    drainEvents();
+    QCOMPARE(keys(reg), QStringList{"PAN001"});
   }
 
   // A repaired breakdown whose repair date is cleared is in progress again.

@@ -177,15 +177,15 @@ class TestPlanningController : public QObject {
     QCOMPARE(planning.reloadCount(), 1 + reloads);
   }
 
-  void tappedEntryOpensTheFirstMatch_data() {
+  void tappedEntryOpensItsOwnReservation_data() {
     QTest::addColumn<int>("tapped");    // index of the entry tapped
     QTest::addColumn<int>("expected");  // index of the reservation opened, -1 none
-    QTest::newRow("twin opens the first") << 2 << 0;
+    QTest::newRow("twin opens itself") << 2 << 2;
     QTest::newRow("first") << 0 << 0;
     QTest::newRow("same start, other subject") << 1 << 1;
     QTest::newRow("deleted since the reload") << 3 << -1;
   }
-  void tappedEntryOpensTheFirstMatch() {
+  void tappedEntryOpensItsOwnReservation() {
     QFETCH(int, tapped);
     QFETCH(int, expected);
     Register reg;
@@ -194,14 +194,29 @@ class TestPlanningController : public QObject {
     QList<int64_t> keys;
     keys << reg.add(reservation(QStringLiteral("Graissage"), nine, nine.addSecs(3600), {a}));
     keys << reg.add(reservation(QStringLiteral("Vidange"), nine, nine.addSecs(3600), {a}));
-    keys << reg.add(reservation(QStringLiteral("Graissage"), nine, nine.addSecs(7200), {a}));
+    keys << reg.add(reservation(QStringLiteral("Graissage"), nine, nine.addSecs(3600), {a}));
     keys << reg.add(reservation(QStringLiteral("Contrôle"), nine.addDays(1), nine.addDays(1), {a}));
     PlanningController planning;
     planning.setService(reg.service.get());
     await(reg.service->deleteReservation(keys[3]));
     const QString entryId = planning.data()->entries()[tapped].id;
-    QCOMPARE(planning.reservationKeyFor(entryId), expected < 0 ? -1 : int(keys[expected]));
+    QCOMPARE(planning.reservationKeyFor(entryId), expected < 0 ? -1 : qint64(keys[expected]));
     QCOMPARE(planning.reservationKeyFor(QStringLiteral("unknown")), -1);
+  }
+
+  // Keys are unsigned 32-bit: the largest comes back whole, not cut to an int.
+  void largestKeyCarriedWhole() {
+    Register reg;
+    const int64_t a = reg.staff()[0];
+    const QDateTime nine = at(2025, 12, 16, 9);
+    constexpr qint64 largest = 4294967295;
+    await(reg.service->reservationsBox()->put(
+        vessa::Key(int64_t(largest)),
+        reservation(QStringLiteral("Graissage"), nine, nine.addSecs(3600), {a})));
+    PlanningController planning;
+    planning.setService(reg.service.get());
+    QCOMPARE(planning.data()->entryCount(), 1);
+    QCOMPARE(planning.reservationKeyFor(planning.data()->entries()[0].id), largest);
   }
 
   void printNothing() {

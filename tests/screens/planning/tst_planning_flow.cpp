@@ -374,8 +374,8 @@ class TestPlanningFlow : public QObject {
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
                       block->mapToScene(QPointF(4, 4)).toPoint());
     QTRY_COMPARE(entryTaps.size(), 1);
-    int key = -1;
-    QMetaObject::invokeMethod(planning(), "reservationKeyFor", Q_RETURN_ARG(int, key),
+    qint64 key = -1;
+    QMetaObject::invokeMethod(planning(), "reservationKeyFor", Q_RETURN_ARG(qint64, key),
                               Q_ARG(QString, entryTaps.first().at(0).toString()));
     QVERIFY(key >= 0);
     backWithoutSaving();
@@ -487,7 +487,9 @@ class TestPlanningFlow : public QObject {
     const QString typed = QStringLiteral("Jamais écrit");
     const QString message = action == QLatin1String("delete")
                                 ? QStringLiteral("Le rendez-vous n'a pas été supprimé")
-                                : QStringLiteral("Le rendez-vous n'a pas été enregistré");
+                            : action == QLatin1String("edit")
+                                ? QStringLiteral("La modification n'a pas été enregistrée")
+                                : QStringLiteral("L'ajout n'a pas été enregistré");
     openPlanning();
     QTRY_COMPARE(reloads(), 2);
     const int onDisk = int(service()->reservationsBox()->values().size());

@@ -204,7 +204,7 @@ class TestReservationFlow : public ScreenFlowTest {
     QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
     QCOMPARE(finished.count(), 1);
     QTRY_VERIFY2(shownMessage(root()).startsWith(
-                     QStringLiteral("Le rendez-vous n'a pas été enregistré")),
+                     QStringLiteral("L'ajout n'a pas été enregistré : ")),
                  qPrintable(shownMessage(root())));
     QTRY_VERIFY(service()->reservationsBox()->values().empty());
   }

@@ -77,9 +77,8 @@ class TestReservationForm : public QObject {
     QTest::newRow("not ticked, ends 23:58")
         << at(2026, 3, 3, 0, 0) << at(2026, 3, 3, 23, 58) << false << at(2026, 3, 3, 0, 0)
         << at(2026, 3, 3, 23, 58) << false;
-    QTest::newRow("ticked, end before start kept as days")
-        << at(2026, 3, 5, 10, 0) << at(2026, 3, 4, 9, 0) << true << at(2026, 3, 5, 0, 0)
-        << at(2026, 3, 4, 23, 59) << true;
+    // Ticked with the end's day before the start's: refused on submit
+    // (endMustFollowTheStart, "whole day, end the day before").
   }
 
   void allDayRoundTrip() {
@@ -231,8 +230,12 @@ class TestReservationForm : public QObject {
     QTest::newRow("nothing given: the title only") << "" << Keys{} << noTitle << "";
     QTest::newRow("no title") << "" << Keys{3} << noTitle << "";
     QTest::newRow("no collaborator") << "Révision" << Keys{} << "" << noOne;
-    QTest::newRow("spaces are a title") << "   " << Keys{3} << "" << "";
+    QTest::newRow("spaces are no title") << " \t " << Keys{3} << noTitle << "";
+    QTest::newRow("blanks around a title, stored as typed") << " Révision " << Keys{3} << "" << "";
     QTest::newRow("chosen then unchosen") << "Révision" << Keys{3, 3} << "" << noOne;
+    // Key 99 names no collaborator: one deleted since it was chosen.
+    QTest::newRow("only a deleted collaborator") << "Révision" << Keys{99} << "" << noOne;
+    QTest::newRow("a deleted and a living one") << "Révision" << Keys{99, 3} << "" << "";
   }
 
   void checksSubjectThenCollaborators() {
@@ -353,21 +356,88 @@ class TestReservationForm : public QObject {
     QCOMPARE(stored(reg)[0]->colorValue, 0xFF123456u);
   }
 
-  // The form is told its key once; a key that names nobody makes a new one.
-  void unknownKeyMakesANewReservation() {
+  // A key that names nobody: the reservation was deleted before the form
+  // opened. Nothing is saved, under that key or another.
+  void unknownKeyIsNotFound() {
     Register reg;
     reg.start();
     ReservationForm form;
     form.setService(reg.service.get());
     form.setReservationKey(404);
+    QVERIFY(form.notFound());
     QVERIFY(!form.isEditing());
-    QCOMPARE(form.title(), QStringLiteral("Nouveau RDV"));
     QVERIFY(!form.deleteReservation());
     form.setSubject(QStringLiteral("Neuf"));
     form.toggleCollaborateur(0);
-    QVERIFY(form.submit());
-    QCOMPARE(stored(reg).size(), size_t(1));
-    QCOMPARE(reg.service->reservationsBox()->get(vessa::Key(int64_t(404))), nullptr);
+    QVERIFY(!form.submit());
+    QCOMPARE(stored(reg).size(), size_t(0));
+  }
+
+  // Deleted elsewhere while the form is open: saving does not bring it back.
+  void deletedWhileOpenIsNotFound() {
+    Register reg;
+    reg.start();
+    const qint64 key = store(reg, reservation(at(2026, 3, 3, 9, 0), at(2026, 3, 3, 10, 0)));
+    ReservationForm form;
+    form.setService(reg.service.get());
+    form.setReservationKey(key);
+    QVERIFY(form.isEditing());
+    QVERIFY(!form.notFound());
+    await(reg.service->deleteReservation(key));
+    QSignalSpy notFound(&form, &ReservationForm::notFoundChanged);
+    QSignalSpy saved(&form, &ReservationForm::saved);
+    QVERIFY(!form.submit());
+    QVERIFY(form.notFound());
+    QCOMPARE(notFound.count(), 1);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(stored(reg).size(), size_t(0));
+  }
+
+  // Collaborators deleted since are listed apart, to be removed.
+  void deletedCollaboratorsListedApart() {
+    Register reg;
+    reg.start();
+    const qint64 key =
+        store(reg, reservation(at(2026, 3, 3, 9, 0), at(2026, 3, 3, 10, 0), {77, 2, 78}));
+    ReservationForm form;
+    form.setService(reg.service.get());
+    form.setReservationKey(key);
+    QCOMPARE(form.deletedKeys(), (QVariantList{qint64(77), qint64(78)}));
+    form.toggleCollaborateur(77);
+    QCOMPARE(form.deletedKeys(), QVariantList{qint64(78)});
+    QCOMPARE(form.selectedKeys(), (QList<int64_t>{2, 78}));
+  }
+
+  // The end must follow the start, as stored (whole days from 00:00 to 23:59).
+  void endMustFollowTheStart_data() {
+    QTest::addColumn<bool>("allDay");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<bool>("accepted");
+    const QDateTime start = at(2026, 3, 3, 9, 0);
+    QTest::newRow("an hour later") << false << start.addSecs(3600) << true;
+    QTest::newRow("a minute before") << false << start.addSecs(-60) << false;
+    QTest::newRow("at the start") << false << start << false;
+    QTest::newRow("whole day, same day, end earlier in it") << true << at(2026, 3, 3, 8, 0)
+                                                            << true;
+    QTest::newRow("whole day, end the day before") << true << at(2026, 3, 2, 23, 0) << false;
+  }
+
+  void endMustFollowTheStart() {
+    QFETCH(bool, allDay);
+    QFETCH(QDateTime, end);
+    QFETCH(bool, accepted);
+    Register reg;
+    reg.start();
+    ReservationForm form;
+    form.setService(reg.service.get());
+    form.setProposedStart(QStringLiteral("2026-03-03T09:00:00"));
+    form.setSubject(QStringLiteral("Révision"));
+    form.toggleCollaborateur(1);
+    form.setAllDay(allDay);
+    form.pickEnd(end.date().toString(Qt::ISODate), end.time().hour(), end.time().minute());
+    QCOMPARE(form.submit(), accepted);
+    QCOMPARE(form.endError(), accepted ? QString() : QStringLiteral("La fin doit être après le début."));
+    QCOMPARE(stored(reg).size(), size_t(accepted ? 1 : 0));
   }
 
   void deletesTheStoredReservation() {
@@ -391,7 +461,7 @@ class TestReservationForm : public QObject {
   void refusedWritesAreToldAndUndone_data() {
     QTest::addColumn<bool>("deleting");
     QTest::addColumn<QString>("message");
-    QTest::newRow("edit") << false << QStringLiteral("Le rendez-vous n'a pas été enregistré");
+    QTest::newRow("edit") << false << QStringLiteral("La modification n'a pas été enregistrée");
     QTest::newRow("delete") << true << QStringLiteral("Le rendez-vous n'a pas été supprimé");
   }
 

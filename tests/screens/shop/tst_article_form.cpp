@@ -66,9 +66,11 @@ class TestArticleForm : public QObject {
   void priceFilterKeepsTheLongestBeginning_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("comma") << "12,5" << "12";
-    QTest::newRow("three decimals") << "3.456" << "3.45";
-    QTest::newRow("1.999") << "1.999" << "1.99";
+    QTest::newRow("comma") << "12,5" << "12,5";
+    // Kept whole, so that the check refuses it rather than a cut changing it.
+    QTest::newRow("three decimals") << "3.456" << "3.456";
+    QTest::newRow("1.999") << "1.999" << "1.999";
+    QTest::newRow("grouped thousands") << QStringLiteral("1\u00A0200,50") << QStringLiteral("1\u00A0200,50");
     QTest::newRow("leading letter") << "a12" << "";
     QTest::newRow("leading point") << ".5" << "";
     QTest::newRow("trailing point") << "12." << "12.";
@@ -84,6 +86,34 @@ class TestArticleForm : public QObject {
     ArticleForm form;
     form.setPrixUnitaire(typed);
     QCOMPARE(form.prixUnitaire(), kept);
+  }
+
+  // The price typed one key at a time, each keystroke filtered as the field
+  // does, then checked and made into the article.
+  void priceTypedKeyByKey_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<double>("prix");
+    QTest::newRow("decimal comma") << "12,5" << "" << 12.5;
+    QTest::newRow("decimal point") << "12.5" << "" << 12.5;
+    QTest::newRow("grouped thousands") << "1 200,50" << "" << 1200.5;
+    QTest::newRow("point and three digits")
+        << "1.200" << "Montant ambigu : écrivez 1200 ou 1,2" << 0.0;
+    QTest::newRow("three decimals") << "1,999" << "Le prix unitaire doit être un nombre valide (ex: 12.50)"
+                                    << 0.0;
+  }
+  void priceTypedKeyByKey() {
+    QFETCH(QString, keys);
+    QFETCH(QString, error);
+    QFETCH(double, prix);
+    ArticleForm form;
+    Fields f;
+    f.prix.clear();
+    fillRaw(form, f);
+    for (const QChar key : keys) form.setPrixUnitaire(form.prixUnitaire() + key);
+    QCOMPARE(form.validate(), error.isEmpty());
+    QCOMPARE(form.prixUnitaireError(), error);
+    if (error.isEmpty()) QCOMPARE(form.toArticle().prixUnitaire, prix);
   }
 
   // A filtered keystroke still notifies, so that the field in the window
@@ -103,22 +133,27 @@ class TestArticleForm : public QObject {
     QTest::addColumn<int>("errorIndex");
     QTest::addColumn<QString>("message");
     QTest::newRow("code empty") << "code" << "" << 1 << "Veuillez entrer un code article";
+    QTest::newRow("code of spaces") << "code" << "   " << 1 << "Veuillez entrer un code article";
     QTest::newRow("stock initial empty") << "stockInitial" << "" << 2
                                          << "Veuillez entrer le stock initial";
-    QTest::newRow("stock initial too long")
-        << "stockInitial" << "9223372036854775808" << 2 << "Le stock initial doit être un nombre";
+    // Stored as a double: above 2^53 it would come back as another number.
+    QTest::newRow("stock initial too large")
+        << "stockInitial" << "9007199254740993" << 2
+        << "Le stock ne peut pas dépasser 9 007 199 254 740 992.";
+    QTest::newRow("price ambiguous") << "prix" << "1.200" << 6
+                                     << "Montant ambigu : écrivez 1200 ou 1,2";
     QTest::newRow("stock mini empty") << "stockMini" << "" << 3
                                       << "Veuillez entrer le stock minimum";
     QTest::newRow("stock mini too long") << "stockMini" << "99999999999999999999" << 3
-                                         << "Le stock minimum doit être un nombre";
+                                         << "Le stock ne peut pas dépasser 9 007 199 254 740 992.";
     QTest::newRow("stock maxi empty") << "stockMaxi" << "" << 4
                                       << "Veuillez entrer le stock maximum";
     QTest::newRow("stock maxi too long") << "stockMaxi" << "99999999999999999999" << 4
-                                         << "Le stock maximum doit être un nombre";
+                                         << "Le stock ne peut pas dépasser 9 007 199 254 740 992.";
     QTest::newRow("point empty") << "pointCommande" << "" << 5
                                  << "Veuillez entrer le point de commande";
     QTest::newRow("point too long") << "pointCommande" << "99999999999999999999" << 5
-                                    << "Le point de commande doit être un nombre";
+                                    << "Le stock ne peut pas dépasser 9 007 199 254 740 992.";
     QTest::newRow("price empty") << "prix" << "" << 6 << "Veuillez entrer le prix unitaire";
   }
 
@@ -149,8 +184,9 @@ class TestArticleForm : public QObject {
     QTest::addColumn<bool>("number");
     QTest::newRow("zero") << "0" << true;
     QTest::newRow("leading zeros") << "007" << true;
-    QTest::newRow("int64 max") << "9223372036854775807" << true;
-    QTest::newRow("int64 max + 1") << "9223372036854775808" << false;
+    QTest::newRow("2^53") << "9007199254740992" << true;
+    QTest::newRow("2^53 + 1") << "9007199254740993" << false;
+    QTest::newRow("int64 max") << "9223372036854775807" << false;
     QTest::newRow("empty") << "" << false;
   }
   void stockLimits() {
@@ -172,12 +208,12 @@ class TestArticleForm : public QObject {
                           "Veuillez entrer le prix unitaire"}));
   }
 
-  // A code of spaces is a code; the price "12." is a number.
+  // A code is stored as typed, blanks included; the price "12." is a number.
   void validEntryMakesTheArticle() {
     ArticleForm form;
     Fields f;
     f.category = 5;
-    f.code = QStringLiteral("  ");
+    f.code = QStringLiteral(" A1 ");
     f.prix = QStringLiteral("12.");
     fillRaw(form, f);
     form.setCommentaire(QStringLiteral(" gants "));
@@ -185,7 +221,7 @@ class TestArticleForm : public QObject {
     QCOMPARE(errorsOf(form), QStringList(7));
     const Article a = form.toArticle();
     QCOMPARE(a.category, QStringLiteral("EPI"));
-    QCOMPARE(a.codeArticle, QStringLiteral("  "));
+    QCOMPARE(a.codeArticle, QStringLiteral(" A1 "));
     QCOMPARE(a.stockInitial, 10);
     QCOMPARE(a.stockMini, 2);
     QCOMPARE(a.stockMaxi, 50);
@@ -201,14 +237,17 @@ class TestArticleForm : public QObject {
     QTest::addColumn<QString>("message");
     QTest::newRow("no category") << "category" << "" << 0 << "Veuillez sélectionner une catégorie";
     QTest::newRow("code empty") << "code" << "" << 1 << "Veuillez entrer un code article";
+    QTest::newRow("code of spaces") << "code" << " \t " << 1 << "Veuillez entrer un code article";
     QTest::newRow("stock initial empty") << "stockInitial" << "" << 2
                                          << "Veuillez entrer un nombre valide";
     QTest::newRow("stock mini empty") << "stockMini" << "" << 3
                                       << "Veuillez entrer un nombre valide";
     QTest::newRow("stock maxi too long") << "stockMaxi" << "99999999999999999999" << 4
-                                         << "Veuillez entrer un nombre valide";
+                                         << "Le stock ne peut pas dépasser 9 007 199 254 740 992.";
     QTest::newRow("point too long") << "pointCommande" << "9223372036854775808" << 5
-                                    << "Veuillez entrer un nombre valide";
+                                    << "Le stock ne peut pas dépasser 9 007 199 254 740 992.";
+    QTest::newRow("price ambiguous") << "prix" << "2.500" << 6
+                                     << "Montant ambigu : écrivez 2500 ou 2,5";
     QTest::newRow("price empty") << "prix" << "" << 6
                                  << "Veuillez entrer un nombre valide (ex: 12.50)";
   }

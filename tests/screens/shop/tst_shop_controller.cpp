@@ -179,8 +179,8 @@ class TestShopController : public QObject {
     QCOMPARE(box()->length(), size_t(3));
   }
 
-  // The disk refuses the add: no success message, the reason instead, and
-  // no row for it.
+  // The disk refuses the add: no success message, the reason instead, no
+  // row for it, and the entry form holds what was typed again.
   void failedAddIsToldAndNotShown() {
     auto shop = openShop();
     MessageLog log(*queue_);
@@ -190,10 +190,14 @@ class TestShopController : public QObject {
     fillEntry(*shop->entryForm(), QStringLiteral("PERDU"));
     QVERIFY(shop->addArticle());
     QTRY_COMPARE(log.texts.size(), 1);
-    QVERIFY2(log.texts[0].startsWith(QStringLiteral("L'article n'a pas été ajouté")),
+    QVERIFY2(log.texts[0].startsWith(QStringLiteral("L'ajout n'a pas été enregistré : ")),
              qPrintable(log.texts[0]));
+    QVERIFY2(log.texts[0].endsWith(QLatin1Char('.')), qPrintable(log.texts[0]));
     QTRY_COMPARE(shop->dataSource()->totalRows(), 3);
     QCOMPARE(cell(*shop, 0, ArticleDataSource::CodeColumn), QStringLiteral("CONS001"));
+    QCOMPARE(shop->entryForm()->code(), QStringLiteral("PERDU"));
+    QCOMPARE(shop->entryForm()->stockInitial(), QStringLiteral("12"));
+    QVERIFY(shop->entryForm()->categoryIndex() >= 0);
   }
 
   void search_data() {
@@ -245,6 +249,35 @@ class TestShopController : public QObject {
     QCOMPARE(turned.first().first().toInt(), 20);
     QVERIFY(shop->dataSource()->index(3, 0).data(ArticleDataSource::HighlightedRole).toBool());
     QVERIFY(!shop->dataSource()->index(2, 0).data(ArticleDataSource::HighlightedRole).toBool());
+  }
+
+  // The search covers every article: a match hidden by the "to order"
+  // filter turns it off; a match it shows, or none, leaves it on.
+  void searchLooksPastTheReorderFilter_data() {
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("filterAfter");
+    QTest::newRow("hidden by the filter") << "a023" << 23 << false;
+    QTest::newRow("shown by the filter") << "a005" << 0 << true;
+    QTest::newRow("nowhere") << "zz" << -1 << true;
+  }
+
+  void searchLooksPastTheReorderFilter() {
+    QFETCH(QString, term);
+    QFETCH(int, position);
+    QFETCH(bool, filterAfter);
+    fill(30);
+    auto low = article(QStringLiteral("A005"));
+    low->stockInitial = 1;
+    await(box()->put(vessa::Key(int64_t(5)), low));
+    drainEvents();
+    auto shop = openShop();
+    shop->dataSource()->setReorderOnly(true);
+    QCOMPARE(shop->dataSource()->totalRows(), 1);
+    QCOMPARE(shop->searchArticle(term), position);
+    QCOMPARE(shop->dataSource()->reorderOnly(), filterAfter);
+    if (position >= 0)
+      QCOMPARE(shop->dataSource()->highlightedCode(), term.toUpper());
   }
 
   // The highlight goes when its timer fires; a new search restarts it; a

@@ -141,8 +141,9 @@ class TestShopFlow : public ScreenFlowTest {
     QCOMPARE(error(entry, "prixField"), QStringLiteral("Veuillez entrer le prix unitaire"));
     picture("shop-entry-messages");
 
-    // Tab goes through the fields in reading order, to the button; Enter in
-    // the comment, the last field, submits.
+    // Tab goes through the fields in reading order, to the button; in the
+    // comment, a multi-line field, Enter starts a new line and Ctrl+Enter
+    // submits.
     {
       auto input = [&](const char* name) {
         return fieldIn(entry, name)->property("input").value<QQuickItem*>();
@@ -158,8 +159,13 @@ class TestShopFlow : public ScreenFlowTest {
         QTRY_VERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));
       }
       fieldIn(entry, "commentField")->forceActiveFocus();
+      typeText(window(), QStringLiteral("a"));
       QTest::keyClick(window(), Qt::Key_Return);
+      typeText(window(), QStringLiteral("b"));
+      QCOMPARE(fieldIn(entry, "commentField")->property("text").toString(), QStringLiteral("a\nb"));
+      QTest::keyClick(window(), Qt::Key_Return, Qt::ControlModifier);
       QCOMPARE(error(entry, "codeField"), QStringLiteral("Veuillez entrer un code article"));
+      fieldIn(entry, "commentField")->setProperty("text", QString());
     }
 
     // Typed in, the filters at work.
@@ -171,11 +177,12 @@ class TestShopFlow : public ScreenFlowTest {
     QCOMPARE(text(entry, "stockMiniField"), QStringLiteral("3"));
     typeInto(fieldIn(entry, "stockMaxiField"), QStringLiteral("40"));
     typeInto(fieldIn(entry, "pointCommandeField"), QStringLiteral("6"));
-    // Key by key: each keystroke that breaks the pattern goes.
+    // Key by key: each keystroke that breaks the pattern goes; a comma is
+    // a decimal mark, and decimals are never cut (the check refuses them).
     typeInto(fieldIn(entry, "prixField"), QStringLiteral("x1.999"));
-    QCOMPARE(text(entry, "prixField"), QStringLiteral("1.99"));
-    typeInto(fieldIn(entry, "prixField"), QStringLiteral("3.456"));
-    QCOMPARE(text(entry, "prixField"), QStringLiteral("3.45"));
+    QCOMPARE(text(entry, "prixField"), QStringLiteral("1.999"));
+    typeInto(fieldIn(entry, "prixField"), QStringLiteral("3,45"));
+    QCOMPARE(text(entry, "prixField"), QStringLiteral("3,45"));
     QCOMPARE(error(entry, "categoryField"), QStringLiteral("Veuillez sélectionner une catégorie"));
     QVERIFY(click("addArticleButton"));
     expectMessage(QStringLiteral("Article ajouté avec succès!"));
@@ -343,10 +350,19 @@ class TestShopFlow : public ScreenFlowTest {
       const qreal bottom = last->mapToItem(page, QPointF(0, last->height())).y();
       QVERIFY2(bottom > 0 && bottom <= page->height(), qPrintable(QString::number(bottom)));
     }
-    // The bar under the 1300-wide table is always there.
+    // The bar under the table is always there; in the 1280-pixel window the
+    // row actions are in view without scrolling sideways.
     QQuickItem* bar = itemNamed(screen(), QStringLiteral("tableScrollBar"));
     QVERIFY(bar && bar->isVisible());
-    QCOMPARE(itemNamed(screen(), QStringLiteral("articleTable"))->width(), 1300.0);
+    QCOMPARE(itemNamed(screen(), QStringLiteral("articleTable"))->width(), 1200.0);
+    QCOMPARE(window()->width(), 1280);
+    QQuickItem* scroller = itemNamed(screen(), QStringLiteral("tableScroller"));
+    QCOMPARE(scroller->property("contentX").toReal(), 0.0);
+    for (QQuickItem* print : itemsNamed(screen(), QStringLiteral("printButton"))) {
+      if (!print->isVisible()) continue;
+      const qreal right = print->mapToItem(scroller, QPointF(print->width(), 0)).x();
+      QVERIFY2(right <= scroller->width(), qPrintable(QString::number(right)));
+    }
   }
 
   // An empty box: the text instead of the table, the form still above.
