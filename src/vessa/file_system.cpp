@@ -1,5 +1,8 @@
 #include "file_system.h"
 
+#include <algorithm>
+#include <cerrno>
+
 namespace vessa {
 namespace {
 
@@ -21,6 +24,27 @@ FileSystemError::FileSystemError(const std::string& operation, const std::string
       operation_(operation),
       path_(path),
       errorCode_(errorCode) {}
+
+std::unique_ptr<WritableFile> FileSystem::createNew(const std::string& path) {
+  // Not atomic: implementations over a real disk do better.
+  if (exists(path)) throw FileSystemError("create", path, EEXIST, "the file exists");
+  return openForWriting(path);
+}
+
+std::vector<uint8_t> FileSystem::readRegularFile(const std::string& path, uint64_t maxBytes) {
+  auto file = openForReading(path);
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::min<uint64_t>(maxBytes + 1, 1 << 20)));
+  size_t used = 0;
+  for (;;) {
+    const size_t got = file->read(bytes.data() + used, bytes.size() - used);
+    used += got;
+    if (used < bytes.size() || used > maxBytes) break;
+    bytes.resize(static_cast<size_t>(std::min<uint64_t>(maxBytes + 1, bytes.size() * 2)));
+  }
+  if (used > maxBytes) throw FileSystemError("read", path, EFBIG, "larger than the limit");
+  bytes.resize(used);
+  return bytes;
+}
 
 std::string parentDirectory(const std::string& path, char separator) {
   const auto cut = path.find_last_of(separator);
