@@ -1,4 +1,5 @@
 #include "file_system.h"
+#include "read_within.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -43,6 +44,18 @@ std::vector<uint8_t> FileSystem::readRegularFile(const std::string& path, uint64
   }
   if (used > maxBytes) throw FileSystemError("read", path, EFBIG, "larger than the limit");
   bytes.resize(used);
+  return bytes;
+}
+
+std::vector<uint8_t> readWithin(ReadableFile& file, uint64_t size, uint64_t maxBytes,
+                                const std::string& path) {
+  if (size > maxBytes) throw FileSystemError("read", path, EFBIG, "larger than the limit");
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  bytes.resize(file.read(bytes.data(), bytes.size()));
+  // A file that grew since its size was taken: one byte more says so.
+  uint8_t extra = 0;
+  if (bytes.size() == size && file.read(&extra, 1) == 1)
+    throw FileSystemError("read", path, EFBIG, "larger than the limit");
   return bytes;
 }
 

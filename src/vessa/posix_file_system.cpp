@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "file_system.h"
+#include "read_within.h"
 
 namespace vessa {
 namespace {
@@ -190,16 +191,7 @@ class PosixFileSystem final : public FileSystem {
     struct stat st {};
     if (::fstat(fd, &st) != 0) throwErrno("stat", path, errno);
     if (!S_ISREG(st.st_mode)) throw FileSystemError("open", path, EINVAL, "not a regular file");
-    if (static_cast<uint64_t>(st.st_size) > maxBytes)
-      throw FileSystemError("read", path, EFBIG, "larger than the limit");
-    const uint64_t cap = static_cast<uint64_t>(st.st_size);
-    std::vector<uint8_t> bytes(static_cast<size_t>(cap));
-    bytes.resize(file.read(bytes.data(), bytes.size()));
-    // A file that grew since its size was taken: one byte more says so.
-    uint8_t extra = 0;
-    if (bytes.size() > maxBytes || (bytes.size() == cap && file.read(&extra, 1) == 1))
-      throw FileSystemError("read", path, EFBIG, "larger than the limit");
-    return bytes;
+    return readWithin(file, static_cast<uint64_t>(st.st_size), maxBytes, path);
   }
 
   std::unique_ptr<WritableFile> openForAppend(const std::string& path) override {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "file_system.h"
+#include "read_within.h"
 
 namespace vessa {
 namespace {
@@ -337,15 +338,7 @@ class Win32FileSystem final : public FileSystem {
     if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       throw FileSystemError("open", path, EINVAL, "not a regular file");
-    const uint64_t cap = sizeOfHandle(handle, path);
-    if (cap > maxBytes) throw FileSystemError("read", path, EFBIG, "larger than the limit");
-    std::vector<uint8_t> bytes(static_cast<size_t>(cap));
-    bytes.resize(file.read(bytes.data(), bytes.size()));
-    // A file that grew since its size was taken: one byte more says so.
-    uint8_t extra = 0;
-    if (bytes.size() > maxBytes || (bytes.size() == cap && file.read(&extra, 1) == 1))
-      throw FileSystemError("read", path, EFBIG, "larger than the limit");
-    return bytes;
+    return readWithin(file, sizeOfHandle(handle, path), maxBytes, path);
   }
 
   void rename(const std::string& from, const std::string& to) override {
