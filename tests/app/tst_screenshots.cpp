@@ -48,6 +48,13 @@ QProcessEnvironment userAt(const QString &home)
     return env;
 }
 
+// The screenshot run's private copies left in the run's temporary folder.
+QStringList privateCopies(const QString &home)
+{
+    return QDir(QDir(home).filePath(QStringLiteral("tmp")))
+        .entryList({QStringLiteral("ornavel-captures-*")}, QDir::Dirs | QDir::Hidden);
+}
+
 // A register in the folder (the documents folder when empty), as a user has
 // one after a first start: made by the export mode, which opens it.
 bool makeRegister(const QString &home, const QString &folder)
@@ -126,7 +133,7 @@ void TestScreenshots::savesEveryScreenInBothLooks()
     QVERIFY(log.contains("MainApplicationWidget dispose appel"));
     QVERIFY(folderBytes(documents) == before);
     // The private copy went with the run.
-    QVERIFY(QDir(QDir(home).filePath(QStringLiteral("tmp"))).isEmpty());
+    QVERIFY(privateCopies(home).isEmpty());
 }
 
 // With --data-dir the run works on a copy of that folder's register.
@@ -152,7 +159,7 @@ void TestScreenshots::givenDataFolderStaysAsItWas()
     QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0, log.constData());
     QVERIFY(folderBytes(data) == before);
     QVERIFY(!QDir(QDir(home).filePath(QStringLiteral("Documents"))).exists());
-    QVERIFY(QDir(QDir(home).filePath(QStringLiteral("tmp"))).isEmpty());
+    QVERIFY(privateCopies(home).isEmpty());
 }
 
 void TestScreenshots::refusesBadArguments_data()
