@@ -13,6 +13,13 @@ cmake --build --preset default --target ornavel
 
 app="$root/build/default/src/app/ornavel"
 cd "$caller"
+# The command-line modes and the help open no window: no display needed.
+for arg in "$@"; do
+  case "$arg" in
+    --backup|--backup=*|--check-backup|--check-backup=*|--restore|--restore=*|--export|--export=*|--help|-h)
+      exec "$app" "$@" ;;
+  esac
+done
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display found; starting ornavel on a virtual display (Xvfb)."
   echo "run: the window is not visible there; stop it with Ctrl+C, or pass --screenshots DIR to save every screen as PNG."

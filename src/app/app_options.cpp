@@ -3,10 +3,41 @@
 #include <QCommandLineParser>
 #include <QDir>
 
-std::optional<AppOptions> AppOptions::parse(const QStringList &arguments, QString *error)
+namespace {
+
+const char *const kNoWindowOptions[] = {"--backup", "--check-backup", "--restore", "--export",
+                                        "--help", "-h", "-?", "--help-all"};
+
+} // namespace
+
+bool AppOptions::wantsNoWindow(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        for (const char *option : kNoWindowOptions)
+            if (argument == option || argument.startsWith(QByteArray(option) + '='))
+                return true;
+    }
+    return false;
+}
+
+std::optional<AppOptions> AppOptions::parse(const QStringList &arguments, QString *error, bool *help)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("ornavel: gestion de la maintenance"));
+    parser.setApplicationDescription(QStringLiteral(
+        "ornavel: gestion de la maintenance\n"
+        "\n"
+        "Without a window (no display needed), for scheduled backups and exports:\n"
+        "  --backup FILE [--data-dir D]             write a backup of the register\n"
+        "  --check-backup FILE                      check a backup; print its date and counts\n"
+        "  --restore FILE --yes [--data-dir D]      replace the register with a backup\n"
+        "  --export REGISTER FILE [--data-dir D]    write one register as CSV; REGISTER is\n"
+        "                                           equipements, pannes, interventions,\n"
+        "                                           collaborateurs or articles\n"
+        "Exit codes: 0 done; 1 refused or failed (a backup that is not valid, a file\n"
+        "that cannot be written, a restore without --yes); 2 another copy of the\n"
+        "application holds the register, or the command line is not understood.\n"
+        "Messages are in French, on standard error."));
     parser.addHelpOption();
     const QCommandLineOption screenshots(
         QStringLiteral("screenshots"),
@@ -24,7 +55,21 @@ std::optional<AppOptions> AppOptions::parse(const QStringList &arguments, QStrin
         QStringLiteral("screenshot-delay"),
         QStringLiteral("Milliseconds each screen gets to settle before it is saved (default 600)."),
         QStringLiteral("ms"));
-    parser.addOptions({screenshots, dataDir, settings, delay});
+    const QCommandLineOption backup(QStringLiteral("backup"),
+                                    QStringLiteral("Write a backup of the register to <file>, then quit."),
+                                    QStringLiteral("file"));
+    const QCommandLineOption checkBackup(QStringLiteral("check-backup"),
+                                         QStringLiteral("Check the backup <file> completely, then quit."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption restore(QStringLiteral("restore"),
+                                     QStringLiteral("Replace the register with the backup <file> (with --yes), then quit."),
+                                     QStringLiteral("file"));
+    const QCommandLineOption yes(QStringLiteral("yes"), QStringLiteral("Confirm --restore."));
+    const QCommandLineOption exportOption(
+        QStringLiteral("export"),
+        QStringLiteral("Write the register <register> as CSV to the file given after it, then quit."),
+        QStringLiteral("register"));
+    parser.addOptions({screenshots, dataDir, settings, delay, backup, checkBackup, restore, yes, exportOption});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -32,17 +77,42 @@ std::optional<AppOptions> AppOptions::parse(const QStringList &arguments, QStrin
     }
     if (parser.isSet(QStringLiteral("help"))) {
         *error = parser.helpText();
+        if (help)
+            *help = true;
         return std::nullopt;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        *error = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
-        return std::nullopt;
-    }
-
+    QStringList positional = parser.positionalArguments();
     AppOptions options;
     const auto absolute = [](const QString &path) {
         return path.isEmpty() ? path : QDir::cleanPath(QDir::current().absoluteFilePath(path));
     };
+    if (parser.isSet(exportOption)) {
+        if (positional.isEmpty()) {
+            *error = QStringLiteral("--export needs a register and a file: --export REGISTER FILE");
+            return std::nullopt;
+        }
+        options.exportRegister = parser.value(exportOption);
+        options.exportFile = absolute(positional.takeFirst());
+    }
+    if (!positional.isEmpty()) {
+        *error = QStringLiteral("Unexpected argument: %1").arg(positional.first());
+        return std::nullopt;
+    }
+    options.backupFile = absolute(parser.value(backup));
+    options.checkBackupFile = absolute(parser.value(checkBackup));
+    options.restoreFile = absolute(parser.value(restore));
+    options.confirmed = parser.isSet(yes);
+    const int modes = int(parser.isSet(backup)) + int(parser.isSet(checkBackup)) + int(parser.isSet(restore))
+        + int(parser.isSet(exportOption)) + int(parser.isSet(screenshots));
+    if (modes > 1) {
+        *error = QStringLiteral("--backup, --check-backup, --restore, --export and --screenshots go one at a time");
+        return std::nullopt;
+    }
+    for (const QCommandLineOption *option : {&backup, &checkBackup, &restore, &exportOption})
+        if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
+            *error = QStringLiteral("--%1 needs a value").arg(option->names().first());
+            return std::nullopt;
+        }
     options.screenshotDir = absolute(parser.value(screenshots));
     options.dataDir = absolute(parser.value(dataDir));
     options.settingsFile = absolute(parser.value(settings));

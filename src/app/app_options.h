@@ -20,8 +20,27 @@ struct AppOptions
     // The screen the window starts with; empty: the splash screen.
     QUrl firstScreen;
 
-    bool screenshots() const { return !screenshotDir.isEmpty(); }
+    // Command-line modes, run without a window (command_line.h).
+    QString backupFile;      // --backup FILE
+    QString checkBackupFile; // --check-backup FILE
+    QString restoreFile;     // --restore FILE
+    bool confirmed = false;  // --yes
+    QString exportRegister;  // --export REGISTER FILE
+    QString exportFile;
 
-    // Nullopt with *error set when the arguments are not understood.
-    static std::optional<AppOptions> parse(const QStringList &arguments, QString *error);
+    bool screenshots() const { return !screenshotDir.isEmpty(); }
+    bool commandLineMode() const
+    {
+        return !backupFile.isEmpty() || !checkBackupFile.isEmpty() || !restoreFile.isEmpty()
+            || !exportRegister.isEmpty();
+    }
+
+    // Whether the arguments ask for a mode that needs no window (or for the
+    // help): decided before any application object exists.
+    static bool wantsNoWindow(int argc, char **argv);
+
+    // Nullopt with *error set when the arguments are not understood; with
+    // *help set instead when --help was asked (error then holds the text).
+    static std::optional<AppOptions> parse(const QStringList &arguments, QString *error,
+                                           bool *help = nullptr);
 };

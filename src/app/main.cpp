@@ -3,38 +3,87 @@
 // the event loop.
 
 #include "app_options.h"
+#include "command_line.h"
 #include "localisation.h"
 #include "main_application_widget.h"
+#include "screenshot_data.h"
 #include "screenshot_runner.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QQuickStyle>
 
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+void setNames()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("ornavel"));
+    QCoreApplication::setApplicationName(QStringLiteral("ornavel"));
+}
+
+// Nullopt with the exit code set when the arguments end the run (an error,
+// or the help printed).
+std::optional<AppOptions> parseOrExplain(int *exitCode)
+{
+    QString error;
+    bool help = false;
+    std::optional<AppOptions> options = AppOptions::parse(QCoreApplication::arguments(), &error, &help);
+    if (!options) {
+        std::fputs((error + QLatin1Char('\n')).toUtf8().constData(), help ? stdout : stderr);
+        *exitCode = help ? 0 : command_line::kBadArguments;
+    }
+    return options;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    // QApplication rather than QGuiApplication: the print dialogs are widgets.
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("ornavel"));
-    QCoreApplication::setApplicationName(QStringLiteral("ornavel"));
-
-    QString error;
-    const std::optional<AppOptions> options = AppOptions::parse(QCoreApplication::arguments(), &error);
-    if (!options) {
-        std::fputs(qPrintable(error + QLatin1Char('\n')), stderr);
-        return 2;
+    int exitCode = 0;
+    // Backups, checks, restores, exports and the help need no window: no
+    // display is opened for them, so they run from a scheduler or over SSH.
+    if (AppOptions::wantsNoWindow(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        setNames();
+        const std::optional<AppOptions> options = parseOrExplain(&exitCode);
+        if (!options)
+            return exitCode;
+        if (!options->commandLineMode()) {
+            std::fputs("--yes goes with --restore only\n", stderr);
+            return command_line::kBadArguments;
+        }
+        return command_line::run(*options);
     }
 
+    // QApplication rather than QGuiApplication: the print dialogs are widgets.
+    QApplication app(argc, argv);
+    setNames();
+    const std::optional<AppOptions> options = parseOrExplain(&exitCode);
+    if (!options)
+        return exitCode;
+
     AppOptions effective = *options;
-    // Screenshot runs start on an empty page: the runner prepares the data.
-    if (effective.screenshots())
+    // A screenshot run never touches a register: it works on a private copy,
+    // removed when the run ends (declared first, so it goes last).
+    std::unique_ptr<ScreenshotData> screenshotData;
+    if (effective.screenshots()) {
+        screenshotData = std::make_unique<ScreenshotData>(effective.dataDir);
+        if (screenshotData->folder().isEmpty()) {
+            std::fputs(qPrintable(QStringLiteral("screenshots: ") + screenshotData->error() + QLatin1Char('\n')),
+                       stderr);
+            return 1;
+        }
+        effective.dataDir = screenshotData->folder();
+        // Screenshot runs start on an empty page: the runner prepares the data.
         effective.firstScreen = MainApplicationWidget::emptyScreenUrl();
+    }
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     localisation::applyFrench(app);
 
-    int exitCode = 0;
     {
         MainApplicationWidget root(effective);
         root.start();

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "register_files.h"
+
 namespace ornavel {
 
 QString proposedSavePath(const QString& fileName) {
@@ -40,7 +42,9 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reaso
   QSaveFile file(path);
   QString why;
   // QSaveFile would write a temporary file first and fail only at the end.
-  if (QFileInfo(path).isDir())
+  if (register_files::isRegisterFile(path))
+    why = register_files::refusalReason();
+  else if (QFileInfo(path).isDir())
     why = writeFailureReason(QFileDevice::OpenError);
   else if (!file.open(QIODevice::WriteOnly))
     why = writeFailureReason(file.error());

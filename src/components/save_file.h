@@ -28,7 +28,8 @@ SaveFileChooser saveDialogChooser(const QString& filter);
 QString writeFailureReason(QFileDevice::FileError error);
 
 // Writes exactly `bytes` to `path`, replacing it only once all is written.
-// False and `reason` (writeFailureReason) when it cannot.
+// False and `reason` (writeFailureReason) when it cannot, and when the path
+// is one of the register's own files (register_files.h).
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
 }  // namespace ornavel

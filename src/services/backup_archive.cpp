@@ -83,10 +83,14 @@ QByteArray writeZip(const std::vector<ArchiveEntry>& entries) {
       fail();
   }
   if (archive_write_close(writer.get()) != ARCHIVE_OK) fail();
+  return sealZip(std::move(out));
+}
+
+QByteArray sealZip(QByteArray out) {
   // The library ends the archive with an end record without a comment.
   const qsizetype end = out.size() - kEndRecordSize;
   if (end < 0 || out.mid(end, 4) != kEndSignature || out[end + 20] != 0 || out[end + 21] != 0)
-    fail();
+    throw BackupError(messages::writeFailed());
   const QByteArray seal = sealOf(out, out.size() - 2);
   out[end + 20] = static_cast<char>(kSealSize & 0xFF);
   out[end + 21] = static_cast<char>(kSealSize >> 8);
@@ -94,7 +98,66 @@ QByteArray writeZip(const std::vector<ArchiveEntry>& entries) {
   return out;
 }
 
+namespace {
+
+uint32_t le16(const QByteArray& b, qsizetype at) {
+  return uint32_t(uint8_t(b[at])) | (uint32_t(uint8_t(b[at + 1])) << 8);
+}
+uint32_t le32(const QByteArray& b, qsizetype at) {
+  return le16(b, at) | (le16(b, at + 2) << 16);
+}
+
+// The central directory of a sealed archive, read before anything is
+// inflated: how many entries, how each is packed, its name and the size it
+// claims. libarchive would inflate any of its many methods; a backup only
+// ever holds stored or deflated entries.
+void checkDirectory(const QByteArray& bytes, const ReadLimits& limits) {
+  const auto damaged = [] { throw BackupError(messages::damaged()); };
+  const qsizetype end = bytes.size() - kSealSize - kEndRecordSize;
+  const uint32_t count = le16(bytes, end + 10);
+  const uint32_t size = le32(bytes, end + 12);
+  const uint32_t offset = le32(bytes, end + 16);
+  if (count == 0 || count > uint32_t(limits.maxEntries) || le16(bytes, end + 8) != count) damaged();
+  if (qint64(offset) + size > end) damaged();
+  constexpr qsizetype kHeaderSize = 46;
+  qsizetype at = offset;
+  qint64 total = 0;
+  bool required = limits.requiredName.isEmpty();
+  bool unknownName = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (at + kHeaderSize > qsizetype(offset) + size || le32(bytes, at) != 0x02014b50) damaged();
+    const uint32_t method = le16(bytes, at + 10);
+    const uint32_t declared = le32(bytes, at + 24);
+    const qsizetype nameLength = le16(bytes, at + 28);
+    const qsizetype next = at + kHeaderSize + nameLength + le16(bytes, at + 30) + le16(bytes, at + 32);
+    if (next > qsizetype(offset) + size) damaged();
+    if (method != 0 && method != 8) damaged();
+    const QString name = QString::fromUtf8(bytes.constData() + at + kHeaderSize, nameLength);
+    if (name == limits.requiredName) required = true;
+    const qint64 cap = limits.maxBytesOf ? limits.maxBytesOf(name) : limits.maxTotalBytes;
+    // 0xFFFFFFFF: the size is in a ZIP64 field; the reading counts it anyway.
+    if (cap < 0)
+      unknownName = true;
+    else if (declared != 0xFFFFFFFFu && qint64(declared) > cap)
+      damaged();
+    if (declared != 0xFFFFFFFFu) total += declared;
+    at = next;
+  }
+  if (!required) throw BackupError(messages::notABackup());
+  if (unknownName) damaged();
+  if (total > limits.maxTotalBytes) damaged();
+}
+
+}  // namespace
+
 std::vector<ArchiveEntry> readZip(const QByteArray& bytes, qint64 maxTotalBytes) {
+  ReadLimits limits;
+  limits.maxEntries = 0xFFFF;
+  limits.maxTotalBytes = maxTotalBytes;
+  return readZip(bytes, limits);
+}
+
+std::vector<ArchiveEntry> readZip(const QByteArray& bytes, const ReadLimits& limits) {
   const auto foreign = [] { throw BackupError(messages::notABackup()); };
   const auto damaged = [] { throw BackupError(messages::damaged()); };
   if (!sealHolds(bytes)) {
@@ -103,6 +166,7 @@ std::vector<ArchiveEntry> readZip(const QByteArray& bytes, qint64 maxTotalBytes)
                       bytes.mid(30, 13) == QByteArrayLiteral("manifest.json");
     ours ? damaged() : foreign();
   }
+  checkDirectory(bytes, limits);
   ArchivePtr reader(archive_read_new());
   if (!reader) foreign();
   archive_read_support_format_zip(reader.get());
@@ -118,10 +182,14 @@ std::vector<ArchiveEntry> readZip(const QByteArray& bytes, qint64 maxTotalBytes)
     // The first header decides whether this is a ZIP archive at all.
     if (status != ARCHIVE_OK) entries.empty() ? foreign() : damaged();
     if (archive_entry_filetype(header) != AE_IFREG) damaged();
+    // Counted as they come: the local headers need not match the directory.
+    if (int(entries.size()) >= limits.maxEntries) damaged();
     ArchiveEntry entry;
     const char* name = archive_entry_pathname_utf8(header);
     if (!name) damaged();
     entry.name = QString::fromUtf8(name);
+    const qint64 cap = limits.maxBytesOf ? limits.maxBytesOf(entry.name) : limits.maxTotalBytes;
+    if (cap < 0) damaged();
     char buffer[64 * 1024];
     for (;;) {
       const la_ssize_t got = archive_read_data(reader.get(), buffer, sizeof buffer);
@@ -129,8 +197,9 @@ std::vector<ArchiveEntry> readZip(const QByteArray& bytes, qint64 maxTotalBytes)
       if (got < 0) damaged();
       if (got == 0) break;
       total += got;
-      if (total > maxTotalBytes) damaged();
+      if (total > limits.maxTotalBytes || entry.bytes.size() + got > cap) damaged();
       entry.bytes.append(buffer, static_cast<qsizetype>(got));
+      if (limits.acceptsSoFar && !limits.acceptsSoFar(entry.name, entry.bytes)) damaged();
     }
     entries.push_back(std::move(entry));
   }

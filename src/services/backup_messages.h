@@ -32,6 +32,11 @@ inline QString restartNeeded() {
       "La restauration a échoué. Redémarrez l'application : les données actuelles seront "
       "rétablies au démarrage.");
 }
+inline QString recoveryIncomplete() {
+  return QStringLiteral(
+      "La restauration interrompue n'a pas pu être terminée : les données restent fermées pour "
+      "ne rien mélanger. Vérifiez l'accès au dossier des données, puis redémarrez l'application.");
+}
 inline QString notReady() {
   return QStringLiteral("Les données ne sont pas encore ouvertes.");
 }

@@ -2,9 +2,13 @@
 
 #include <QLocale>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <qcoro/qcorotimer.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include <exception>
@@ -14,7 +18,9 @@
 
 #include "backup_archive.h"
 #include "backup_error.h"
+#include "backup_limits.h"
 #include "backup_messages.h"
+#include "register_files.h"
 #include "vessa/box_files.h"
 #include "vessa/box_snapshot.h"
 #include "vessa/file_work.h"
@@ -27,13 +33,8 @@
 
 namespace {
 
-// Far above any register this program keeps; refuses a file that is not one
-// before it fills the memory.
-constexpr qint64 kMaxBackupBytes = qint64(1) << 30;
-
-// Beside each box file while a restore runs: the new content, then the old.
-constexpr const char* kIncomingSuffix = ".restore";
-constexpr const char* kAsideSuffix = ".pre-restore";
+using register_files::kAsideSuffix;
+using register_files::kIncomingSuffix;
 
 std::vector<std::pair<QString, vessa::BoxBase*>> openBoxes(const VessaService& s) {
   return {{VessaService::kEquipementsBox, s.equipementsBox().get()},
@@ -102,6 +103,7 @@ std::vector<std::pair<QString, qint64>> BackupService::currentCounts() const {
 }
 
 QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProgress progress) {
+  if (register_files::isRegisterFile(path)) throw BackupError(register_files::refusalMessage());
   const auto boxes = openBoxes(service_);
   for (const auto& [name, box] : boxes) {
     if (!box || !box->isOpen()) throw BackupError(backup::messages::notReady());
@@ -122,6 +124,11 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProg
       vessa::BoxScan scan = co_await vessa::snapshotBox(*box, *fs_);
       QByteArray bytes(reinterpret_cast<const char*>(scan.compacted.data()),
                        static_cast<qsizetype>(scan.compacted.size()));
+      // A record the restore check would refuse: say so now, not on the day
+      // the backup is needed.
+      qint64 checked = 0;
+      if (!backup::limits::framesWithinLimit(bytes, &checked))
+        throw BackupError(backup::messages::writeFailed());
       backup::BoxEntry entry;
       entry.name = name;
       entry.fileName = archiveFileName(name);
@@ -154,7 +161,10 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProg
   const std::string partial = target + ".part";
   try {
     {
-      auto out = fs_->openForWriting(partial);
+      // A leftover of an earlier attempt goes first; the new file is created
+      // afresh, never written through a link or a file planted there.
+      removeQuietly(*fs_, partial);
+      auto out = fs_->createNew(partial);
       for (qsizetype at = 0; at < archive.size(); at += kChunk) {
         progress.checkpoint();
         const qsizetype length = std::min(kChunk, archive.size() - at);
@@ -185,22 +195,37 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProg
 
 namespace {
 
-// Everything of a check that needs no codec: reading, unpacking, the
-// manifest and the checksums. Runs on a worker, off the window's thread.
-BackupService::Plan unpackChecked(vessa::FileSystem& fs, const std::string& file) {
+std::map<QString, QString> archiveFileNames() {
+  std::map<QString, QString> names;
+  for (const QString& box : BackupService::boxNames()) names[box] = archiveFileName(box);
+  return names;
+}
+
+// The whole check, on a worker, off the window's thread: reading within the
+// size limit, unpacking within the archive limits, the manifest, the
+// checksums, then every frame read back as the engine will at opening
+// (every record decodable by this program's codecs, the count as written).
+// Progress is told after the unpacking and per box checked; a cancel seen
+// between boxes throws BackupError(checkCancelled).
+BackupService::Plan unpackChecked(vessa::FileSystem& fs, const std::string& file,
+                                  const vessa::TypeRegistry& registry,
+                                  const WorkProgress& progress) {
   QByteArray archive;
   try {
-    if (fs.fileSize(file) > kMaxBackupBytes) throw BackupError(backup::messages::notABackup());
-    const std::vector<uint8_t> bytes = fs.readWhole(file);
+    const std::vector<uint8_t> bytes = fs.readRegularFile(file, backup::limits::kMaxFileBytes);
     archive = QByteArray(reinterpret_cast<const char*>(bytes.data()),
                          static_cast<qsizetype>(bytes.size()));
-  } catch (const BackupError&) {
-    throw;
+  } catch (const vessa::FileSystemError& e) {
+    // Far larger than any backup: not one.
+    if (e.errorCode() == EFBIG) throw BackupError(backup::messages::notABackup());
+    throw BackupError(backup::messages::unreadable());
   } catch (...) {
     throw BackupError(backup::messages::unreadable());
   }
 
-  const std::vector<backup::ArchiveEntry> entries = backup::readZip(archive, kMaxBackupBytes);
+  const std::vector<backup::ArchiveEntry> entries = backup::readZip(
+      archive, backup::limits::forBackup(archive.size(), archiveFileNames()));
+  archive = QByteArray();
   std::map<QString, const QByteArray*> byName;
   for (const auto& entry : entries) {
     if (!byName.emplace(entry.name, &entry.bytes).second)
@@ -223,6 +248,9 @@ BackupService::Plan unpackChecked(vessa::FileSystem& fs, const std::string& file
   if (listed != expected || entries.size() != expected.size() + 1)
     throw BackupError(backup::messages::damaged());
 
+  const int total = static_cast<int>(plan.manifest.boxes.size()) + 1;
+  int done = 0;
+  progress.step(++done, total);
   for (const auto& box : plan.manifest.boxes) {
     const auto found = byName.find(box.fileName);
     if (found == byName.end() || box.fileName != archiveFileName(box.name))
@@ -230,32 +258,7 @@ BackupService::Plan unpackChecked(vessa::FileSystem& fs, const std::string& file
     const QByteArray& bytes = *found->second;
     if (bytes.size() != box.bytes || backup::sha256Hex(bytes) != box.sha256)
       throw BackupError(backup::messages::damagedBox(BackupService::boxLabel(box.name)));
-    plan.boxFiles.push_back(bytes);
-  }
-  return plan;
-}
-
-}  // namespace
-
-QCoro::Task<BackupService::Plan> BackupService::inspect(QString path, WorkProgress progress) const {
-  auto fs = fs_;
-  const std::string file = path.toStdString();
-  Plan plan = co_await vessa::runFileWork<Plan>(vessa::FileWorkMode::Worker,
-                                                [fs, file] { return unpackChecked(*fs, file); });
-  const int total = static_cast<int>(plan.manifest.boxes.size()) + 1;
-  progress.step(1, total);
-
-  // Read back as the engine will at opening, on this thread where the codecs
-  // make records: every frame whole, every record decodable by this
-  // program's codecs, the count as written.
-  const vessa::TypeRegistry& registry = service_.engine().registry();
-  for (size_t i = 0; i < plan.manifest.boxes.size(); ++i) {
-    const backup::BoxEntry& box = plan.manifest.boxes[i];
-    const QByteArray& bytes = plan.boxFiles[i];
-    const QString label = boxLabel(box.name);
-    if (progress.cancelled()) throw BackupError(backup::messages::checkCancelled());
-    // Between boxes the window draws the bar and may take the cancel.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    const QString label = BackupService::boxLabel(box.name);
     if (progress.cancelled()) throw BackupError(backup::messages::checkCancelled());
     try {
       const vessa::BoxScan scan =
@@ -268,9 +271,34 @@ QCoro::Task<BackupService::Plan> BackupService::inspect(QString path, WorkProgre
     } catch (...) {
       throw BackupError(backup::messages::damagedBox(label));
     }
-    progress.step(static_cast<int>(i) + 2, total);
+    plan.boxFiles.push_back(bytes);
+    progress.step(++done, total);
   }
-  co_return plan;
+  return plan;
+}
+
+}  // namespace
+
+QCoro::Task<BackupService::Plan> BackupService::inspect(QString path, WorkProgress progress) const {
+  auto fs = fs_;
+  const std::string file = path.toStdString();
+  // The codecs are registered once at start and only read from here on, so
+  // the worker may decode with them.
+  const vessa::TypeRegistry* registry = &service_.engine().registry();
+  // The check runs on a worker: its progress reaches the caller's thread
+  // through the event loop.
+  WorkProgress fromWorker{{}, progress.cancelFlag};
+  if (progress.report) {
+    QObject* here = QCoreApplication::instance();
+    fromWorker.report = [here, report = progress.report](int done, int total) {
+      QMetaObject::invokeMethod(here, [report, done, total] { report(done, total); },
+                                Qt::QueuedConnection);
+    };
+  }
+  co_return co_await vessa::runFileWork<Plan>(
+      vessa::FileWorkMode::Worker, [fs, file, registry, fromWorker] {
+        return unpackChecked(*fs, file, *registry, fromWorker);
+      });
 }
 
 QString BackupService::confirmationText(const Plan& plan) const {
@@ -299,14 +327,14 @@ namespace {
 
 // Present from just before the first box file is moved until the restore is
 // settled: a start that finds it puts the current files back.
-constexpr const char* kMarkerName = "restore-in-progress";
+using register_files::kRestoreMarker;
 
 std::string markerPath(const std::string& folder, char separator) {
-  return folder + separator + kMarkerName;
+  return folder + separator + kRestoreMarker;
 }
 
 void writeMarker(vessa::FileSystem& fs, const std::string& folder) {
-  auto out = fs.openForWriting(markerPath(folder, fs.separator()));
+  auto out = fs.createNew(markerPath(folder, fs.separator()));
   static const char text[] = "swap\n";
   out->append(reinterpret_cast<const uint8_t*>(text), sizeof text - 1);
   out->sync();
@@ -341,7 +369,7 @@ bool putCurrentFilesBack(vessa::FileSystem& fs, const std::string& folder,
 
 }  // namespace
 
-void BackupService::recoverInterruptedRestore(vessa::FileSystem& fs, const QString& folder) {
+bool BackupService::recoverInterruptedRestore(vessa::FileSystem& fs, const QString& folder) {
   const std::string dir = folder.toStdString();
   std::vector<std::string> boxFiles;
   for (const QString& name : boxNames()) {
@@ -350,17 +378,24 @@ void BackupService::recoverInterruptedRestore(vessa::FileSystem& fs, const QStri
             .boxFile);
   }
   try {
-    if (fs.exists(markerPath(dir, fs.separator()))) {
-      putCurrentFilesBack(fs, dir, boxFiles);
-      return;
-    }
+    if (fs.exists(markerPath(dir, fs.separator()))) return putCurrentFilesBack(fs, dir, boxFiles);
     // Leftovers of a restore that was settled, or never began its swap.
     for (const std::string& boxFile : boxFiles) {
       removeQuietly(fs, boxFile + kIncomingSuffix);
       removeQuietly(fs, boxFile + kAsideSuffix);
     }
   } catch (...) {
-    // The boxes open what is there; the next start tries again.
+    // Whether a restore was cut short is not known: open nothing.
+    return false;
+  }
+  return true;
+}
+
+bool BackupService::restorePending() const {
+  try {
+    return fs_->exists(markerPath(service_.dataFolder().toStdString(), fs_->separator()));
+  } catch (...) {
+    return true;
   }
 }
 
@@ -370,6 +405,9 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
     throw BackupError(backup::messages::restoreFailed());
   const std::string folder = service_.dataFolder().toStdString();
   if (folder.empty()) throw BackupError(backup::messages::notReady());
+  // An earlier restore is not settled: its files aside are the only copies
+  // of the register, and only the next start may put them back.
+  if (restorePending()) throw BackupError(backup::messages::restartNeeded());
 
   struct Place {
     std::string boxFile, incoming, aside;
@@ -391,8 +429,8 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
   //    boxes are still open and nothing of theirs has changed.
   try {
     for (const Place& place : places) {
-      removeQuietly(*fs_, place.aside);
-      auto out = fs_->openForWriting(place.incoming);
+      removeQuietly(*fs_, place.incoming);
+      auto out = fs_->createNew(place.incoming);
       if (!place.bytes->isEmpty())
         out->append(reinterpret_cast<const uint8_t*>(place.bytes->constData()),
                     static_cast<size_t>(place.bytes->size()));

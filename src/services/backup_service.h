@@ -51,7 +51,8 @@ class BackupService {
     std::vector<QByteArray> boxFiles;  // in the order of manifest.boxes
   };
   // Reads and checks a backup; changes nothing. Throws BackupError. The
-  // reading, unpacking and checksums run on a worker. Progress is told after
+  // whole check (reading, unpacking, checksums, decoding every record) runs
+  // on a worker, within the limits of backup_limits.h. Progress is told after
   // the unpacking and per box checked; a cancel between them throws
   // BackupError(checkCancelled).
   QCoro::Task<Plan> inspect(QString path, WorkProgress progress = {}) const;
@@ -65,8 +66,13 @@ class BackupService {
   // At start, before the boxes open: a restore cut short (the process died,
   // or it could not put the files back) leaves a marker in the folder; the
   // current files then go back in place. Without a marker, leftovers of a
-  // restore are removed. Never throws.
-  static void recoverInterruptedRestore(vessa::FileSystem& fs, const QString& folder);
+  // restore are removed. False when the files could not all be put back:
+  // the marker stays and the boxes must not open. Never throws.
+  static bool recoverInterruptedRestore(vessa::FileSystem& fs, const QString& folder);
+
+  // A restore that failed and asked for a restart has left its marker: no
+  // new restore until a start has put the files back.
+  bool restorePending() const;
 
   // The current record count of each box, in the order the service opens them.
   std::vector<std::pair<QString, qint64>> currentCounts() const;

@@ -11,27 +11,43 @@ namespace {
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 const QByteArray kRowEnd("\r\n");
 
-// Spreadsheets start a formula with these; tab and carriage return too, as
-// some of them drop leading blanks before looking.
-bool looksLikeFormula(const QString& text) {
-  if (text.isEmpty()) return false;
-  switch (text.front().unicode()) {
-    case '=':
-    case '+':
-    case '-':
-    case '@':
-    case '\t':
-    case '\r':
+// Spreadsheets start a formula with these, in their ASCII and full-width
+// forms, and many drop leading blanks (any space or control character,
+// no-break spaces too) before looking.
+bool isFormulaStart(char32_t c) {
+  switch (c) {
+    case U'=':
+    case U'+':
+    case U'-':
+    case U'@':
+    case U'\uFF1D':  // ＝
+    case U'\uFF0B':  // ＋
+    case U'\uFF0D':  // －
+    case U'\uFF20':  // ＠
       return true;
     default:
       return false;
   }
 }
 
+bool isBlank(char32_t c) {
+  return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control ||
+         QChar::category(c) == QChar::Other_Format;
+}
+
+bool looksLikeFormula(const QString& text) {
+  for (const char32_t c : text.toUcs4()) {
+    if (isBlank(c)) continue;
+    return isFormulaStart(c);
+  }
+  return false;
+}
+
+// A spreadsheet may take a comma or a tab for the separator as well.
 bool needsQuotes(const QString& text) {
   for (const QChar c : text)
-    if (c == QLatin1Char(';') || c == QLatin1Char('"') || c == QLatin1Char('\n') ||
-        c == QLatin1Char('\r'))
+    if (c == QLatin1Char(';') || c == QLatin1Char(',') || c == QLatin1Char('\t') ||
+        c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
       return true;
   return false;
 }

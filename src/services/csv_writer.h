@@ -1,11 +1,12 @@
 #pragma once
 // Tables written for a French spreadsheet: UTF-8 with a byte-order mark, ";"
 // between fields, CRLF after every row, a field quoted (its quotes doubled)
-// when it holds ";", a quote or a line break. Dates are dd/MM/yyyy, amounts
+// when it holds ";", ",", a tab, a quote or a line break. Dates are dd/MM/yyyy, amounts
 // have a decimal comma and no currency sign or grouping.
 //
-// Texts typed by users may start like a formula; a spreadsheet would run
-// them, so they get a leading apostrophe. Values the writer formats itself
+// Texts typed by users may start like a formula ("=", "+", "-", "@" or their
+// full-width forms after any blanks); a spreadsheet would run them, so they
+// get a leading apostrophe. Values the writer formats itself
 // (a negative amount "-3,50") are written as they are.
 
 #include <QByteArray>

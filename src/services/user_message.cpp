@@ -1,5 +1,7 @@
 #include "user_message.h"
 
+#include "backup_error.h"
+
 #include <cerrno>
 #include <stdexcept>
 
@@ -37,6 +39,8 @@ QString userMessage(std::exception_ptr error) {
     return QStringLiteral("Les données sont déjà ouvertes par une autre copie de l'application.");
   } catch (const vessa::LockHeldError&) {
     return QStringLiteral("Les données sont déjà ouvertes par une autre copie de l'application.");
+  } catch (const BackupError& e) {
+    return e.message();
   } catch (const vessa::FileSystemError& e) {
     return diskMessage(e.errorCode());
   } catch (const vessa::RangeError&) {

@@ -7,7 +7,10 @@
 #include <exception>
 #include <typeinfo>
 
+#include "backup_error.h"
+#include "backup_messages.h"
 #include "backup_service.h"
+#include "register_files.h"
 #include "demo_data.h"
 #include "register_adapters.h"
 
@@ -93,8 +96,17 @@ QCoro::Task<void> VessaService::init() {
     engine_.init(dataDirectory_.toStdString());
 
   registerRecordAdapters(engine_);
-  // A restore that the last run could not finish is undone first.
-  BackupService::recoverInterruptedRestore(*vessa::defaultFileSystem(), dataFolder());
+  vessa::FileSystem& fs = *engine_.fileSystem();
+  if (!folderLock_) {
+    const std::string folder = dataFolder().toStdString();
+    fs.createDirectories(folder);
+    folderLock_ = fs.lockExclusive(folder + fs.separator() + register_files::kFolderLock);
+  }
+  register_files::noteFolder(dataFolder());
+  // A restore that the last run could not finish is undone first; when its
+  // files cannot all be put back, opening the boxes would mix old and new.
+  if (!BackupService::recoverInterruptedRestore(fs, dataFolder()))
+    throw BackupError(backup::messages::recoveryIncomplete());
 
   // Each register reads its box as soon as it is open.
   _equipementsBox = co_await openBox<Equipement>(kEquipementsBox);
@@ -130,6 +142,14 @@ QCoro::Task<void> VessaService::init() {
 
 QCoro::Task<void> VessaService::close() {
   co_await closeBoxes();
+  if (folderLock_) {
+    try {
+      folderLock_->releaseAndDelete();
+    } catch (...) {
+      // Released all the same; a leftover lock file is taken again next time.
+    }
+    folderLock_.reset();
+  }
   qDebug().noquote() << QStringLiteral("Toutes les boîtes Vessa fermées.");
 }
 

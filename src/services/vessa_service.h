@@ -65,8 +65,12 @@ class VessaService : public QObject {
   static void setQmlInstance(VessaService* service);
   static VessaService* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
-  // Starts the engine, registers the codecs, opens the seven boxes in order,
-  // listens to the kanban box, seeds empty boxes and notifies once.
+  // Starts the engine, takes the folder's lock (another copy of the
+  // application holding it: vessa::LockHeldError), finishes or undoes a
+  // restore the last run left unsettled (BackupError when the files cannot
+  // all be put back: the boxes stay closed), registers the codecs, opens the
+  // seven boxes in order, listens to the kanban box, seeds empty boxes and
+  // notifies once.
   QCoro::Task<void> init();
   // Closes the seven boxes in order, then writes the closing line.
   QCoro::Task<void> close();
@@ -162,6 +166,9 @@ class VessaService : public QObject {
   int revision_ = 0;
   bool ready_ = false;
   QPointer<vessa::BoxWatcher> kanbanSubscription_;
+  // Held from before the start-up recovery until close: a second copy of the
+  // application touches nothing in the folder meanwhile.
+  std::unique_ptr<vessa::FileLock> folderLock_;
 
   std::shared_ptr<vessa::Box<Equipement>> _equipementsBox;
   std::shared_ptr<vessa::Box<Intervention>> _interventionsBox;

@@ -176,6 +176,19 @@ std::unique_ptr<WritableFile> FaultFileSystem::openForWriting(const std::string&
   return std::make_unique<FaultWritableFile>(shared_from_this(), std::move(file), path);
 }
 
+std::unique_ptr<WritableFile> FaultFileSystem::createNew(const std::string& path) {
+  auto file = inner_->createNew(path);
+  {
+    std::lock_guard lock(mutex_);
+    durableSize_[path] = 0;
+  }
+  return std::make_unique<FaultWritableFile>(shared_from_this(), std::move(file), path);
+}
+
+std::vector<uint8_t> FaultFileSystem::readRegularFile(const std::string& path, uint64_t maxBytes) {
+  return inner_->readRegularFile(path, maxBytes);
+}
+
 void FaultFileSystem::rename(const std::string& from, const std::string& to) {
   if (shouldFail(Operation::Rename)) throwInjected(Operation::Rename, from);
   inner_->rename(from, to);

@@ -47,6 +47,8 @@ class FaultFileSystem final : public FileSystem, public std::enable_shared_from_
   std::unique_ptr<ReadableFile> openForReading(const std::string& path) override;
   std::unique_ptr<WritableFile> openForAppend(const std::string& path) override;
   std::unique_ptr<WritableFile> openForWriting(const std::string& path) override;
+  std::unique_ptr<WritableFile> createNew(const std::string& path) override;
+  std::vector<uint8_t> readRegularFile(const std::string& path, uint64_t maxBytes) override;
   void rename(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) override;
   void syncDirectory(const std::string& path) override;

@@ -10,6 +10,9 @@
 // and LockFileEx(LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY) in place
 // of flock, where ERROR_LOCK_VIOLATION is the "held by another process" case.
 //
+// Files the engine opens or creates in its folder are never reached through a
+// symbolic link (a link there is an error, ELOOP).
+//
 // Contracts: paths are UTF-8; every failure throws FileSystemError (never a
 // silent short read or write); implementations are safe to call from several
 // threads at once, although one file object is used by one thread at a time.
@@ -100,6 +103,15 @@ class FileSystem {
   virtual std::unique_ptr<WritableFile> openForAppend(const std::string& path) = 0;
   // Opens for writing from the start, creating or emptying the file.
   virtual std::unique_ptr<WritableFile> openForWriting(const std::string& path) = 0;
+  // Creates a file that must not exist yet, for a temporary file: anything
+  // already at the path (a file, a link, a pipe) is an error (EEXIST), so a
+  // file planted there is never written through.
+  virtual std::unique_ptr<WritableFile> createNew(const std::string& path);
+  // Reads a file that someone else handed over: it must be a regular file
+  // (checked on the opened file, so a pipe or a device never blocks or runs
+  // on; EINVAL otherwise) of at most maxBytes (EFBIG otherwise, seen from its
+  // size or from one byte read past the limit, never by reading it all).
+  virtual std::vector<uint8_t> readRegularFile(const std::string& path, uint64_t maxBytes);
 
   // Atomically replaces `to` with `from` when `to` exists.
   virtual void rename(const std::string& from, const std::string& to) = 0;

@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "file_system.h"
+#include "read_within.h"
 
 namespace vessa {
 namespace {
@@ -172,17 +174,28 @@ class PosixFileSystem final : public FileSystem {
   }
 
   std::vector<uint8_t> readWhole(const std::string& path) override {
-    const int fd = openOrThrow("open", path, O_RDONLY);
+    const int fd = openOrThrow("open", path, O_RDONLY | O_NOFOLLOW);
     PosixReadableFile file(fd, path);
     return readToEnd(file, sizeOfDescriptor(fd, path));
   }
 
   std::unique_ptr<ReadableFile> openForReading(const std::string& path) override {
-    return std::make_unique<PosixReadableFile>(openOrThrow("open", path, O_RDONLY), path);
+    return std::make_unique<PosixReadableFile>(openOrThrow("open", path, O_RDONLY | O_NOFOLLOW), path);
+  }
+
+  std::vector<uint8_t> readRegularFile(const std::string& path, uint64_t maxBytes) override {
+    // Non-blocking, so that opening a named pipe returns at once; the type is
+    // then checked on what was opened, not on the name.
+    const int fd = openOrThrow("open", path, O_RDONLY | O_NONBLOCK);
+    PosixReadableFile file(fd, path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throwErrno("stat", path, errno);
+    if (!S_ISREG(st.st_mode)) throw FileSystemError("open", path, EINVAL, "not a regular file");
+    return readWithin(file, static_cast<uint64_t>(st.st_size), maxBytes, path);
   }
 
   std::unique_ptr<WritableFile> openForAppend(const std::string& path) override {
-    const int fd = openOrThrow("open", path, O_WRONLY | O_CREAT);
+    const int fd = openOrThrow("open", path, O_WRONLY | O_CREAT | O_NOFOLLOW);
     uint64_t end = 0;
     try {
       end = sizeOfDescriptor(fd, path);
@@ -195,7 +208,13 @@ class PosixFileSystem final : public FileSystem {
 
   std::unique_ptr<WritableFile> openForWriting(const std::string& path) override {
     return std::make_unique<PosixWritableFile>(
-        openOrThrow("open", path, O_WRONLY | O_CREAT | O_TRUNC), path, 0);
+        openOrThrow("open", path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW), path, 0);
+  }
+
+  std::unique_ptr<WritableFile> createNew(const std::string& path) override {
+    // O_EXCL fails on any existing name, a symbolic link included.
+    return std::make_unique<PosixWritableFile>(
+        openOrThrow("create", path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW), path, 0);
   }
 
   void rename(const std::string& from, const std::string& to) override {
@@ -228,7 +247,7 @@ class PosixFileSystem final : public FileSystem {
     // is refused just like another process. A holder deletes the file before
     // unlocking; whoever locked the deleted file retries on the new one.
     for (int attempt = 0; attempt < 16; ++attempt) {
-      const int fd = openOrThrow("open", path, O_WRONLY | O_CREAT);
+      const int fd = openOrThrow("open", path, O_WRONLY | O_CREAT | O_NOFOLLOW);
       if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int code = errno;
         closeQuietly(fd);

@@ -37,6 +37,8 @@ class VessaImpl {
   // init() with the user's documents directory (no sub-directory).
   QCoro::Task<void> initInDocuments();
   const std::optional<std::string>& homeDir() const { return homeDir_; }
+  // The file system the boxes use; the register's other files go through it too.
+  const std::shared_ptr<FileSystem>& fileSystem() const { return fs_; }
 
   // Opens the box of that name (lower-cased), or gives the one that is open
   // or being opened. Concurrent openings of one name share one box or one

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "file_system.h"
+#include "read_within.h"
 
 namespace vessa {
 namespace {
@@ -104,10 +105,22 @@ std::wstring toWide(const std::string& path) {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+bool isReparsePoint(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  return ::GetFileInformationByHandle(handle, &info) &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// The engine's own files are never reached through a symbolic link or
+// junction: the link itself is opened and refused, as O_NOFOLLOW does.
 HANDLE openHandle(const char* operation, const std::string& path, DWORD access, DWORD disposition) {
   const HANDLE handle = ::CreateFileW(toWide(path).c_str(), access, kShareAll, nullptr, disposition,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throwLast(operation, path);
+  if (isReparsePoint(handle)) {
+    ::CloseHandle(handle);
+    throw FileSystemError(operation, path, ELOOP, "a symbolic link");
+  }
   return handle;
 }
 
@@ -309,6 +322,25 @@ class Win32FileSystem final : public FileSystem {
                                                0);
   }
 
+  std::unique_ptr<WritableFile> createNew(const std::string& path) override {
+    // CREATE_NEW fails on any existing name, a link included.
+    return std::make_unique<Win32WritableFile>(openHandle("create", path, GENERIC_WRITE, CREATE_NEW), path, 0);
+  }
+
+  std::vector<uint8_t> readRegularFile(const std::string& path, uint64_t maxBytes) override {
+    // Links are followed here (the user chose the file); what was opened
+    // must be a file on a disk, not a pipe, a device or a folder.
+    const HANDLE handle = ::CreateFileW(toWide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) throwLast("open", path);
+    Win32ReadableFile file(handle, path);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      throw FileSystemError("open", path, EINVAL, "not a regular file");
+    return readWithin(file, sizeOfHandle(handle, path), maxBytes, path);
+  }
+
   void rename(const std::string& from, const std::string& to) override {
     // Write-through: the call returns once the move is on the disk, which is
     // what syncing the directory gives on POSIX.
@@ -332,7 +364,8 @@ class Win32FileSystem final : public FileSystem {
     // the deleted file meanwhile (or finds it pending deletion) retries.
     for (int attempt = 0; attempt < 16; ++attempt) {
       const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                          nullptr);
       if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = ::GetLastError();
         if (code == ERROR_ACCESS_DENIED && attempt + 1 < 16 && !isDirectory(wide)) {
@@ -340,6 +373,10 @@ class Win32FileSystem final : public FileSystem {
           continue;
         }
         throwWin32("open", path, code);
+      }
+      if (isReparsePoint(handle)) {
+        closeQuietly(handle);
+        throw FileSystemError("open", path, ELOOP, "a symbolic link");
       }
       OVERLAPPED whole = at(0);
       if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,

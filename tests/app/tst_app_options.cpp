@@ -12,6 +12,8 @@ class TestAppOptions : public QObject
 private slots:
     void parse_data();
     void parse();
+    void commandLineModes_data();
+    void commandLineModes();
 };
 
 void TestAppOptions::parse_data()
@@ -59,6 +61,51 @@ void TestAppOptions::parse()
     QCOMPARE(options->screenshots(), !screenshotDir.isEmpty());
     QCOMPARE(options->dataDir, dataDir);
     QCOMPARE(options->screenshotDelayMs, delay);
+}
+
+void TestAppOptions::commandLineModes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // What the options hold, as "mode:file[:register]", or "refused".
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("backup") << QStringList{"ornavel", "--backup", "/b/x.zip", "--data-dir", "/d"} << "backup:/b/x.zip";
+    QTest::newRow("check") << QStringList{"ornavel", "--check-backup", "/b/x.zip"} << "check:/b/x.zip";
+    QTest::newRow("restore confirmed") << QStringList{"ornavel", "--restore", "/b/x.zip", "--yes"}
+                                       << "restore:/b/x.zip:yes";
+    QTest::newRow("restore unconfirmed") << QStringList{"ornavel", "--restore", "/b/x.zip"} << "restore:/b/x.zip:";
+    QTest::newRow("export") << QStringList{"ornavel", "--export", "pannes", "/e/p.csv"} << "export:/e/p.csv:pannes";
+    QTest::newRow("export, file before the option")
+        << QStringList{"ornavel", "/e/p.csv", "--export", "pannes"} << "export:/e/p.csv:pannes";
+    QTest::newRow("export without file") << QStringList{"ornavel", "--export", "pannes"} << "refused";
+    QTest::newRow("export with two files") << QStringList{"ornavel", "--export", "pannes", "/a", "/b"} << "refused";
+    QTest::newRow("backup and screenshots") << QStringList{"ornavel", "--backup", "/b.zip", "--screenshots", "/s"}
+                                            << "refused";
+    QTest::newRow("backup without file") << QStringList{"ornavel", "--backup"} << "refused";
+}
+
+void TestAppOptions::commandLineModes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QString error;
+    const auto options = AppOptions::parse(arguments, &error);
+    if (expected == QLatin1String("refused")) {
+        QVERIFY(!options);
+        QVERIFY(!error.isEmpty());
+        return;
+    }
+    QVERIFY2(options, qPrintable(error));
+    QVERIFY(options->commandLineMode());
+    QString got;
+    if (!options->backupFile.isEmpty())
+        got = "backup:" + options->backupFile;
+    else if (!options->checkBackupFile.isEmpty())
+        got = "check:" + options->checkBackupFile;
+    else if (!options->restoreFile.isEmpty())
+        got = "restore:" + options->restoreFile + ":" + (options->confirmed ? "yes" : "");
+    else
+        got = "export:" + options->exportFile + ":" + options->exportRegister;
+    QCOMPARE(got, expected);
 }
 
 QTEST_GUILESS_MAIN(TestAppOptions)

@@ -63,6 +63,7 @@ private slots:
     void failedWriteKeepsMode();
     void damagedStoreFallsBackToSystem_data();
     void damagedStoreFallsBackToSystem();
+    void damagedStoreIsSetAsideNeverDeleted();
     void closedControllerEmitsNothing();
     void systemModeFollowsThePlatform();
 
@@ -279,6 +280,26 @@ void TestThemeController::damagedStoreFallsBackToSystem()
     QVERIFY(!failureOf(next.loadTheme()));
     QCOMPARE(next.mode(), Mode::Light);
     QVERIFY(!failureOf(next.toggleTheme()));
+    QCOMPARE(storedTheme(m_file).toInt(), 2);
+}
+
+// Each damaged file is kept under a name of its own; an earlier one stays.
+void TestThemeController::damagedStoreIsSetAsideNeverDeleted()
+{
+    const QByteArray first("[General\ntheme=2\n");
+    const QByteArray second("\x00\x01second", 8);
+    writeRaw(m_file, first);
+    ThemeController controller(m_file);
+    QVERIFY(!failureOf(controller.toggleTheme()));
+    writeRaw(m_file, second);
+    QVERIFY(!failureOf(controller.toggleTheme()));
+
+    QFile earlier(m_file + QStringLiteral(".damaged"));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), first);
+    QFile later(m_file + QStringLiteral(".damaged-2"));
+    QVERIFY(later.open(QIODevice::ReadOnly));
+    QCOMPARE(later.readAll(), second);
     QCOMPARE(storedTheme(m_file).toInt(), 2);
 }
 

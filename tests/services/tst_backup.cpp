@@ -2,26 +2,42 @@
 // writes are queued, files that must be refused with nothing changed, and a
 // failure injected at each file step of a restore.
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <optional>
 #include <set>
 
 #include "backup_archive.h"
+#include "register_adapters.h"
 #include "backup_error.h"
 #include "backup_manifest.h"
 #include "backup_messages.h"
+#include "backup_limits.h"
 #include "backup_service.h"
+#include "register_files.h"
 #include "service_test_support.h"
+#include "user_message.h"
 #include "vessa/binary_reader_impl.h"
 #include "vessa/binary_writer_impl.h"
 #include "vessa/box_snapshot.h"
 #include "vessa/crc32.h"
+#include "vessa/format.h"
 #include "vessa/fault_file_system.h"
 #include "vessa/frame.h"
 
@@ -141,6 +157,40 @@ std::vector<vessa::Key> keysIn(const QByteArray& boxFile, const vessa::TypeRegis
   return keys;
 }
 
+// A whole, well-checksummed frame under key "X" holding `lists` lists of
+// `nulls` nulls each: tiny once deflated, huge once decoded.
+QByteArray nullsFrame(uint32_t lists, uint32_t nulls) {
+  QByteArray body;
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) body.append(char(v >> (8 * i)));
+  };
+  body.append(char(vessa::format::kKeyKindString)).append(char(1)).append('X');
+  body.append(char(vessa::format::kTypeList));
+  put32(lists);
+  for (uint32_t i = 0; i < lists; ++i) {
+    body.append(char(vessa::format::kTypeList));
+    put32(nulls);
+    body.append(QByteArray(qsizetype(nulls), char(vessa::format::kTypeNull)));
+  }
+  QByteArray frame;
+  const uint32_t length = uint32_t(body.size()) + 8;
+  for (int i = 0; i < 4; ++i) frame.append(char(length >> (8 * i)));
+  frame += body;
+  const uint32_t crc =
+      vessa::Crc32::compute(reinterpret_cast<const uint8_t*>(frame.constData()), size_t(frame.size()));
+  for (int i = 0; i < 4; ++i) frame.append(char(crc >> (8 * i)));
+  return frame;
+}
+
+// The archive with its seal made again after a change of its bytes.
+QByteArray resealed(QByteArray archive) {
+  constexpr qsizetype kSeal = 15 + 64;
+  archive.chop(kSeal);
+  archive[archive.size() - 2] = 0;
+  archive[archive.size() - 1] = 0;
+  return backup::sealZip(archive);
+}
+
 QString refusalOf(BackupService& backups, const QString& path) {
   try {
     await(backups.inspect(path));
@@ -166,6 +216,11 @@ class TstBackup : public QObject {
   void failedBackupKeepsTheEarlierFile_data();
   void failedBackupKeepsTheEarlierFile();
   void snapshotCompactsAndKeepsOnlyLiveFrames();
+  void unsettledRestoreIsUndoneOnlyByTheNextStart();
+  void backupNeverOverwritesTheRegistersOwnFiles_data();
+  void backupNeverOverwritesTheRegistersOwnFiles();
+  void leftoverPartFileIsReplacedNotFollowed();
+  void craftedMegabyteBackupFigures();
 };
 
 void TstBackup::roundTripGivesBackTheSameRegister() {
@@ -296,6 +351,17 @@ void TstBackup::refusedFilesChangeNothing_data() {
   QTest::newRow("record count not the one written")
       << "count-wrong" << backup::messages::damagedBox(QStringLiteral("Pannes"));
   QTest::newRow("missing file") << "missing" << backup::messages::unreadable();
+  // Crafted to exhaust the check: each is refused before it costs much.
+  QTest::newRow("a frame above the ceiling, checksums updated") << "huge-frame" << damaged;
+  QTest::newRow("frames within the ceiling inflating past the budget")
+      << "over-budget" << damaged;
+  QTest::newRow("manifest above 1 MiB") << "big-manifest" << damaged;
+  QTest::newRow("an entry packed with another method, resealed") << "other-method" << damaged;
+  QTest::newRow("more entries in the directory than a backup has") << "many-entries" << damaged;
+  QTest::newRow("link to /dev/zero") << "dev-zero" << backup::messages::unreadable();
+  QTest::newRow("named pipe") << "fifo" << backup::messages::unreadable();
+  QTest::newRow("folder") << "folder" << backup::messages::unreadable();
+  QTest::newRow("file above the largest backup") << "too-large" << foreign;
 }
 
 void TstBackup::refusedFilesChangeNothing() {
@@ -407,9 +473,41 @@ void TstBackup::refusedFilesChangeNothing() {
     });
   else if (kind == "missing")
     path = dir.filePath("absente.zip");
-  else
+  else if (kind == "huge-frame")
+    bad = replacePannes(pannes + nullsFrame(2, 1 << 20), true);
+  else if (kind == "over-budget") {
+    QByteArray many = pannes;
+    for (int i = 0; i < 20; ++i) many += nullsFrame(1, 1000000);
+    bad = replacePannes(many, true);
+  } else if (kind == "big-manifest")
+    bad = rezip([](auto& entries) {
+      entries.front().bytes += QByteArray((1 << 20) + 1, ' ');
+    });
+  else if (kind == "other-method") {
+    // The central directory's method of pannes.vessa: 12, bzip2.
+    bad = archive;
+    const qsizetype name = bad.lastIndexOf("pannes.vessa");
+    QVERIFY(name > 46 && bad.mid(name - 46, 4) == "PK\x01\x02");
+    bad[name - 46 + 10] = 12;
+    bad = resealed(bad);
+  } else if (kind == "many-entries")
+    bad = rezip([](auto& entries) {
+      for (int i = 0; i < 100; ++i) entries.push_back({QStringLiteral("x%1.vessa").arg(i), "x"});
+    });
+  else if (kind == "dev-zero")
+    QVERIFY(QFile::link("/dev/zero", path));
+  else if (kind == "fifo")
+    QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+  else if (kind == "folder")
+    QVERIFY(QDir(dir.path()).mkdir("mauvaise.zip"));
+  else if (kind == "too-large") {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(backup::limits::kMaxFileBytes + 1));  // sparse: costs no disk
+  } else
     QFAIL("unknown kind");
-  if (kind != "missing") writeFile(path, bad);
+  const QStringList special{"missing", "dev-zero", "fifo", "folder", "too-large"};
+  if (!special.contains(kind)) writeFile(path, bad);
 
   changeEverything(*app.service);
   const QByteArray before = fingerprint(*app.service);
@@ -592,6 +690,272 @@ void TstBackup::snapshotCompactsAndKeepsOnlyLiveFrames() {
     refused = true;
   }
   QVERIFY(refused);
+}
+
+// A restore that asks for a restart leaves the current files aside, some
+// swapped: nothing may touch them but the next start, which puts them back
+// or, when it cannot, keeps the boxes closed.
+void TstBackup::unsettledRestoreIsUndoneOnlyByTheNextStart() {
+  QTemporaryDir dir;
+  const QString data = dir.filePath("data");
+  const QString file = dir.filePath("sauvegarde.zip");
+  const QString marker = QDir(data).filePath(register_files::kRestoreMarker);
+  auto asides = [&] {
+    std::map<QString, QByteArray> kept;
+    for (const auto& [name, bytes] : folderBytes(data))
+      if (name.endsWith(register_files::kAsideSuffix)) kept[name] = bytes;
+    return kept;
+  };
+  QByteArray current;
+  {
+    App app(data);
+    await(app.backups->createBackup(file));
+    changeEverything(*app.service);
+    current = fingerprint(*app.service);
+    // From the fourth rename on, every one fails: the first box is swapped,
+    // the second is aside, and nothing can be put back.
+    app.fs->failNth(Fault::Operation::Rename, 4, Fault::Mode::Persistent);
+    QString error;
+    try {
+      await(app.backups->restore(await(app.backups->inspect(file))));
+    } catch (const BackupError& e) {
+      error = e.message();
+    }
+    app.fs->clearFaults();
+    QCOMPARE(error, backup::messages::restartNeeded());
+    const auto kept = asides();
+    QCOMPARE(kept.size(), size_t(2));
+    QVERIFY(QFile::exists(marker));
+    QVERIFY(app.backups->restorePending());
+
+    // A second restore is refused and leaves the only copies where they are.
+    error.clear();
+    try {
+      await(app.backups->restore(await(app.backups->inspect(file))));
+    } catch (const BackupError& e) {
+      error = e.message();
+    }
+    QCOMPARE(error, backup::messages::restartNeeded());
+    QVERIFY(asides() == kept);
+  }
+
+  // A second copy started while the first still holds the folder touches nothing.
+  {
+    auto lock = vessa::defaultFileSystem()->lockExclusive(
+        QDir(data).filePath(register_files::kFolderLock).toStdString());
+    const auto before = folderBytes(data);
+    vessa::VessaImpl engine(std::make_shared<Fault>());
+    VessaService second(engine, data);
+    const std::exception_ptr failure = ornavel::failureOf(second.init());
+    QVERIFY(ornavel::isHeldByAnotherCopy(failure));
+    QVERIFY(!second.equipementsBox());
+    QVERIFY(folderBytes(data) == before);
+    lock->release();
+  }
+
+  // A start that cannot put the files back opens nothing, keeps the marker
+  // and says so.
+  {
+    auto fs = std::make_shared<Fault>();
+    vessa::VessaImpl engine(fs);
+    VessaService service(engine, data);
+    fs->failNth(Fault::Operation::Rename, 2, Fault::Mode::Persistent);
+    const std::exception_ptr failure = ornavel::failureOf(service.init());
+    fs->clearFaults();
+    QCOMPARE(ornavel::userMessage(failure), backup::messages::recoveryIncomplete());
+    QVERIFY(!service.equipementsBox());
+    QVERIFY(QFile::exists(marker));
+    await(service.close());
+  }
+
+  // The next sound start puts every current file back.
+  App again(data);
+  QCOMPARE(fingerprint(*again.service), current);
+  QVERIFY(!QFile::exists(marker));
+  QVERIFY(asides().empty());
+}
+
+void TstBackup::backupNeverOverwritesTheRegistersOwnFiles_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("box file") << "equipements.vessa";
+  QTest::newRow("box file, other case") << "PANNES.VESSA";
+  QTest::newRow("compaction file") << "articles.vessac";
+  QTest::newRow("box lock") << "kanbantasks.lock";
+  QTest::newRow("folder lock") << register_files::kFolderLock;
+  QTest::newRow("restore marker") << register_files::kRestoreMarker;
+  QTest::newRow("side file") << "reservations.vessa.pre-restore";
+  QTest::newRow("link to a box file") << "link";
+}
+
+void TstBackup::backupNeverOverwritesTheRegistersOwnFiles() {
+  QFETCH(QString, name);
+  QTemporaryDir dir;
+  const QString data = dir.filePath("data");
+  App app(data);
+  QString target = QDir(data).filePath(name);
+  if (name == "link") {
+    target = dir.filePath("sauvegarde.zip");
+    QVERIFY(QFile::link(QDir(data).filePath("equipements.vessa"), target));
+  }
+  const auto before = folderBytes(data);
+  QString error;
+  try {
+    await(app.backups->createBackup(target));
+  } catch (const BackupError& e) {
+    error = e.message();
+  }
+  QCOMPARE(error, register_files::refusalMessage());
+  QVERIFY(folderBytes(data) == before);
+  // A file of the same name elsewhere is an ordinary file.
+  QVERIFY(!register_files::isRegisterFile(dir.filePath("equipements.vessa")));
+}
+
+// A .part file left by an earlier attempt, even a link planted in its place,
+// is removed and the new one created afresh: the link's target is untouched.
+void TstBackup::leftoverPartFileIsReplacedNotFollowed() {
+  QTemporaryDir dir;
+  App app(dir.filePath("data"));
+  const QString file = dir.filePath("sauvegarde.zip");
+  const QString precious = dir.filePath("precieux.txt");
+  writeFile(precious, "garder");
+  QVERIFY(QFile::link(precious, file + ".part"));
+  await(app.backups->createBackup(file));
+  QCOMPARE(readFile(precious), QByteArray("garder"));
+  QVERIFY(!QFile::exists(file + ".part"));
+  QCOMPARE(await(app.backups->inspect(file)).manifest.boxes.size(), size_t(7));
+}
+
+namespace {
+
+// Writes the crafted backup of the issue that bounded the check: about 1 MB
+// on disk, the breakdowns' box one frame holding a thousand lists of a
+// million nulls (a gigabyte once inflated), every checksum and the seal
+// correct. Built in chunks, so that the test itself stays small.
+void writeCraftedBackup(const QString& path, const std::vector<backup::ArchiveEntry>& real) {
+  constexpr uint32_t kLists = 1000, kNulls = 1000000;
+  QByteArray head;
+  auto put32 = [](QByteArray& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.append(char(v >> (8 * i)));
+  };
+  const uint64_t length = 4 + 3 + 5 + uint64_t(kLists) * (5 + kNulls) + 4;
+  put32(head, uint32_t(length));
+  head.append(char(vessa::format::kKeyKindString)).append(char(1)).append('X');
+  head.append(char(vessa::format::kTypeList));
+  put32(head, kLists);
+  QByteArray list;
+  list.append(char(vessa::format::kTypeList));
+  put32(list, kNulls);
+  list += QByteArray(kNulls, char(vessa::format::kTypeNull));
+  // One pass for the checksums, one to write.
+  auto eachChunk = [&](auto use) {
+    use(head);
+    for (uint32_t i = 0; i < kLists; ++i) use(list);
+  };
+  uint32_t crc = 0;
+  QCryptographicHash sha(QCryptographicHash::Sha256);
+  eachChunk([&](const QByteArray& c) {
+    crc = vessa::Crc32::update(crc, reinterpret_cast<const uint8_t*>(c.constData()), size_t(c.size()));
+    sha.addData(c);
+  });
+  QByteArray tail;
+  put32(tail, crc);
+  sha.addData(tail);
+
+  backup::Manifest manifest = backup::manifestFromJson(real.front().bytes);
+  for (auto& box : manifest.boxes) {
+    if (box.name != "pannes") continue;
+    box.bytes = qint64(length);
+    box.records = 1;
+    box.sha256 = sha.result().toHex();
+  }
+  std::vector<backup::ArchiveEntry> entries = real;
+  entries.front().bytes = backup::toJson(manifest);
+
+  QByteArray zip;
+  archive* writer = archive_write_new();
+  archive_write_set_format_zip(writer);
+  archive_write_set_options(writer, "zip:compression=deflate");
+  archive_write_set_bytes_in_last_block(writer, 1);
+  archive_write_open(
+      writer, &zip, nullptr,
+      [](archive*, void* out, const void* b, size_t n) -> la_ssize_t {
+        static_cast<QByteArray*>(out)->append(static_cast<const char*>(b), qsizetype(n));
+        return la_ssize_t(n);
+      },
+      nullptr);
+  for (const auto& entry : entries) {
+    const bool crafted = entry.name == "pannes.vessa";
+    archive_entry* header = archive_entry_new();
+    archive_entry_set_pathname_utf8(header, entry.name.toUtf8().constData());
+    archive_entry_set_filetype(header, AE_IFREG);
+    archive_entry_set_perm(header, 0644);
+    archive_entry_set_size(header, crafted ? la_int64_t(length) : entry.bytes.size());
+    archive_write_header(writer, header);
+    archive_entry_free(header);
+    if (crafted) {
+      eachChunk([&](const QByteArray& c) { archive_write_data(writer, c.constData(), size_t(c.size())); });
+      archive_write_data(writer, tail.constData(), size_t(tail.size()));
+    } else if (!entry.bytes.isEmpty()) {
+      archive_write_data(writer, entry.bytes.constData(), size_t(entry.bytes.size()));
+    }
+  }
+  archive_write_close(writer);
+  archive_write_free(writer);
+  writeFile(path, backup::sealZip(zip));
+}
+
+}  // namespace
+
+// Not a timed test: prints how long the check of the crafted megabyte took
+// and the peak memory of the process that ran it (a child of this test, so
+// that nothing else counts), and fails only when the file is accepted or
+// the check runs away (above a gigabyte).
+void TstBackup::craftedMegabyteBackupFigures() {
+  const QByteArray crafted = qgetenv("ORNAVEL_CRAFTED_BACKUP");
+  if (!crafted.isEmpty()) {
+    // The child: the check alone, as the restore menu runs it.
+    vessa::VessaImpl engine(std::make_shared<Fault>());
+    registerRecordAdapters(engine);
+    VessaService service(engine);
+    BackupService backups(service);
+    QElapsedTimer clock;
+    clock.start();
+    const QString refusal = refusalOf(backups, QString::fromLocal8Bit(crafted));
+    const qint64 ms = clock.elapsed();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("figures: refused=%d ms=%lld peak_kib=%ld message=%s\n", int(!refusal.isEmpty()),
+                (long long)ms, long(usage.ru_maxrss), refusal.toUtf8().constData());
+    return;
+  }
+  QTemporaryDir dir;
+  const QString good = dir.filePath("bonne.zip");
+  {
+    App app(dir.filePath("data"));
+    await(app.backups->createBackup(good));
+  }
+  const QString path = dir.filePath("fabriquee.zip");
+  writeCraftedBackup(path, backup::readZip(readFile(good), 1 << 30));
+  const qint64 size = QFileInfo(path).size();
+
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ORNAVEL_CRAFTED_BACKUP", path);
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {"craftedMegabyteBackupFigures"});
+  QVERIFY(child.waitForFinished(120000));
+  const QString out = QString::fromUtf8(child.readAllStandardOutput());
+  const QRegularExpressionMatch figures =
+      QRegularExpression("figures: refused=(\\d) ms=(\\d+) peak_kib=(\\d+) message=(.*)").match(out);
+  QVERIFY2(figures.hasMatch(), qPrintable(out));
+  qInfo().noquote() << QStringLiteral("crafted backup of %1 KiB: refused in %2 ms, peak memory %3 MiB (%4)")
+                           .arg(size / 1024)
+                           .arg(figures.captured(2))
+                           .arg(figures.captured(3).toLongLong() / 1024)
+                           .arg(figures.captured(4).trimmed());
+  QCOMPARE(figures.captured(1), QStringLiteral("1"));
+  QVERIFY(figures.captured(4).contains(QStringLiteral("rien n'a été modifié")));
+  QVERIFY2(figures.captured(3).toLongLong() < 1024 * 1024, "the check ran away with the memory");
 }
 
 QTEST_GUILESS_MAIN(TstBackup)

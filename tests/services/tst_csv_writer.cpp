@@ -31,19 +31,31 @@ class TestCsvWriter : public QObject {
     QTest::newRow("only a quote") << "\"" << true << "\"\"\"\"";
     QTest::newRow("line feed") << "ligne 1\nligne 2" << true << "\"ligne 1\nligne 2\"";
     QTest::newRow("CRLF inside") << "a\r\nb" << true << "\"a\r\nb\"";
-    QTest::newRow("comma is no separator") << "1,5 mm" << true << "1,5 mm";
+    QTest::newRow("comma quoted") << "1,5 mm" << true << "\"1,5 mm\"";
+    QTest::newRow("tab inside quoted") << "a\tb" << true << "\"a\tb\"";
     QTest::newRow("equals") << "=SOMME(A1:A9)" << true << "'=SOMME(A1:A9)";
     QTest::newRow("plus") << "+33 6 12" << true << "'+33 6 12";
-    QTest::newRow("minus") << "-3,50" << true << "'-3,50";
+    QTest::newRow("minus") << "-3,50" << true << "\"'-3,50\"";
+    QTest::newRow("minus without comma") << "-3" << true << "'-3";
     QTest::newRow("at") << "@LIEN" << true << "'@LIEN";
-    QTest::newRow("tab first") << "\t=1+1" << true << "'\t=1+1";
+    QTest::newRow("tab first, then quoted for the tab") << "\t=1+1" << true << "\"'\t=1+1\"";
     QTest::newRow("CR first, then quoted for the break") << "\r=1" << true << "\"'\r=1\"";
     QTest::newRow("formula with separator and quotes")
         << "=HYPERLINK(\"x\";\"y\")" << true << "\"'=HYPERLINK(\"\"x\"\";\"\"y\"\")\"";
     QTest::newRow("equals later is harmless") << "a=b" << true << "a=b";
-    QTest::newRow("space then equals untouched") << " =1" << true << " =1";
+    QTest::newRow("space then equals") << " =1" << true << "' =1";
+    QTest::newRow("no-break space then plus") << "\u00A0+1" << true << "'\u00A0+1";
+    QTest::newRow("narrow no-break space then at") << "\u202F@A" << true << "'\u202F@A";
+    QTest::newRow("line feed then minus") << "\n-1" << true << "\"'\n-1\"";
+    QTest::newRow("full-width equals") << "\uFF1D1+1" << true << "'\uFF1D1+1";
+    QTest::newRow("full-width plus") << "\uFF0B1" << true << "'\uFF0B1";
+    QTest::newRow("full-width minus") << "\uFF0D1" << true << "'\uFF0D1";
+    QTest::newRow("full-width at") << "\uFF20A" << true << "'\uFF20A";
+    QTest::newRow("zero-width space then equals") << "\u200B=1" << true << "'\u200B=1";
+    QTest::newRow("only blanks untouched") << "  " << true << "  ";
     QTest::newRow("apostrophe first untouched") << "'déjà" << true << "'déjà";
-    QTest::newRow("own label starting with minus") << "-3,50" << false << "-3,50";
+    QTest::newRow("own label starting with minus") << "-3,50" << false << "\"-3,50\"";
+    QTest::newRow("own label without comma") << "-3" << false << "-3";
     QTest::newRow("own label with separator") << "a;b" << false << "\"a;b\"";
   }
 
@@ -79,8 +91,10 @@ class TestCsvWriter : public QObject {
     QFETCH(QString, expected);
     const csv::Field field = csv::amount(value);
     QCOMPARE(field.text, expected);
-    // A number the writer made is never taken for a formula.
-    QCOMPARE(csv::encoded(field), expected);
+    // A number the writer made is never taken for a formula; its decimal
+    // comma is quoted, so that a reader splitting at commas keeps it whole.
+    QCOMPARE(csv::encoded(field),
+             expected.isEmpty() ? expected : QLatin1Char('"') + expected + QLatin1Char('"'));
   }
 
   void dates_data() {
@@ -114,8 +128,8 @@ class TestCsvWriter : public QObject {
     writer.addRow({csv::text(""), csv::amount(-1)});
     QCOMPARE(writer.rowCount(), 2);
     QCOMPARE(writer.bytes(), QByteArray("\xEF\xBB\xBFNom;Co\xC3\xBBt (\xE2\x82\xAC)\r\n"
-                                        "Four;12,50\r\n"
-                                        ";-1,00\r\n"));
+                                        "Four;\"12,50\"\r\n"
+                                        ";\"-1,00\"\r\n"));
   }
 
   void headerOnly() {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringDecoder>
 
@@ -119,12 +120,14 @@ QCoro::Task<void> ThemeController::toggleTheme()
     if (store->status() != QSettings::AccessError && !damageOf(*store).isEmpty()) {
         // The user's choice replaces a damaged file; what was in it is kept
         // beside it, for whoever wants to look.
+        // Never deleted: under a name not yet taken, earlier copies kept.
         const QString path = store->fileName();
         store.reset();
-        const QString aside = path + QStringLiteral(".damaged");
-        QFile::remove(aside);
+        QString aside = path + QStringLiteral(".damaged");
+        for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+            aside = path + QStringLiteral(".damaged-%1").arg(n);
         if (!QFile::rename(path, aside))
-            QFile::remove(path);
+            throw ThemeStoreError("the damaged preference store could not be set aside");
         qWarning().noquote() << "ThemeController: the damaged preference store was moved to" << aside;
         store = makeStore();
     }

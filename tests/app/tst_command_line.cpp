@@ -1,0 +1,230 @@
+// The command-line modes end to end: the real executable, without any
+// display, on temporary folders: backup, check, export and restore, their
+// exit codes, and a register held by another copy.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+
+#include "file_system.h"
+
+namespace {
+
+struct Outcome
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// Runs ornavel with no display at all: a window, or even a GUI application
+// object, would fail to start.
+Outcome ornavel(const QStringList &arguments, const QString &home)
+{
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral(".config")));
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(ORNAVEL_EXECUTABLE), arguments);
+    Outcome outcome;
+    if (!app.waitForFinished(120000))
+        return outcome;
+    outcome.code = app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1;
+    outcome.out = QString::fromUtf8(app.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(app.readAllStandardError());
+    return outcome;
+}
+
+std::map<QString, QByteArray> boxFiles(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.vessa")}, QDir::Files)) {
+        QFile f(info.filePath());
+        if (f.open(QIODevice::ReadOnly))
+            files[info.fileName()] = f.readAll();
+    }
+    return files;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QStringList kRegisters{QStringLiteral("equipements"), QStringLiteral("pannes"),
+                             QStringLiteral("interventions"), QStringLiteral("collaborateurs"),
+                             QStringLiteral("articles")};
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void backupCheckExportRestore();
+    void refusals_data();
+    void refusals();
+    void registerHeldByAnotherCopy_data();
+    void registerHeldByAnotherCopy();
+    void helpListsTheModes();
+};
+
+void TestCommandLine::backupCheckExportRestore()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString backup = dir.filePath(QStringLiteral("b.zip"));
+
+    Outcome run = ornavel({QStringLiteral("--backup"), backup, QStringLiteral("--data-dir"), data}, home);
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QVERIFY(run.out.contains(QStringLiteral("Sauvegarde enregistrée")));
+    QVERIFY(QFile::exists(backup));
+    QVERIFY(!QFile::exists(backup + QStringLiteral(".part")));
+
+    run = ornavel({QStringLiteral("--check-backup"), backup}, home);
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("Équipements : ")), qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("Tâches kanban : ")));
+
+    // Each register exported, as the lists' action writes it.
+    std::map<QString, QByteArray> before;
+    for (const QString &name : kRegisters) {
+        const QString csv = dir.filePath(name + QStringLiteral(".csv"));
+        run = ornavel({QStringLiteral("--export"), name, csv, QStringLiteral("--data-dir"), data}, home);
+        QVERIFY2(run.code == 0, qPrintable(name + run.err));
+        before[name] = readAll(csv);
+        QVERIFY(before[name].startsWith("\xEF\xBB\xBF"));
+        QVERIFY(before[name].count("\r\n") > 1);
+    }
+
+    // Without --yes nothing is replaced.
+    const auto files = boxFiles(data);
+    run = ornavel({QStringLiteral("--restore"), backup, QStringLiteral("--data-dir"), data}, home);
+    QCOMPARE(run.code, 1);
+    QVERIFY(run.err.contains(QStringLiteral("--yes")));
+    QVERIFY(boxFiles(data) == files);
+
+    run = ornavel({QStringLiteral("--restore"), backup, QStringLiteral("--yes"), QStringLiteral("--data-dir"), data},
+                  home);
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QVERIFY(run.out.contains(QStringLiteral("Données restaurées")));
+    for (const QString &name : kRegisters) {
+        const QString csv = dir.filePath(name + QStringLiteral("-after.csv"));
+        run = ornavel({QStringLiteral("--export"), name, csv, QStringLiteral("--data-dir"), data}, home);
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QCOMPARE(readAll(csv), before[name]);
+    }
+    // No window, no documents folder: only the given folder was used.
+    QVERIFY(!QDir(home).exists(QStringLiteral("Documents"))
+            || QDir(QDir(home).filePath(QStringLiteral("Documents"))).isEmpty());
+}
+
+void TestCommandLine::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // DATA and DIR stand for the folders
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("check of a text file") << QStringList{"--check-backup", "DIR/notes.txt"} << 1
+                                           << "n'est pas une sauvegarde";
+    QTest::newRow("check of a missing file") << QStringList{"--check-backup", "DIR/absente.zip"} << 1
+                                              << "Impossible de lire";
+    QTest::newRow("restore of a text file")
+        << QStringList{"--restore", "DIR/notes.txt", "--yes", "--data-dir", "DATA"} << 1
+        << "rien n'a été modifié";
+    QTest::newRow("export of an unknown register")
+        << QStringList{"--export", "stocks", "DIR/x.csv", "--data-dir", "DATA"} << 1 << "registre inconnu";
+    QTest::newRow("export over a box file")
+        << QStringList{"--export", "pannes", "DATA/pannes.vessa", "--data-dir", "DATA"} << 1
+        << "fait partie des données";
+    QTest::newRow("backup over a box file")
+        << QStringList{"--backup", "DATA/equipements.vessa", "--data-dir", "DATA"} << 1
+        << "fait partie des données";
+    QTest::newRow("export without its file") << QStringList{"--export", "pannes"} << 2 << "--export";
+    QTest::newRow("two modes at once")
+        << QStringList{"--backup", "DIR/a.zip", "--check-backup", "DIR/b.zip"} << 2 << "one at a time";
+}
+
+// Refused with a French message (usage errors in English, as Qt's own),
+// and the register as it was.
+void TestCommandLine::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QVERIFY(ornavel({QStringLiteral("--export"), QStringLiteral("pannes"), dir.filePath(QStringLiteral("p.csv")),
+                     QStringLiteral("--data-dir"), data},
+                    home)
+                .code
+            == 0);
+    QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("Nom;Type\n");
+    notes.close();
+    const auto files = boxFiles(data);
+    QVERIFY(files.size() == 7);
+
+    for (QString &argument : arguments)
+        argument.replace(QStringLiteral("DATA"), data).replace(QStringLiteral("DIR"), dir.path());
+    const Outcome run = ornavel(arguments, home);
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(boxFiles(data) == files);
+}
+
+void TestCommandLine::registerHeldByAnotherCopy_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("backup") << QStringList{"--backup", "DIR/b.zip", "--data-dir", "DATA"};
+    QTest::newRow("restore") << QStringList{"--restore", "DIR/good.zip", "--yes", "--data-dir", "DATA"};
+    QTest::newRow("export") << QStringList{"--export", "equipements", "DIR/e.csv", "--data-dir", "DATA"};
+}
+
+void TestCommandLine::registerHeldByAnotherCopy()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QVERIFY(ornavel({QStringLiteral("--backup"), dir.filePath(QStringLiteral("good.zip")),
+                     QStringLiteral("--data-dir"), data},
+                    home)
+                .code
+            == 0);
+    const auto files = boxFiles(data);
+    // The lock a running copy of the application holds on its folder.
+    auto lock = vessa::defaultFileSystem()->lockExclusive(QDir(data).filePath(QStringLiteral("ornavel.lock")).toStdString());
+
+    for (QString &argument : arguments)
+        argument.replace(QStringLiteral("DATA"), data).replace(QStringLiteral("DIR"), dir.path());
+    const Outcome run = ornavel(arguments, home);
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("autre copie de l'application")), qPrintable(run.err));
+    QVERIFY(boxFiles(data) == files);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.zip"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("e.csv"))));
+}
+
+void TestCommandLine::helpListsTheModes()
+{
+    QTemporaryDir dir;
+    const Outcome run = ornavel({QStringLiteral("--help")}, dir.path());
+    QCOMPARE(run.code, 0);
+    for (const char *option : {"--backup", "--check-backup", "--restore", "--yes", "--export", "Exit codes"})
+        QVERIFY2(run.out.contains(QLatin1String(option)), option);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_command_line.moc"
