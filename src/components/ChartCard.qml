@@ -62,6 +62,7 @@ AppCard {
         spacing: Theme.spacingXs
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: card.title
             color: Theme.onSurface
@@ -69,6 +70,7 @@ AppCard {
             elide: Text.ElideRight
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "chartFigure"
             Layout.fillWidth: true
             visible: text !== ""
@@ -92,6 +94,7 @@ AppCard {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "chartEmptyText"
             Layout.fillWidth: true
             Layout.preferredHeight: card.chartHeight / 2

@@ -77,6 +77,7 @@ Dialog {
             value: Math.max(0, dialog.progress)
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "progressText"
             Layout.fillWidth: true
             text: dialog.cancelling ? qsTr("Annulation…")

@@ -72,6 +72,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         objectName: "trendsPeriod"
         Layout.fillWidth: true
         text: trends.periodText
