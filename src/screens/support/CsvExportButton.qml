@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Ornavel.Components
+import Ornavel.ScreenSupport
 
 // The title-bar action that writes a register to a CSV file the user names.
 //
