@@ -243,7 +243,8 @@ class TestStockReorder : public QObject {
   }
 
   // The search looks at the rows shown: positions are those of the filtered
-  // rows, and an article the filter hides is not found.
+  // rows; an article the filter hides turns the filter off and is found
+  // among all the rows.
   void searchWorksOnTheRowsShown_data() {
     QTest::addColumn<QString>("term");
     QTest::addColumn<int>("position");
@@ -253,7 +254,7 @@ class TestStockReorder : public QObject {
     QTest::newRow("first shown") << "a000" << 0 << 0 << "A000";
     QTest::newRow("on the third page") << "A033" << 11 << 10 << "A033";
     QTest::newRow("first shown match, not first in the box") << "A05" << 17 << 15 << "A051";
-    QTest::newRow("hidden by the filter") << "A001" << -1 << 0 << "";
+    QTest::newRow("hidden by the filter: the filter goes off") << "A001" << 1 << 0 << "A001";
   }
 
   void searchWorksOnTheRowsShown() {
