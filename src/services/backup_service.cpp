@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 
 #include <qcoro/qcorotimer.h>
 
@@ -290,9 +291,14 @@ QCoro::Task<BackupService::Plan> BackupService::inspect(QString path, WorkProgre
   WorkProgress fromWorker{{}, progress.cancelFlag};
   if (progress.report) {
     QObject* here = QCoreApplication::instance();
+    // Blocking, so that every step is told before the check's result.
     fromWorker.report = [here, report = progress.report](int done, int total) {
+      if (QThread::currentThread() == here->thread()) {
+        report(done, total);
+        return;
+      }
       QMetaObject::invokeMethod(here, [report, done, total] { report(done, total); },
-                                Qt::QueuedConnection);
+                                Qt::BlockingQueuedConnection);
     };
   }
   co_return co_await vessa::runFileWork<Plan>(

@@ -566,7 +566,9 @@ void TestComponentBehaviour::datePicker_data() {
       << "2026-03-05" << l({"years", "year 2000", "day 1", "ok"}) << l({"2000-03-01"});
   QTest::newRow("year list, last year")
       << "2026-03-05" << l({"years", "year 2101", "day 1", "ok"}) << l({"2101-01-01"});
-  QTest::newRow("initial day before the range") << "1990-05-05" << l({"ok"}) << l({"2000-01-01"});
+  // OK without a choice never moves a stored day outside the range to its limit.
+  QTest::newRow("initial day before the range, OK picks nothing")
+      << "1990-05-05" << l({"ok"}) << QStringList();
 }
 
 void TestComponentBehaviour::datePicker() {

@@ -97,6 +97,25 @@ ScreenPage {
         bottomMargin: Theme.spacingL
         ScrollBar.vertical: ScrollBar {}
 
+        // The machine's trends after both histories: the card and the
+        // histories keep their places at the top.
+        footer: Item {
+            width: page.width
+            height: trendsSection.item ? trendsSection.item.implicitHeight + Theme.spacingXl : 0
+
+            Loader {
+                id: trendsSection
+                x: Theme.spacingL
+                y: Theme.spacingXl
+                width: parent.width - 2 * Theme.spacingL
+                Component.onCompleted: trendsSection.setSource("qrc:/qt/qml/Ornavel/Trends/TrendsSection.qml", {
+                    objectName: "trendsSection",
+                    dataService: screen.dataService,
+                    equipementId: screen.equipementId
+                })
+            }
+        }
+
         // The card (16 px from the top), a heading (24 px below what precedes
         // it, with its divider), an empty history's text, or one record.
         delegate: Item {
@@ -111,11 +130,9 @@ ScreenPage {
             readonly property bool isRecord: row.rowKind === "intervention" || row.rowKind === "panne"
             // The reliability card under the information card, with its gap.
             readonly property real reliabilityHeight: reliabilityCard.item ? reliabilityCard.item.implicitHeight + Theme.spacingL : 0
-            // The machine's trends under the reliability card, with its gap.
-            readonly property real trendsHeight: trendsSection.item ? trendsSection.item.implicitHeight + Theme.spacingXl : 0
 
             width: page.width
-            height: row.rowKind === "info" ? infoCard.implicitHeight + Theme.spacingL + reliabilityHeight + trendsHeight
+            height: row.rowKind === "info" ? infoCard.implicitHeight + Theme.spacingL + reliabilityHeight
                   : row.rowKind === "heading" ? heading.height + Theme.spacingXl
                   : row.rowKind === "empty" ? emptyText.height + 2 * Theme.spacingL
                   : historyCard.implicitHeight + 2 * Theme.spacingXs
@@ -147,19 +164,6 @@ ScreenPage {
                 Component.onCompleted: reliabilityCard.setSource("ReliabilityCard.qml", {
                     objectName: "reliabilityCard",
                     figures: reliability
-                })
-            }
-
-            Loader {
-                id: trendsSection
-                active: row.rowKind === "info"
-                x: Theme.spacingL
-                y: reliabilityCard.y + (reliabilityCard.item ? reliabilityCard.item.implicitHeight : 0) + Theme.spacingXl
-                width: row.width - 2 * Theme.spacingL
-                Component.onCompleted: trendsSection.setSource("qrc:/qt/qml/Ornavel/Trends/TrendsSection.qml", {
-                    objectName: "trendsSection",
-                    dataService: screen.dataService,
-                    equipementId: screen.equipementId
                 })
             }
 

@@ -406,7 +406,7 @@ class TestEquipementScreens : public QObject {
     QVERIFY(picker->property("visible").toBool());
     QObject* calendar = picker->property("calendar").value<QObject*>();
     QCOMPARE(calendar->property("selectedDay").toString(), QStringLiteral("2021-03-20"));
-    QCOMPARE(calendar->property("firstDay").toString(), QStringLiteral("2000-01-01"));
+    QCOMPARE(calendar->property("firstDay").toString(), QStringLiteral("1950-01-01"));
     QCOMPARE(calendar->property("lastDay").toString(), QStringLiteral("2101-01-01"));
     // Escape cancels: nothing changes.
     QTest::keyClick(window(), Qt::Key_Escape);
