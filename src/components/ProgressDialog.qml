@@ -38,6 +38,9 @@ Dialog {
     topPadding: Theme.spacingL
     Material.elevation: 6
 
+    // Gone at once when the work ends: a click right after it (the next
+    // menu, the next action) reaches the screen, not a fading scrim.
+    exit: null
     onAboutToShow: dialog.cancelling = false
     onOpened: cancelButton.forceActiveFocus(Qt.PopupFocusReason)
 
