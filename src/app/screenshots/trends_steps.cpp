@@ -100,6 +100,10 @@ QCoro::Task<void> exportTrends(ScreenshotContext& context) {
 
 QCoro::Task<void> showMachineTrends(ScreenshotContext& context) {
   co_await show(context, "detailPage", true, trends::Scope::Equipement);
+  // The detail's section is the list's footer, after both histories.
+  if (QQuickItem* page = findItem(context.screen, QStringLiteral("detailPage")))
+    QMetaObject::invokeMethod(page, "positionViewAtEnd");
+  co_await QCoro::sleepFor(200ms);
 }
 
 }  // namespace trends_screenshots
