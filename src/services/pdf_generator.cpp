@@ -14,15 +14,13 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <QTextOption>
-#include <QThread>
-
-#include <qcoro/qcorothread.h>
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "pdf_table_layout.h"
 #include "work_progress.h"
+#include "worker_thread.h"
 
 namespace {
 
@@ -444,30 +442,9 @@ QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
     };
   }
 
-  struct Outcome {
-    QByteArray bytes;
-    QString error;
-    bool cancelled = false;
-  };
-  // A thread of its own that ends with the work: nothing of it (font caches
-  // included) lingers in a pool until the application quits.
-  Outcome outcome;
-  std::unique_ptr<QThread> worker(QThread::create([&outcome, &rows, report] {
-    try {
-      outcome.bytes = renderReservations(rows, report);
-    } catch (const WorkCancelled&) {
-      outcome.cancelled = true;
-    } catch (const std::exception& e) {
-      outcome.error = QString::fromUtf8(e.what());
-    }
-  }));
-  worker->setObjectName(QStringLiteral("PdfGenerator"));
-  worker->start();
-  co_await qCoro(worker.get()).waitForFinished();
-  worker->wait();
-  if (outcome.cancelled) throw WorkCancelled();
-  if (!outcome.error.isEmpty()) throw std::runtime_error(outcome.error.toStdString());
-  co_return outcome.bytes;
+  co_return co_await onWorkerThread<QByteArray>(
+      QStringLiteral("PdfGenerator"),
+      [rows = std::move(rows), report] { return renderReservations(rows, report); });
 }
 
 std::vector<std::pair<QString, QString>> PdfGenerator::articleDetails(const Article& article) {

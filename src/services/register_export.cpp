@@ -9,6 +9,7 @@
 #include "csv_writer.h"
 #include "local_sort_key.h"
 #include "vessa_service.h"
+#include "work_progress.h"
 
 namespace register_export {
 
@@ -37,6 +38,16 @@ std::vector<std::shared_ptr<E>> openValues(const VessaService* service,
   return values;
 }
 
+// Copies, in order: the file is built from these while the stored records
+// may change (a form edits a stored record in place).
+template <class E>
+std::vector<E> copies(const std::vector<std::shared_ptr<E>>& values) {
+  std::vector<E> out;
+  out.reserve(values.size());
+  for (const auto& value : values) out.push_back(*value);
+  return out;
+}
+
 QHash<QString, QString> equipementNames(const VessaService* service) {
   QHash<QString, QString> names;
   for (const auto& e : openValues<Equipement>(service, &VessaService::equipementRegister))
@@ -56,83 +67,89 @@ QString statusText(MaintenanceStatus status) {
   return {};
 }
 
-QByteArray equipements(const VessaService* service) {
+// Adds each value's row, telling the rows done and stopping at a cancel.
+template <class E, class RowOf>
+void addRows(csv::Writer& out, const std::vector<E>& values, const WorkProgress& progress,
+             RowOf rowOf) {
+  constexpr int kStep = 256;
+  const int total = int(values.size());
+  for (int i = 0; i < total; ++i) {
+    if (i % kStep == 0) {
+      progress.checkpoint();
+      progress.step(i, total);
+    }
+    out.addRow(rowOf(values[size_t(i)]));
+  }
+  progress.checkpoint();
+  progress.step(total, total);
+}
+
+QByteArray equipements(const Snapshot& data, const WorkProgress& progress) {
   csv::Writer out({QStringLiteral("Identifiant"), QStringLiteral("Nom de l'équipement"),
                    QStringLiteral("Type"), QStringLiteral("Date de mise en service"),
                    QStringLiteral("Prochaine maintenance"), QStringLiteral("Statut")});
-  for (const auto& e : openValues<Equipement>(service, &VessaService::equipementRegister)) {
-    const QDateTime next = e->prochaineMaintenance();
-    out.addRow({csv::text(e->id), csv::text(e->nom), csv::text(e->type),
-                csv::date(e->dateMiseEnService), csv::date(next),
-                csv::label(statusText(maintenanceStatusFor(Clock::now(), next)))});
-  }
+  addRows(out, data.equipements, progress, [&](const Equipement& e) {
+    const QDateTime next = nextMaintenanceDate(e.dateMiseEnService, data.now);
+    return std::vector<Field>{csv::text(e.id), csv::text(e.nom), csv::text(e.type),
+                              csv::date(e.dateMiseEnService), csv::date(next),
+                              csv::label(statusText(maintenanceStatusFor(data.now, next)))};
+  });
   return out.bytes();
 }
 
-QByteArray pannes(const VessaService* service) {
+QByteArray pannes(const Snapshot& data, const WorkProgress& progress) {
   csv::Writer out({QStringLiteral("Identifiant"), QStringLiteral("Identifiant de l'équipement"),
                    QStringLiteral("Équipement en panne"), QStringLiteral("Cause de la panne"),
                    QStringLiteral("Date de la panne"), QStringLiteral("Date de réparation"),
                    QStringLiteral("Statut")});
-  // The breakdown list's order.
-  const auto values = list_order::latestFirst(openValues<Panne>(service, &VessaService::panneRegister),
-                                              [](const Panne& p) { return p.datePanne; });
-  const auto names = equipementNames(service);
-  for (const auto& p : values) {
-    out.addRow(
-        {csv::text(p->id), csv::text(p->equipementId), csv::text(names.value(p->equipementId)),
-         csv::text(p->cause), csv::date(p->datePanne),
-         p->dateReparation ? csv::date(*p->dateReparation) : Field{},
-         csv::label(p->isRepaired() ? QStringLiteral("Réparé") : QStringLiteral("En cours"))});
-  }
+  addRows(out, data.pannes, progress, [&](const Panne& p) {
+    return std::vector<Field>{
+        csv::text(p.id), csv::text(p.equipementId), csv::text(data.equipementNames.value(p.equipementId)),
+        csv::text(p.cause), csv::date(p.datePanne),
+        p.dateReparation ? csv::date(*p.dateReparation) : Field{},
+        csv::label(p.isRepaired() ? QStringLiteral("Réparé") : QStringLiteral("En cours"))};
+  });
   return out.bytes();
 }
 
-QByteArray interventions(const VessaService* service) {
+QByteArray interventions(const Snapshot& data, const WorkProgress& progress) {
   csv::Writer out({QStringLiteral("Identifiant"), QStringLiteral("Identifiant de l'équipement"),
                    QStringLiteral("Équipement concerné"), QStringLiteral("Type d'intervention"),
                    QStringLiteral("Date de début"), QStringLiteral("Date de fin"),
                    QStringLiteral("Coût (€)"), QStringLiteral("Durée (h)"),
                    QStringLiteral("Intervention Urgente")});
-  // The intervention list's order.
-  const auto values =
-      list_order::latestFirst(openValues<Intervention>(service, &VessaService::interventionRegister),
-                              [](const Intervention& i) { return i.dateDebut; });
-  const auto names = equipementNames(service);
-  for (const auto& i : values) {
-    out.addRow({csv::text(i->id), csv::text(i->equipementId),
-                csv::text(names.value(i->equipementId)), csv::text(i->type),
-                csv::date(i->dateDebut), csv::date(i->dateFin), csv::amount(i->cout),
-                csv::integer(i->duree),
-                csv::label(i->urgente ? QStringLiteral("Oui") : QStringLiteral("Non"))});
-  }
+  addRows(out, data.interventions, progress, [&](const Intervention& i) {
+    return std::vector<Field>{csv::text(i.id), csv::text(i.equipementId),
+                              csv::text(data.equipementNames.value(i.equipementId)),
+                              csv::text(i.type), csv::date(i.dateDebut), csv::date(i.dateFin),
+                              csv::amount(i.cout), csv::integer(i.duree),
+                              csv::label(i.urgente ? QStringLiteral("Oui") : QStringLiteral("Non"))};
+  });
   return out.bytes();
 }
 
-QByteArray collaborateurs(const VessaService* service) {
+QByteArray collaborateurs(const Snapshot& data, const WorkProgress& progress) {
   csv::Writer out({QStringLiteral("Identifiant"), QStringLiteral("Prénom"), QStringLiteral("Nom"),
                    QStringLiteral("Fonction")});
-  for (const auto& c : openValues<Collaborateur>(service, &VessaService::collaborateurRegister)) {
-    const auto key = service->collaborateurRegister().keyOf(*c);
-    const Field id = !key              ? Field{}
-                     : key->isNumber() ? csv::integer(key->number())
-                                       : csv::text(key->text());
-    out.addRow({id, csv::text(c->prenom), csv::text(c->nom), csv::label(roleLabel(c->fonction))});
-  }
+  addRows(out, data.collaborateurs, progress, [](const std::pair<Field, Collaborateur>& row) {
+    const auto& [id, c] = row;
+    return std::vector<Field>{id, csv::text(c.prenom), csv::text(c.nom),
+                              csv::label(roleLabel(c.fonction))};
+  });
   return out.bytes();
 }
 
-QByteArray articles(const VessaService* service) {
+QByteArray articles(const Snapshot& data, const WorkProgress& progress) {
   csv::Writer out({QStringLiteral("Catégorie"), QStringLiteral("Code Article"),
                    QStringLiteral("Stock Initial"), QStringLiteral("Stock Minimum"),
                    QStringLiteral("Stock Maximum"), QStringLiteral("Point de Commande"),
                    QStringLiteral("Prix Unitaire (€)"), QStringLiteral("Commentaire")});
-  for (const auto& a : openValues<Article>(service, &VessaService::articleRegister)) {
-    out.addRow({csv::text(a->category), csv::text(a->codeArticle), csv::integer(a->stockInitial),
-                csv::integer(a->stockMini), csv::integer(a->stockMaxi),
-                csv::integer(a->pointCommande), csv::amount(a->prixUnitaire),
-                csv::text(a->commentaire)});
-  }
+  addRows(out, data.articles, progress, [](const Article& a) {
+    return std::vector<Field>{csv::text(a.category), csv::text(a.codeArticle),
+                              csv::integer(a.stockInitial), csv::integer(a.stockMini),
+                              csv::integer(a.stockMaxi), csv::integer(a.pointCommande),
+                              csv::amount(a.prixUnitaire), csv::text(a.commentaire)};
+  });
   return out.bytes();
 }
 
@@ -155,20 +172,69 @@ QString proposedFileName(Register which, const QDate& day) {
          QStringLiteral(".csv");
 }
 
-QByteArray csv(Register which, const VessaService* service) {
+std::shared_ptr<const Snapshot> snapshot(Register which, const VessaService* service) {
+  auto data = std::make_shared<Snapshot>();
+  data->which = which;
+  data->now = Clock::now();
   switch (which) {
     case Register::equipements:
-      return equipements(service);
+      data->equipements =
+          copies(openValues<Equipement>(service, &VessaService::equipementRegister));
+      break;
     case Register::pannes:
-      return pannes(service);
+      // The breakdown list's order.
+      data->pannes = copies(list_order::latestFirst(
+          openValues<Panne>(service, &VessaService::panneRegister),
+          [](const Panne& p) { return p.datePanne; }));
+      data->equipementNames = equipementNames(service);
+      break;
     case Register::interventions:
-      return interventions(service);
+      // The intervention list's order.
+      data->interventions = copies(list_order::latestFirst(
+          openValues<Intervention>(service, &VessaService::interventionRegister),
+          [](const Intervention& i) { return i.dateDebut; }));
+      data->equipementNames = equipementNames(service);
+      break;
     case Register::collaborateurs:
-      return collaborateurs(service);
+      for (const auto& c :
+           openValues<Collaborateur>(service, &VessaService::collaborateurRegister)) {
+        const auto key = service->collaborateurRegister().keyOf(*c);
+        const Field id = !key              ? Field{}
+                         : key->isNumber() ? csv::integer(key->number())
+                                           : csv::text(key->text());
+        data->collaborateurs.emplace_back(id, *c);
+      }
+      break;
     case Register::articles:
-      return articles(service);
+      data->articles = copies(openValues<Article>(service, &VessaService::articleRegister));
+      break;
+  }
+  return data;
+}
+
+int rowCount(const Snapshot& data) {
+  return int(data.equipements.size() + data.pannes.size() + data.interventions.size() +
+             data.collaborateurs.size() + data.articles.size());
+}
+
+QByteArray csv(const Snapshot& data, const WorkProgress& progress) {
+  switch (data.which) {
+    case Register::equipements:
+      return equipements(data, progress);
+    case Register::pannes:
+      return pannes(data, progress);
+    case Register::interventions:
+      return interventions(data, progress);
+    case Register::collaborateurs:
+      return collaborateurs(data, progress);
+    case Register::articles:
+      return articles(data, progress);
   }
   return {};
+}
+
+QByteArray csv(Register which, const VessaService* service) {
+  return csv(*snapshot(which, service), WorkProgress{});
 }
 
 }  // namespace register_export

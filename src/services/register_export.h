@@ -7,11 +7,24 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
+
+#include "article.h"
+#include "collaborateur.h"
+#include "csv_writer.h"
+#include "equipement.h"
+#include "intervention.h"
+#include "panne.h"
 
 class VessaService;
+struct WorkProgress;
 
 namespace register_export {
 
@@ -24,7 +37,30 @@ std::optional<Register> registerNamed(const QString& name);
 // "pannes_2026-03-05.csv"
 QString proposedFileName(Register which, const QDate& day);
 
-// The whole file. A register whose box is not open gives the header alone.
+// What a file is made from: the records copied, in the file's order, on the
+// thread that owns the register. The file can then be built on another
+// thread while the stored records change (a form edits a stored record in
+// place).
+struct Snapshot {
+  Register which = Register::equipements;
+  QDateTime now;
+  std::vector<Equipement> equipements;
+  std::vector<Panne> pannes;
+  std::vector<Intervention> interventions;
+  std::vector<std::pair<csv::Field, Collaborateur>> collaborateurs;  // with the key
+  std::vector<Article> articles;
+  QHash<QString, QString> equipementNames;  // for breakdowns and interventions
+};
+
+// A register whose box is not open gives no rows.
+std::shared_ptr<const Snapshot> snapshot(Register which, const VessaService* service);
+int rowCount(const Snapshot& snapshot);
+
+// The whole file, from any thread; `progress` hears the rows done and stops
+// the work (WorkCancelled) once cancelled.
+QByteArray csv(const Snapshot& snapshot, const WorkProgress& progress);
+
+// The whole file at once. A register whose box is not open gives the header alone.
 //   equipements:    key order (the identifiers)
 //   pannes:         newest breakdown first, as the list shows them
 //   interventions:  latest start first, as the list shows them

@@ -8,9 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QThread>
 
-#include <qcoro/qcorothread.h>
 
 #include <algorithm>
 #include <memory>
@@ -18,6 +16,7 @@
 
 #include "maintenance_trends.h"
 #include "pdf_generator.h"
+#include "worker_thread.h"
 
 namespace trends_report {
 
@@ -294,22 +293,8 @@ QByteArray render(const Content& content) {
 
 QCoro::Task<QByteArray> generate(Content content) {
   PdfGenerator::documentFontFamily();  // registered on the GUI thread, first
-  QByteArray bytes;
-  QString error;
-  // A thread of its own that ends with the work, as the planning report's.
-  std::unique_ptr<QThread> worker(QThread::create([&] {
-    try {
-      bytes = render(content);
-    } catch (const std::exception& e) {
-      error = QString::fromUtf8(e.what());
-    }
-  }));
-  worker->setObjectName(QStringLiteral("TrendsReport"));
-  worker->start();
-  co_await qCoro(worker.get()).waitForFinished();
-  worker->wait();
-  if (!error.isEmpty()) throw std::runtime_error(error.toStdString());
-  co_return bytes;
+  co_return co_await onWorkerThread<QByteArray>(QStringLiteral("TrendsReport"),
+                                                [content] { return render(content); });
 }
 
 QString documentName(QDate day) {

@@ -161,6 +161,21 @@ class TestInsightsFlow : public ScreenFlowTest {
     QCOMPARE(figure("mttrFigure"), QStringLiteral("1,0") + QChar(0x00A0) + QLatin1Char('h'));
   }
 
+  // The machine's trends close the page, after both histories, with the
+  // machine's own figures.
+  void detailEndsWithTheMachinesTrends() {
+    openDetail(QStringLiteral("Presse hydraulique"));
+    QQuickItem* page = itemNamed(screen(), QStringLiteral("detailPage"));
+    QVERIFY(page);
+    QMetaObject::invokeMethod(page, "positionViewAtEnd");
+    QTRY_VERIFY(itemNamed(screen(), QStringLiteral("trendsSection")));
+    QQuickItem* section = itemNamed(screen(), QStringLiteral("trendsSection"));
+    QTRY_VERIFY(section->isVisible() && section->height() > 100);
+    QTRY_VERIFY(section->mapToItem(page, QPointF(0, 0)).y() < page->height());
+    QCOMPARE(section->property("equipementId").toString(), QStringLiteral("EQ001"));
+    QVERIFY(itemNamed(section, QStringLiteral("monthlyDowntimeChart")));
+  }
+
   void reorderChipsAndFilterInTheShop() {
     // Two articles to order among the demo ones: one at its minimum, one
     // exactly at its reorder point.

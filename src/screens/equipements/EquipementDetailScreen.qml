@@ -87,6 +87,8 @@ ScreenPage {
 
     // The card and both histories scroll as one list, so that a long history
     // creates rows only for what is on screen.
+    readonly property Component trendsFooter: Qt.createComponent("DetailTrendsFooter.qml")
+
     ListView {
         id: page
         objectName: "detailPage"
@@ -98,22 +100,15 @@ ScreenPage {
         ScrollBar.vertical: ScrollBar {}
 
         // The machine's trends after both histories: the card and the
-        // histories keep their places at the top.
-        footer: Item {
-            width: page.width
-            height: trendsSection.item ? trendsSection.item.implicitHeight + Theme.spacingXl : 0
-
-            Loader {
-                id: trendsSection
-                x: Theme.spacingL
-                y: Theme.spacingXl
-                width: parent.width - 2 * Theme.spacingL
-                Component.onCompleted: trendsSection.setSource("qrc:/qt/qml/Ornavel/Trends/TrendsSection.qml", {
-                    objectName: "trendsSection",
-                    dataService: screen.dataService,
-                    equipementId: screen.equipementId
-                })
-            }
+        // histories keep their places at the top. The footer is made from its
+        // file (see DetailTrendsFooter.qml), then given the machine.
+        footer: trendsFooter
+        onFooterItemChanged: {
+            if (!page.footerItem)
+                return;
+            page.footerItem.width = Qt.binding(() => page.width);
+            page.footerItem.dataService = screen.dataService;
+            page.footerItem.equipementId = screen.equipementId;
         }
 
         // The card (16 px from the top), a heading (24 px below what precedes

@@ -3,7 +3,8 @@ import QtQuick
 import Ornavel.Components
 import Ornavel.ScreenSupport
 
-// The title-bar action that writes a register to a CSV file the user names.
+// The title-bar action that writes a register to a CSV file the user names;
+// a large register shows its progress while the file is built.
 //
 //   actions: [ CsvExportButton { registerName: "pannes"; service: screen.dataService } ]
 IconButton {
@@ -19,6 +20,7 @@ IconButton {
     objectName: "csvExportButton"
     iconName: "file_download"
     toolTip: qsTr("Exporter en CSV")
+    enabled: !exporter.busy
     onClicked: exporter.exportRegister()
 
     CsvExport {
@@ -26,5 +28,15 @@ IconButton {
         objectName: "csvExport"
         service: button.service
         messages: Messages
+    }
+
+    // A large register: its rows counted out, and "Annuler", which writes
+    // nothing.
+    ProgressDialog {
+        objectName: "csvExportProgress"
+        title: qsTr("Export CSV en cours…")
+        visible: exporter.busy && exporter.showsProgress
+        progress: exporter.progress
+        onCancelRequested: exporter.cancel()
     }
 }

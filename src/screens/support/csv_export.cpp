@@ -6,6 +6,14 @@
 
 #include "clock.h"
 #include "register_export.h"
+#include "work_progress.h"
+#include "worker_thread.h"
+
+namespace {
+
+const QString kFailed = QStringLiteral("L'export a échoué : ");
+
+}  // namespace
 
 CsvExport::CsvExport(QObject* parent)
     : QObject(parent),
@@ -39,7 +47,7 @@ QString CsvExport::proposedFileName() const {
 }
 
 bool CsvExport::exportTo(const QString& path, QString* error) {
-  const QString what = QStringLiteral("L'export a échoué : ");
+  const QString& what = kFailed;
   QString why;
   const auto which = register_export::registerNamed(registerName_);
   if (!which) {
@@ -54,23 +62,93 @@ bool CsvExport::exportTo(const QString& path, QString* error) {
 }
 
 void CsvExport::exportRegister() {
+  if (busy_) return;
   const QString name = proposedFileName();
   if (name.isEmpty()) {
-    const QString message = QStringLiteral("L'export a échoué : registre inconnu.");
+    const QString message = kFailed + QStringLiteral("registre inconnu.");
     tell(message);
     emit failed(message);
     return;
   }
   const QString path = chooser_ ? chooser_(ornavel::proposedSavePath(name)) : QString();
   if (path.isEmpty()) return;  // cancelled
+  writeDetached(path);
+}
+
+void CsvExport::cancel() {
+  if (cancelFlag_) cancelFlag_->store(true);
+}
+
+QCoro::Task<void> CsvExport::writeDetached(QString path) {
+  QPointer<CsvExport> self(this);
+  // The records are copied here, on the register's thread; the rest runs on
+  // the worker.
+  const auto which = register_export::registerNamed(registerName_);
+  const auto snapshot = register_export::snapshot(*which, service_);
+  auto flag = std::make_shared<std::atomic<bool>>(false);
+  cancelFlag_ = flag;
+  setProgress(0);
+  setBusy(true, register_export::rowCount(*snapshot) >= kProgressRows);
+
+  // Progress comes back to this thread through a receiver that lives as long
+  // as this coroutine, which outlives the worker.
+  QObject receiver;
+  QObject* target = &receiver;
+  WorkProgress progress{[target, self](int done, int total) {
+                          QMetaObject::invokeMethod(
+                              target,
+                              [self, done, total] {
+                                if (self && total > 0) self->setProgress(double(done) / total);
+                              },
+                              Qt::QueuedConnection);
+                        },
+                        flag};
+
   QString error;
-  if (exportTo(path, &error)) {
+  bool stopped = false;
+  try {
+    error = co_await onWorkerThread<QString>(
+        QStringLiteral("CsvExport"), [snapshot, progress, path] {
+          const QByteArray bytes = register_export::csv(*snapshot, progress);
+          // Last chance to stop: past this point the file is written whole.
+          progress.checkpoint();
+          QString reason;
+          if (!ornavel::writeWholeFile(path, bytes, &reason)) return kFailed + reason;
+          return QString();
+        });
+  } catch (const WorkCancelled&) {
+    stopped = true;
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "CsvExport:" << e.what();
+    error = kFailed + QStringLiteral("erreur inattendue.");
+  }
+  if (!self) co_return;
+  setBusy(false, false);
+  cancelFlag_.reset();
+  if (stopped) {
+    tell(QStringLiteral("Export annulé : aucun fichier n'a été écrit."));
+    emit cancelled();
+  } else if (error.isEmpty()) {
+    setProgress(1);
     tell(QStringLiteral("Fichier enregistré : ") + QDir::toNativeSeparators(path));
     emit exported(path);
   } else {
     tell(error);
     emit failed(error);
   }
+}
+
+void CsvExport::setBusy(bool busy, bool showsProgress) {
+  if (busy == busy_ && showsProgress == showsProgress_) return;
+  busy_ = busy;
+  showsProgress_ = showsProgress;
+  emit busyChanged();
+}
+
+void CsvExport::setProgress(double progress) {
+  if (qFuzzyCompare(progress + 1, progress_ + 1)) return;
+  progress_ = progress;
+  emit progressChanged();
 }
 
 void CsvExport::tell(const QString& text) {

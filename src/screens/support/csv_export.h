@@ -2,7 +2,9 @@
 // "Exporter en CSV" of a list screen: the save dialog proposes
 // "<register>_yyyy-MM-dd.csv" in the documents folder, the register as the
 // boxes hold it is written whole or not at all, and the user reads where it
-// went or why it failed.
+// went or why it failed. The file is built and written on a thread of its
+// own; a large register shows its progress and can be cancelled, which
+// writes nothing.
 //
 //   CsvExport { service: VessaService; registerName: "pannes"; messages: Messages }
 
@@ -10,6 +12,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <qcorotask.h>
+
+#include <atomic>
+#include <memory>
 
 #include "message_queue.h"
 #include "save_file.h"
@@ -23,6 +30,12 @@ class CsvExport : public QObject {
   Q_PROPERTY(
       QString registerName READ registerName WRITE setRegisterName NOTIFY registerNameChanged)
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  // An export is being built or written.
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  // The export under way is large enough to show its progress (and "Annuler").
+  Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY busyChanged)
+  // Rows done out of all, 0 to 1.
+  Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
 
  public:
   explicit CsvExport(QObject* parent = nullptr);
@@ -37,27 +50,49 @@ class CsvExport : public QObject {
   // "pannes_2026-03-05.csv" on the clock's day; empty for an unknown register.
   Q_INVOKABLE QString proposedFileName() const;
 
+  bool busy() const { return busy_; }
+  bool showsProgress() const { return showsProgress_; }
+  double progress() const { return progress_; }
+
+  // From this many rows on, the export shows its progress.
+  static constexpr int kProgressRows = 2000;
+
   // Replaces the save dialog (tests, screenshots).
   void setFileChooser(ornavel::SaveFileChooser chooser);
 
-  // Asks where, writes, tells: "Fichier enregistré : <path>" or
-  // "L'export a échoué : <why>". Nothing happens when the user cancels.
+  // Asks where, then writes off the GUI thread and tells: "Fichier
+  // enregistré : <path>", "L'export a échoué : <why>" or, once cancelled,
+  // "Export annulé : aucun fichier n'a été écrit.". Nothing happens when the
+  // user closes the save dialog, nor while another export runs.
   Q_INVOKABLE void exportRegister();
-  // Writes the register to `path`; false and a French `error` when it cannot.
+  // Stops the export under way before its file is written.
+  Q_INVOKABLE void cancel();
+  // Writes the register to `path` on this thread (the command line); false
+  // and a French `error` when it cannot.
   bool exportTo(const QString& path, QString* error = nullptr);
 
  signals:
   void serviceChanged();
   void registerNameChanged();
   void messagesChanged();
+  void busyChanged();
+  void progressChanged();
   void exported(const QString& path);
   void failed(const QString& message);
+  void cancelled();
 
  private:
+  QCoro::Task<void> writeDetached(QString path);
+  void setBusy(bool busy, bool showsProgress);
+  void setProgress(double progress);
   void tell(const QString& text);
 
   QPointer<VessaService> service_;
   QString registerName_;
   QPointer<MessageQueue> messages_;
   ornavel::SaveFileChooser chooser_;
+  bool busy_ = false;
+  bool showsProgress_ = false;
+  double progress_ = 0;
+  std::shared_ptr<std::atomic<bool>> cancelFlag_;
 };

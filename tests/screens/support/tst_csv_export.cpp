@@ -1,6 +1,8 @@
 // The export action's backend: the name the save dialog proposes, the file
-// written whole where the user chose, a cancelled choice that writes nothing,
-// and a failed write that the user is told about and that leaves no file.
+// written whole where the user chose (off the GUI thread, so the checks wait
+// for it), a cancelled choice that writes nothing, a failed write that the
+// user is told about and that leaves no file, and a large register that
+// shows its progress and can be cancelled without leaving a file.
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,8 @@
 #include "clock.h"
 #include "csv_export.h"
 #include "message_queue.h"
+#include "article.h"
+#include "record_key.h"
 #include "register_export.h"
 #include "screens_test_support.h"
 
@@ -83,6 +87,10 @@ class TestCsvExport : public QObject {
     });
     QSignalSpy exported(&exporter, &CsvExport::exported);
     exporter.exportRegister();
+    QVERIFY(exporter.busy());
+    QVERIFY(!exporter.showsProgress());  // a few demo rows
+    QTRY_COMPARE(exported.size(), 1);
+    QVERIFY(!exporter.busy());
 
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QCOMPARE(proposed, QDir(documents).filePath(expected));
@@ -143,8 +151,8 @@ class TestCsvExport : public QObject {
     QSignalSpy exported(&exporter, &CsvExport::exported);
     QSignalSpy failed(&exporter, &CsvExport::failed);
     exporter.exportRegister();
+    QTRY_COMPARE(failed.size(), 1);
     QCOMPARE(exported.size(), 0);
-    QCOMPARE(failed.size(), 1);
     QCOMPARE(messages.current(), message);
     QVERIFY(!QFileInfo(target).isFile());
   }
@@ -164,6 +172,59 @@ class TestCsvExport : public QObject {
     QVERIFY2(exporter.exportTo(target, &error), qPrintable(error));
     QCOMPARE(fileBytes(target),
              register_export::csv(register_export::Register::equipements, session_->service.get()));
+  }
+
+  void largeRegister_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("written with its progress") << false;
+    QTest::newRow("cancelled: no file") << true;
+  }
+
+  // Thousands of rows: the export tells its progress, and a cancel before
+  // the file is written leaves no file and says so.
+  void largeRegister() {
+    QFETCH(bool, cancel);
+    if (session_->service->articleRegister().count() < CsvExport::kProgressRows) {
+      std::vector<std::pair<RecordKey, std::shared_ptr<Article>>> many;
+      for (int i = 0; i < CsvExport::kProgressRows + 500; ++i) {
+        const QString code = QStringLiteral("LOT%1").arg(i, 5, 10, QLatin1Char('0'));
+        many.emplace_back(RecordKey(code), std::make_shared<Article>(
+                                               QStringLiteral("Visserie"), code, 10, 2, 50, 5,
+                                               0.25, QStringLiteral("lot de test")));
+      }
+      await(session_->service->articleRegister().putAll(std::move(many)));
+    }
+    MessageQueue messages;
+    CsvExport exporter;
+    exporter.setService(session_->service.get());
+    exporter.setMessages(&messages);
+    exporter.setRegisterName(QStringLiteral("articles"));
+    const QString target = QDir(out_.path()).filePath(
+        cancel ? QStringLiteral("annule.csv") : QStringLiteral("articles.csv"));
+    exporter.setFileChooser([&](const QString&) { return target; });
+    QSignalSpy exported(&exporter, &CsvExport::exported);
+    QSignalSpy cancelled(&exporter, &CsvExport::cancelled);
+    QSignalSpy progress(&exporter, &CsvExport::progressChanged);
+
+    exporter.exportRegister();
+    QVERIFY(exporter.busy());
+    QVERIFY(exporter.showsProgress());
+    if (cancel) {
+      exporter.cancel();
+      QTRY_COMPARE(cancelled.size(), 1);
+      QCOMPARE(exported.size(), 0);
+      QCOMPARE(messages.current(), QStringLiteral("Export annulé : aucun fichier n'a été écrit."));
+      QVERIFY(!QFileInfo::exists(target));
+      QCOMPARE(QDir(out_.path()).entryList({QStringLiteral("annule*")}, QDir::Files), QStringList());
+    } else {
+      QTRY_COMPARE(exported.size(), 1);
+      QVERIFY(progress.size() >= 2);
+      QCOMPARE(exporter.progress(), 1.0);
+      const auto table = csv_test::parse(fileBytes(target));
+      QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
+      QCOMPARE(int(table.rows.size()), session_->service->articleRegister().count() + 1);
+    }
+    QVERIFY(!exporter.busy());
   }
 
   // A screen wired to a register that does not exist says so and asks nothing.
