@@ -143,6 +143,7 @@ int main(int argc, char* argv[]) {
   print("trends: as the section does (with QML properties)", time(kRuns, [&] {
           trendsView.setService(nullptr);
           trendsView.setService(&service);
+          trendsView.refresh();  // the section's first frame does not wait for it
           volatile auto n = trendsView.costTips().size() + trendsView.breakdownTips().size() +
                             trendsView.rankingTips().size() + trendsView.monthLabels().size();
           (void)n;

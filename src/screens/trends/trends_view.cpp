@@ -1,6 +1,7 @@
 #include "trends_view.h"
 
 #include <QLocale>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -48,16 +49,25 @@ void TrendsView::setService(VessaService* service) {
   disconnect(serviceConnection_);
   service_ = service;
   if (service_)
-    serviceConnection_ = connect(service_, &VessaService::changed, this, &TrendsView::refresh);
+    serviceConnection_ =
+        connect(service_, &VessaService::changed, this, &TrendsView::scheduleRefresh);
   emit serviceChanged();
-  refresh();
+  scheduleRefresh();
 }
 
 void TrendsView::setEquipementId(const QString& id) {
   if (id == equipementId_) return;
   equipementId_ = id;
   emit equipementIdChanged();
-  refresh();
+  scheduleRefresh();
+}
+
+void TrendsView::scheduleRefresh() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (refreshPending_) refresh();
+  });
 }
 
 void TrendsView::setFigures(trends::Figures figures) {
@@ -66,6 +76,7 @@ void TrendsView::setFigures(trends::Figures figures) {
 }
 
 void TrendsView::refresh() {
+  refreshPending_ = false;
   const QDateTime now = Clock::now();
   if (!service_) {
     setFigures(trends::TrendsBuilder(now, oneMachine() ? trends::Scope::Equipement

@@ -134,6 +134,11 @@ class TrendsView : public QObject {
 
   // Reads the register again and computes at the current time.
   Q_INVOKABLE void refresh();
+  // The same once control returns to the event loop, however many times it
+  // is asked meanwhile: the screen that holds the section draws its first
+  // frame without waiting for the figures, and a burst of writes costs one
+  // computation.
+  void scheduleRefresh();
 
   // The trends of the service's register, or of one machine, at `now`.
   static trends::Figures compute(const VessaService& service, const QString& equipementId,
@@ -149,6 +154,7 @@ class TrendsView : public QObject {
   QPointer<VessaService> service_;
   QMetaObject::Connection serviceConnection_;
   QString equipementId_;
+  bool refreshPending_ = false;
   trends::Figures figures_;
   QPointer<PrintJob> printJob_;
 };
