@@ -108,8 +108,9 @@ QCoro::Task<void> CsvExport::writeDetached(QString path) {
   bool stopped = false;
   try {
     error = co_await onWorkerThread<QString>(
-        QStringLiteral("CsvExport"), [snapshot, progress, path] {
+        QStringLiteral("CsvExport"), [snapshot, progress, path, beforeWrite = beforeWrite_] {
           const QByteArray bytes = register_export::csv(*snapshot, progress);
+          if (beforeWrite) beforeWrite();
           // Last chance to stop: past this point the file is written whole.
           progress.checkpoint();
           QString reason;

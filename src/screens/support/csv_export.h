@@ -16,6 +16,7 @@
 #include <qcorotask.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "message_queue.h"
@@ -59,6 +60,9 @@ class CsvExport : public QObject {
 
   // Replaces the save dialog (tests, screenshots).
   void setFileChooser(ornavel::SaveFileChooser chooser);
+  // Runs on the worker once the file is built, just before it is written
+  // (tests: a cancel at a known point).
+  void setBeforeWrite(std::function<void()> hook) { beforeWrite_ = std::move(hook); }
 
   // Asks where, then writes off the GUI thread and tells: "Fichier
   // enregistré : <path>", "L'export a échoué : <why>" or, once cancelled,
@@ -91,6 +95,7 @@ class CsvExport : public QObject {
   QString registerName_;
   QPointer<MessageQueue> messages_;
   ornavel::SaveFileChooser chooser_;
+  std::function<void()> beforeWrite_;
   bool busy_ = false;
   bool showsProgress_ = false;
   double progress_ = 0;

@@ -202,6 +202,8 @@ class TestCsvExport : public QObject {
     const QString target = QDir(out_.path()).filePath(
         cancel ? QStringLiteral("annule.csv") : QStringLiteral("articles.csv"));
     exporter.setFileChooser([&](const QString&) { return target; });
+    // "Annuler" pressed while the file is being built.
+    if (cancel) exporter.setBeforeWrite([&exporter] { exporter.cancel(); });
     QSignalSpy exported(&exporter, &CsvExport::exported);
     QSignalSpy cancelled(&exporter, &CsvExport::cancelled);
     QSignalSpy progress(&exporter, &CsvExport::progressChanged);
@@ -210,7 +212,6 @@ class TestCsvExport : public QObject {
     QVERIFY(exporter.busy());
     QVERIFY(exporter.showsProgress());
     if (cancel) {
-      exporter.cancel();
       QTRY_COMPARE(cancelled.size(), 1);
       QCOMPARE(exported.size(), 0);
       QCOMPARE(messages.current(), QStringLiteral("Export annulé : aucun fichier n'a été écrit."));
