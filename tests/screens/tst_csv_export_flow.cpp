@@ -1,18 +1,23 @@
 // The export action of each list in the real window: from the dashboard to
 // the list, the title bar's "Exporter en CSV", the file written where the
 // chosen path says and read back, the user told where it went; then a path
-// that cannot be written, told as a failure.
+// that cannot be written, told as a failure; then a large register, whose
+// progress shows while the file is built and whose "Annuler" writes nothing.
 
 #include <QApplication>
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "../services/csv_test_reader.h"
 #include "csv_export.h"
+#include "panne.h"
+#include "record_key.h"
+#include "screens_test_support.h"
 #include "screen_flow_test.h"
 #include "window_test_support.h"
 
@@ -100,6 +105,43 @@ class TestCsvExportFlow : public ScreenFlowTest {
                  QStringLiteral("L'export a échoué : le fichier ne peut pas être créé à cet "
                                 "endroit."));
     QVERIFY(!QFileInfo::exists(path));
+  }
+
+  void largeExportShowsProgressAndCancels() {
+    std::vector<std::pair<RecordKey, std::shared_ptr<Panne>>> many;
+    const QDateTime day = QDateTime::currentDateTime().addDays(-10);
+    for (int i = 0; i < CsvExport::kProgressRows + 500; ++i) {
+      const QString id = QStringLiteral("PAN-LOT%1").arg(i, 5, 10, QLatin1Char('0'));
+      many.emplace_back(RecordKey(id), std::make_shared<Panne>(id, QStringLiteral("EQ001"), day,
+                                                                std::nullopt,
+                                                                QStringLiteral("Fuite")));
+    }
+    screens_test::await(service()->panneRegister().putAll(std::move(many)));
+    openList("area-pannes", QStringLiteral("panneListScreen"));
+
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString path = QDir(out.path()).filePath(QStringLiteral("pannes.csv"));
+    CsvExport* exporter = exporterAnswering(path);
+    QVERIFY(exporter);
+    // The file is built, then held until the test has pressed "Annuler".
+    auto gate = std::make_shared<QSemaphore>();
+    exporter->setBeforeWrite([gate] { gate->acquire(); });
+    const auto openGate = qScopeGuard([gate] { gate->release(); });  // even when a check fails
+    QVERIFY(click("csvExportButton"));
+
+    QObject* dialog = screen()->findChild<QObject*>(QStringLiteral("csvExportProgress"));
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QVERIFY(!itemNamed(screen(), QStringLiteral("csvExportButton"))->isEnabled());
+    picture("csv-export-progress");
+    QVERIFY(click("progressCancelButton"));
+    gate->release();
+    QTRY_COMPARE(shownMessage(root()), QStringLiteral("Export annulé : aucun fichier n'a été écrit."));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(itemNamed(screen(), QStringLiteral("csvExportButton"))->isEnabled());
   }
 };
 
