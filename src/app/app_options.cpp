@@ -28,7 +28,9 @@ std::optional<AppOptions> AppOptions::parse(const QStringList &arguments, QStrin
         "ornavel: gestion de la maintenance\n"
         "\n"
         "Without a window (no display needed), for scheduled backups and exports:\n"
-        "  --backup FILE [--data-dir D]             write a backup of the register\n"
+        "  --backup FILE [--data-dir D]             write a backup of the register (the\n"
+        "                                           running application writes it when\n"
+        "                                           it is open on the register)\n"
         "  --check-backup FILE                      check a backup; print its date and counts\n"
         "  --restore FILE --yes [--data-dir D]      replace the register with a backup\n"
         "  --export REGISTER FILE [--data-dir D]    write one register as CSV; REGISTER is\n"
@@ -36,7 +38,8 @@ std::optional<AppOptions> AppOptions::parse(const QStringList &arguments, QStrin
         "                                           collaborateurs or articles\n"
         "Exit codes: 0 done; 1 refused or failed (a backup that is not valid, a file\n"
         "that cannot be written, a restore without --yes); 2 another copy of the\n"
-        "application holds the register, or the command line is not understood.\n"
+        "application holds the register (and, for a backup, does not answer), or the\n"
+        "command line is not understood.\n"
         "Messages are in French, on standard error."));
     parser.addHelpOption();
     const QCommandLineOption screenshots(

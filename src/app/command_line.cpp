@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "backup_channel.h"
 #include "backup_error.h"
 #include "backup_messages.h"
 #include "backup_service.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
 
@@ -82,6 +84,19 @@ QCoro::Task<int> onRegister(vessa::VessaImpl &engine, QString dataDir,
 
 QCoro::Task<int> backupMode(vessa::VessaImpl &engine, AppOptions options)
 {
+    // The application may be running on the register all day: it writes the
+    // backup itself when asked.
+    const QString dataFolder = backup_channel::dataFolderFor(options.dataDir);
+    if (QFileInfo::exists(dataFolder)) {
+        if (const auto answer = backup_channel::askForBackup(dataFolder, options.backupFile)) {
+            if (!answer->written) {
+                fail(answer->text);
+                co_return kRefused;
+            }
+            say(stdout, answer->text);
+            co_return kDone;
+        }
+    }
     co_return co_await onRegister(
         engine, options.dataDir,
         [&options](VessaService &service) -> QCoro::Task<int> {

@@ -96,6 +96,10 @@ int main(int argc, char *argv[])
         root.build();
         if (!root.window())
             return 1;
+        if (!effective.screenshots()) {
+            root.startAutomaticBackups();
+            root.startBackupChannel();
+        }
         exitCode = app.exec();
 
         root.dispose();

@@ -1,7 +1,10 @@
 #include "main_application_widget.h"
 
 #include "app_startup.h"
+#include "auto_backup.h"
+#include "backup_channel.h"
 #include "localisation.h"
+#include "message_queue.h"
 #include "qml_plugins.h"
 #include "route_table.h"
 #include "theme_controller.h"
@@ -50,6 +53,30 @@ MainApplicationWidget::MainApplicationWidget(const AppOptions &options, vessa::V
     m_dataService = std::make_unique<VessaService>(engine, options.dataDir);
     m_startup = std::make_unique<AppStartup>(*m_dataService, *m_themeController);
     m_routes = std::make_unique<RouteTable>();
+    m_autoBackup = std::make_unique<AutoBackup>(*m_dataService, options.settingsFile);
+}
+
+void MainApplicationWidget::startAutomaticBackups()
+{
+    connect(m_autoBackup.get(), &AutoBackup::failed, this, [this](const QString &message) {
+        if (MessageQueue *queue = m_engine ? MessageQueue::forEngine(m_engine.get()) : nullptr)
+            queue->show(message);
+    });
+    m_autoBackup->start(std::chrono::minutes(1));
+}
+
+void MainApplicationWidget::startBackupChannel()
+{
+    // Only once the register is open here: this copy then holds the
+    // folder's lock, and no other copy may answer for it.
+    auto listenWhenReady = [this] {
+        if (m_backupChannel || !m_dataService->isReady())
+            return;
+        m_backupChannel = std::make_unique<BackupChannel>(*m_dataService);
+        m_backupChannel->listen(m_dataService->dataFolder());
+    };
+    connect(m_dataService.get(), &VessaService::readyChanged, this, listenWhenReady);
+    listenWhenReady();
 }
 
 MainApplicationWidget *MainApplicationWidget::s_current = nullptr;
@@ -112,6 +139,8 @@ void MainApplicationWidget::exposeToQml()
             [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->startup()); });
         qmlRegisterSingletonType<RouteTable>(kModuleUri, 1, 0, "Routes",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->routes()); });
+        qmlRegisterSingletonType<AutoBackup>(kModuleUri, 1, 0, "AutoBackup",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->autoBackup()); });
         return true;
     }();
     Q_UNUSED(registered);

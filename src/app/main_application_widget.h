@@ -20,6 +20,8 @@
 #include <optional>
 
 class AppStartup;
+class AutoBackup;
+class BackupChannel;
 class QQmlApplicationEngine;
 class RouteTable;
 class ThemeController;
@@ -66,6 +68,13 @@ public:
     VessaService *dataService() const { return m_dataService.get(); }
     AppStartup *startup() const { return m_startup.get(); }
     RouteTable *routes() const { return m_routes.get(); }
+    AutoBackup *autoBackup() const { return m_autoBackup.get(); }
+    // The daily backup's checks: the first a minute after this call, then
+    // hourly. Not in screenshot runs nor tests, which never call it.
+    void startAutomaticBackups();
+    // Serves the command line's backups once this copy holds the register
+    // (not in screenshot runs nor tests, which never call it).
+    void startBackupChannel();
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
     QQuickWindow *window() const { return m_window; }
     const AppOptions &options() const { return m_options; }
@@ -97,6 +106,8 @@ private:
     std::unique_ptr<VessaService> m_dataService;
     std::unique_ptr<AppStartup> m_startup;
     std::unique_ptr<RouteTable> m_routes;
+    std::unique_ptr<AutoBackup> m_autoBackup;
+    std::unique_ptr<BackupChannel> m_backupChannel;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_lifecycleObserver;

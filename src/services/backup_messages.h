@@ -49,6 +49,9 @@ inline QString checkCancelled() {
 inline QString saved() {
   return QStringLiteral("Sauvegarde enregistrée.");
 }
+inline QString otherWorkRunning() {
+  return QStringLiteral("Une sauvegarde ou une restauration est déjà en cours : réessayez dans un instant.");
+}
 inline QString restored() {
   return QStringLiteral("Données restaurées.");
 }

@@ -103,8 +103,40 @@ std::vector<std::pair<QString, qint64>> BackupService::currentCounts() const {
   return counts;
 }
 
+namespace {
+
+// The registers with a backup or a restore under way. Both run on the GUI
+// thread, so a plain set is enough.
+std::set<const VessaService*>& claimedRegisters() {
+  static std::set<const VessaService*> claimed;
+  return claimed;
+}
+
+// One backup or restore of a register at a time: a restore never closes the
+// boxes under a backup, and a backup never copies a half-restored register.
+class RegisterClaim {
+ public:
+  explicit RegisterClaim(const VessaService& service) : service_(&service) {
+    if (!claimedRegisters().insert(service_).second)
+      throw BackupError(backup::messages::otherWorkRunning());
+  }
+  ~RegisterClaim() { claimedRegisters().erase(service_); }
+  RegisterClaim(const RegisterClaim&) = delete;
+  RegisterClaim& operator=(const RegisterClaim&) = delete;
+
+ private:
+  const VessaService* service_;
+};
+
+}  // namespace
+
+bool BackupService::busyFor(const VessaService& service) {
+  return claimedRegisters().count(&service) > 0;
+}
+
 QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProgress progress) {
   if (register_files::isRegisterFile(path)) throw BackupError(register_files::refusalMessage());
+  const RegisterClaim claim(service_);
   const auto boxes = openBoxes(service_);
   for (const auto& [name, box] : boxes) {
     if (!box || !box->isOpen()) throw BackupError(backup::messages::notReady());
@@ -414,6 +446,7 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
   // An earlier restore is not settled: its files aside are the only copies
   // of the register, and only the next start may put them back.
   if (restorePending()) throw BackupError(backup::messages::restartNeeded());
+  const RegisterClaim claim(service_);
 
   struct Place {
     std::string boxFile, incoming, aside;

@@ -81,6 +81,10 @@ class BackupService {
   // records the backup holds against how many there are now.
   QString confirmationText(const Plan& plan) const;
 
+  // A backup or a restore of this register is under way (in this process):
+  // another one started meanwhile throws BackupError(otherWorkRunning).
+  static bool busyFor(const VessaService& service);
+
   // The seven box names, in the service's order.
   static const std::vector<QString>& boxNames();
 

@@ -1,6 +1,7 @@
 // The command-line modes end to end: the real executable, without any
 // display, on temporary folders: backup, check, export and restore, their
-// exit codes, and a register held by another copy.
+// exit codes, a register held by another copy, and a backup asked of the
+// copy that is running on the register.
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,7 @@ private slots:
     void refusals();
     void registerHeldByAnotherCopy_data();
     void registerHeldByAnotherCopy();
+    void backupThroughTheRunningCopy();
     void helpListsTheModes();
 };
 
@@ -215,6 +217,57 @@ void TestCommandLine::registerHeldByAnotherCopy()
     QVERIFY(boxFiles(data) == files);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.zip"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("e.csv"))));
+}
+
+// Two processes: the application open on the register (its window drawn
+// off screen), and the command line, which the lock keeps out and which asks
+// the running copy for the backup instead.
+void TestCommandLine::backupThroughTheRunningCopy()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QProcess running;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral(".config")));
+    running.setProcessEnvironment(env);
+    running.setProcessChannelMode(QProcess::MergedChannels);
+    running.start(QStringLiteral(ORNAVEL_EXECUTABLE),
+                  {QStringLiteral("--data-dir"), data, QStringLiteral("--settings"),
+                   dir.filePath(QStringLiteral("prefs.ini"))});
+    QVERIFY(running.waitForStarted());
+    const auto stop = qScopeGuard([&running] {
+        running.kill();
+        running.waitForFinished();
+    });
+
+    // The copy holds the register once its lock file is taken.
+    const QString target = dir.filePath(QStringLiteral("pendant.zip"));
+    Outcome run;
+    for (int attempt = 0; attempt < 120; ++attempt) {
+        QTest::qWait(500);
+        if (!QFile::exists(QDir(data).filePath(QStringLiteral("ornavel.lock"))))
+            continue;
+        run = ornavel({QStringLiteral("--backup"), target, QStringLiteral("--data-dir"), data}, home);
+        if (run.code != 2)
+            break;  // answered by the running copy, or refused by it
+    }
+    QVERIFY2(run.code == 0, qPrintable(run.err + running.readAll()));
+    QVERIFY2(run.out.contains(QStringLiteral("Sauvegarde enregistrée.")), qPrintable(run.out));
+    QCOMPARE(running.state(), QProcess::Running);  // still open on its register
+
+    const Outcome check = ornavel({QStringLiteral("--check-backup"), target}, home);
+    QVERIFY2(check.code == 0, qPrintable(check.err));
+
+    // Refused by the running copy with its reason: the register's own file.
+    const Outcome refused = ornavel({QStringLiteral("--backup"),
+                                     QDir(data).filePath(QStringLiteral("equipements.vessa")),
+                                     QStringLiteral("--data-dir"), data},
+                                    home);
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("fait partie des données")), qPrintable(refused.err));
 }
 
 void TestCommandLine::helpListsTheModes()

@@ -91,7 +91,10 @@ ScreenPage {
             toolTip: qsTr("Sauvegarde et restauration")
             iconColor: Theme.topBarForeground
             enabled: !backup.busy
-            onClicked: dataMenu.popup(dataButton, 0, dataButton.height)
+            onClicked: {
+                AutoBackup.refresh();
+                dataMenu.popup(dataButton, 0, dataButton.height);
+            }
 
             Menu {
                 id: dataMenu
@@ -114,6 +117,13 @@ ScreenPage {
                     objectName: "restoreItem"
                     text: qsTr("Restaurer une sauvegarde…")
                     onTriggered: backup.chooseRestore()
+                }
+                MenuSeparator {}
+                // The daily automatic backup: when it last ran; opens its folder.
+                MenuItem {
+                    objectName: "lastBackupItem"
+                    text: AutoBackup.lastBackupText
+                    onTriggered: AutoBackup.openFolder()
                 }
             }
         },
