@@ -32,7 +32,7 @@ QCoro::Task<void> showToolTip(ScreenshotContext &context)
     if (!toolTip
         || !QMetaObject::invokeMethod(
             toolTip, "show", Q_ARG(QString, button->property("toolTip").toString()), Q_ARG(int, -1)))
-        qWarning() << "screenshots: no tooltip on the CSV export button";
+        context.fail(QStringLiteral("no tooltip on the CSV export button"));
     co_await QCoro::sleepFor(300ms); // the tooltip's opening transition
 }
 
@@ -43,7 +43,7 @@ QCoro::Task<void> exportRegister(ScreenshotContext &context)
     co_await QCoro::sleepFor(100ms);
     auto *exporter = context.screen->findChild<CsvExport *>(QStringLiteral("csvExport"));
     if (!exporter) {
-        qWarning() << "screenshots: the screen has no CSV export";
+        context.fail(QStringLiteral("the screen has no CSV export"));
         co_return;
     }
     exporter->setFileChooser(

@@ -17,6 +17,7 @@
 #include "splash_controller.h"
 #include "theme_controller.h"
 #include "vessa_service.h"
+#include "screen_steps.h"
 
 using namespace std::chrono_literals;
 
@@ -32,7 +33,8 @@ QCoro::Task<void> scrollDashboardToEnd(ScreenshotContext& context) {
 
 QCoro::Task<void> openAboutDialog(ScreenshotContext& context) {
   QVariant dialog;
-  QMetaObject::invokeMethod(context.screen, "_showAproposDialog", Q_RETURN_ARG(QVariant, dialog));
+  if (!QMetaObject::invokeMethod(context.screen, "_showAproposDialog", Q_RETURN_ARG(QVariant, dialog)))
+    context.fail(QStringLiteral("the dashboard has no function _showAproposDialog"));
   co_await QCoro::sleepFor(400ms);
 }
 
@@ -59,8 +61,9 @@ QCoro::Task<void> failStartupAsSecondCopy(ScreenshotContext& context) {
 }
 
 QCoro::Task<void> openDataMenu(ScreenshotContext& context) {
-  if (auto* button = context.screen->findChild<QQuickItem*>(QStringLiteral("dataMenuButton")))
-    QMetaObject::invokeMethod(button, "clicked");
+  screen_steps::invoke(context,
+                       context.screen->findChild<QQuickItem*>(QStringLiteral("dataMenuButton")),
+                       "clicked");
   co_await QCoro::sleepFor(300ms);
 }
 

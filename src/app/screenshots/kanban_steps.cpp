@@ -49,7 +49,7 @@ QCoro::Task<void> holdFirstCard(ScreenshotContext& context) {
   QQuickItem* done = itemNamed(context.screen, QStringLiteral("column2"));
   QQuickItem* floating = itemNamed(context.screen, QStringLiteral("floatingCard"));
   if (!card || !done || !floating) {
-    qWarning() << "screenshots: the kanban board has no card to hold";
+    context.fail(QStringLiteral("the kanban board has no card to hold"));
     co_return;
   }
   const QPointF at = floating->parentItem()->mapFromItem(done, QPointF(done->width() / 2, done->height() / 2));

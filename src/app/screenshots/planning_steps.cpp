@@ -12,6 +12,7 @@
 #include "main_application_widget.h"
 #include "screenshot_screens.h"
 #include "vessa_service.h"
+#include "screen_steps.h"
 
 using namespace std::chrono_literals;
 
@@ -44,8 +45,9 @@ std::function<QCoro::Task<void>(ScreenshotContext&)> storeReservation(int64_t ke
 
 QCoro::Task<void> openTimePicker(ScreenshotContext& context) {
   co_await QCoro::sleepFor(100ms);
-  if (auto* picker = context.screen->findChild<QObject*>(QStringLiteral("timePicker")))
-    QMetaObject::invokeMethod(picker, "openAt", Q_ARG(int, 9), Q_ARG(int, 30));
+  auto* picker = context.screen->findChild<QObject*>(QStringLiteral("timePicker"));
+  if (!picker || !QMetaObject::invokeMethod(picker, "openAt", Q_ARG(int, 9), Q_ARG(int, 30)))
+    context.fail(QStringLiteral("no time picker with openAt(hour, minute)"));
   co_await QCoro::sleepFor(400ms);
 }
 
@@ -53,7 +55,7 @@ QCoro::Task<void> saveWithoutCollaborator(ScreenshotContext& context) {
   co_await QCoro::sleepFor(100ms);
   if (auto* form = qvariant_cast<QObject*>(context.screen->property("form")))
     form->setProperty("subject", QStringLiteral("Contrôle des extincteurs"));
-  QMetaObject::invokeMethod(context.screen, "_submitForm");
+  screen_steps::invoke(context, context.screen, "_submitForm");
   co_await QCoro::sleepFor(400ms);
 }
 

@@ -15,6 +15,7 @@
 #include "print_job.h"
 #include "screenshot_screens.h"
 #include "vessa_service.h"
+#include "screen_steps.h"
 
 using namespace std::chrono_literals;
 
@@ -80,7 +81,7 @@ QCoro::Task<void> openPlanningReport(ScreenshotContext &context)
     if (!dialog)
         co_return;
     dialog->setParent(context.screen);
-    QMetaObject::invokeMethod(dialog, "open");
+    screen_steps::invoke(context, dialog, "open");
     for (int i = 0; i < 250 && job->busy(); ++i)
         co_await QCoro::sleepFor(20ms);
     co_await QCoro::sleepFor(600ms); // the pages render

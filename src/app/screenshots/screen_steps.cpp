@@ -18,10 +18,17 @@ namespace screen_steps {
 std::function<QCoro::Task<void>(ScreenshotContext&)> call(const char* method) {
   return [method](ScreenshotContext& context) -> QCoro::Task<void> {
     co_await QCoro::sleepFor(100ms);  // the screen lays itself out first
-    if (!QMetaObject::invokeMethod(context.screen, method))
-      qWarning() << "screenshots: the screen has no function" << method;
+    invoke(context, context.screen, method);
     co_await QCoro::sleepFor(300ms);  // a dialog's opening transition
   };
+}
+
+bool invoke(ScreenshotContext& context, QObject* target, const char* method) {
+  if (target && QMetaObject::invokeMethod(target, method)) return true;
+  context.fail(QStringLiteral("%1 has no function %2")
+                   .arg(target ? target->metaObject()->className() : "a missing item",
+                        QString::fromLatin1(method)));
+  return false;
 }
 
 QJSValue callWith(QQuickItem* item, const char* function, const QJSValueList& args) {

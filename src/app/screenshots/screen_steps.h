@@ -18,6 +18,10 @@ namespace screen_steps {
 // bound to it would ("_submitForm", "_selectDate", "_confirmDelete").
 std::function<QCoro::Task<void>(ScreenshotContext&)> call(const char* method);
 
+// Calls `method` of `target` (a QML function without arguments, a signal, a
+// slot); the step fails when there is no such target or method.
+bool invoke(ScreenshotContext& context, QObject* target, const char* method);
+
 // Calls a QML function of `item` with arguments (invokeMethod cannot pass
 // JavaScript values).
 QJSValue callWith(QQuickItem* item, const char* function, const QJSValueList& args = {});

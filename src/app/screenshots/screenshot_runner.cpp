@@ -103,6 +103,11 @@ QCoro::Task<bool> ScreenshotRunner::capture(QQuickWindow *window, const Screensh
         messages->clear();
     if (screen.shown)
         co_await screen.shown(context);
+    if (!context.problems.isEmpty()) {
+        for (const QString &problem : context.problems)
+            qCritical().noquote() << "screenshots:" << screen.name << problem;
+        co_return false;
+    }
 
     // Let bindings, images and animations settle; grabWindow() then renders
     // a fresh frame of its own.

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -29,6 +30,10 @@ struct ScreenshotContext
     // The screen on display; null in a setup, which runs before it is shown.
     QQuickItem *screen = nullptr;
     bool dark = false;
+    // What a step could not do (a QML function or an item that does not
+    // exist): the picture would show something else, so the run fails.
+    QStringList problems;
+    void fail(const QString &problem) { problems << problem; }
 };
 
 struct ScreenshotScreen

@@ -10,6 +10,7 @@
 #include "maintenance_trends.h"
 #include "screenshot_screens.h"
 #include "trends_view.h"
+#include "screen_steps.h"
 
 using namespace std::chrono_literals;
 
@@ -92,7 +93,7 @@ QCoro::Task<void> exportTrends(ScreenshotContext& context) {
   QQuickItem* section = findItem(context.screen, QStringLiteral("trendsSection"));
   auto* view = section ? section->findChild<TrendsView*>(QStringLiteral("trendsView")) : nullptr;
   if (!view) co_return;
-  QMetaObject::invokeMethod(section, "exportPdf");
+  screen_steps::invoke(context, section, "exportPdf");
   for (int i = 0; i < 200 && (!view->printJob() || !view->printJob()->ready()); ++i)
     co_await QCoro::sleepFor(25ms);
   co_await QCoro::sleepFor(600ms);  // the preview renders its page
@@ -101,8 +102,8 @@ QCoro::Task<void> exportTrends(ScreenshotContext& context) {
 QCoro::Task<void> showMachineTrends(ScreenshotContext& context) {
   co_await show(context, "detailPage", true, trends::Scope::Equipement);
   // The detail's section is the list's footer, after both histories.
-  if (QQuickItem* page = findItem(context.screen, QStringLiteral("detailPage")))
-    QMetaObject::invokeMethod(page, "positionViewAtEnd");
+  screen_steps::invoke(context, findItem(context.screen, QStringLiteral("detailPage")),
+                       "positionViewAtEnd");
   co_await QCoro::sleepFor(200ms);
 }
 
