@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
         root.dispose();
         // The root does not wait for the boxes to close, but the process must
         // not end before they have released their files.
-        root.waitUntilClosed(30000);
+        root.waitUntilClosed();
     }
     return exitCode;
 }

@@ -21,6 +21,8 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <qcoro/qcorosignal.h>
 namespace {
 
 constexpr const char *kModuleUri = "Ornavel";
@@ -187,23 +189,35 @@ void MainApplicationWidget::dispose()
 
 QCoro::Task<void> MainApplicationWidget::closeDataService()
 {
+    QPointer<MainApplicationWidget> self(this);
+    m_autoBackup->stop();
     try {
+        // A daily backup under way ends first: its file is complete, and the
+        // boxes it copies are not closed under it.
+        if (m_autoBackup->running())
+            co_await qCoro(m_autoBackup.get(), &AutoBackup::runningChanged);
+        if (!self)
+            co_return;
         co_await m_dataService->close();
     } catch (const std::exception &e) {
         qWarning() << "Closing the data failed:" << e.what();
+    } catch (...) {
+        qWarning() << "Closing the data failed with an unknown error.";
     }
+    if (!self)
+        co_return;
     m_closingDone = true;
     emit closingFinished();
-    co_return;
 }
 
-bool MainApplicationWidget::waitUntilClosed(int timeoutMs)
+bool MainApplicationWidget::waitUntilClosed(std::optional<int> timeoutMs)
 {
     if (m_closingDone)
         return true;
     QEventLoop loop;
     connect(this, &MainApplicationWidget::closingFinished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (timeoutMs)
+        QTimer::singleShot(*timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return m_closingDone;
 }

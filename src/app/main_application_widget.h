@@ -60,8 +60,9 @@ public:
     void dispose();
     // Completes once the closing started by dispose() has finished.
     bool isClosingDone() const { return m_closingDone; }
-    // Runs the event loop until the data service has closed or the time is up.
-    bool waitUntilClosed(int timeoutMs);
+    // Runs the event loop until the data service has closed (or the time,
+    // when given, is up). The close always ends: its writes succeed or fail.
+    bool waitUntilClosed(std::optional<int> timeoutMs = std::nullopt);
 
     ThemeController *themeController() const { return m_themeController.get(); }
     ThemePalette *themePalette() const { return m_themePalette.get(); }
