@@ -17,6 +17,7 @@
 #include "splash_controller.h"
 #include "theme_controller.h"
 #include "vessa_service.h"
+#include "auto_backup.h"
 #include "screen_steps.h"
 
 using namespace std::chrono_literals;
@@ -65,6 +66,13 @@ QCoro::Task<void> openDataMenu(ScreenshotContext& context) {
                        context.screen->findChild<QQuickItem*>(QStringLiteral("dataMenuButton")),
                        "clicked");
   co_await QCoro::sleepFor(300ms);
+}
+
+QCoro::Task<void> writeDailyBackup(ScreenshotContext& context) {
+  AutoBackup* backups = context.root->autoBackup();
+  if (!backups || auto_backup::backupsIn(backups->folder()).isEmpty())
+    if (!backups || !co_await backups->checkNow())
+      context.fail(QStringLiteral("the daily backup was not written"));
 }
 
 QCoro::Task<void> openRestoreConfirmation(ScreenshotContext& context) {

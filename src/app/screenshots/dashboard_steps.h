@@ -20,6 +20,8 @@ QCoro::Task<void> failStartupAsSecondCopy(ScreenshotContext& context);
 
 // Opens the title bar's backup menu.
 QCoro::Task<void> openDataMenu(ScreenshotContext& context);
+// The day's automatic backup, written into the run's private copy.
+QCoro::Task<void> writeDailyBackup(ScreenshotContext& context);
 
 // Saves a backup of the register to a temporary folder and picks it for a
 // restore, which opens the confirmation.

@@ -40,6 +40,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("dashboard-trends-export"), route("dashboard"), {}, {}, trends_screenshots::exportTrends},
         {QStringLiteral("about"), route("dashboard"), {}, {}, openAboutDialog},
         {QStringLiteral("backup-menu"), route("dashboard"), {}, {}, openDataMenu},
+        {QStringLiteral("backup-menu-last"), route("dashboard"), {}, writeDailyBackup, openDataMenu},
         {QStringLiteral("restore-confirmation"), route("dashboard"), {}, {}, openRestoreConfirmation},
         {QStringLiteral("restore-done"), route("dashboard"), {}, {}, restoreBackup},
         {QStringLiteral("equipements"), route("equipements")},
