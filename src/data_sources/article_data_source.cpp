@@ -1,5 +1,7 @@
 #include "article_data_source.h"
 
+#include "money.h"
+
 #include "stock_reorder.h"
 
 #include <algorithm>
@@ -149,8 +151,7 @@ QStringList ArticleDataSource::columnTitles() {
 }
 
 QString ArticleDataSource::priceText(double prix) {
-  // A point whatever the locale: "12.50 €".
-  return QString::number(prix, 'f', 2) + QStringLiteral(" €");
+  return money::format(prix, money::Style::ShopTable);
 }
 
 QString ArticleDataSource::cellText(const Article& a, int column) {

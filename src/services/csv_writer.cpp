@@ -1,5 +1,7 @@
 #include "csv_writer.h"
 
+#include "money.h"
+
 #include <cmath>
 
 #include "french_format.h"
@@ -79,14 +81,7 @@ Field dateTime(const QDateTime& value) {
 }
 
 Field amount(double value) {
-  if (!std::isfinite(value)) return {};
-  // Rounded on the magnitude so that halves go away from zero and an amount
-  // that rounds to nothing has no sign.
-  const double cents = std::round(std::abs(value) * 100.0);
-  QString digits = QString::number(cents / 100.0, 'f', 2);
-  digits.replace(QLatin1Char('.'), QLatin1Char(','));
-  if (value < 0 && cents != 0.0) digits.prepend(QLatin1Char('-'));
-  return {digits, false};
+  return {money::format(value, money::Style::Csv), false};
 }
 
 Field integer(int64_t value) {

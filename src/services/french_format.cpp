@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "money.h"
+
 namespace french_format {
 
 namespace {
@@ -13,25 +15,11 @@ const QLocale& french() {
   return locale;
 }
 
-const QString kEuroSign = QStringLiteral("€");
-
-// Qt writes a negative amount between brackets, as accountants do; the
-// screens show a minus sign instead. The magnitude is rounded first so that
-// an amount that rounds to zero does not keep its sign.
-QString signedEuros(double amount, int decimals) {
-  if (!std::isfinite(amount)) return french().toCurrencyString(amount, kEuroSign, decimals);
-  const double scale = decimals == 0 ? 1.0 : 100.0;
-  // Halves go away from zero whatever the locale's own rounding does.
-  const double magnitude = std::round(std::abs(amount) * scale) / scale;
-  const QString text = french().toCurrencyString(magnitude, kEuroSign, decimals);
-  return amount < 0 && magnitude != 0.0 ? QLatin1Char('-') + text : text;
-}
-
 }  // namespace
 
-QString wholeEuros(double amount) { return signedEuros(amount, 0); }
+QString wholeEuros(double amount) { return money::format(amount, money::Style::WholeEuros); }
 
-QString euros(double amount) { return signedEuros(amount, 2); }
+QString euros(double amount) { return money::format(amount, money::Style::Euros); }
 
 // A local date-time already carries its local day; converting it would ask
 // the system's time zone data again, at the cost of a file check per call.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "money.h"
 #include "pdf_table_layout.h"
 #include "work_progress.h"
 #include "worker_thread.h"
@@ -448,8 +449,6 @@ QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
 }
 
 std::vector<std::pair<QString, QString>> PdfGenerator::articleDetails(const Article& article) {
-  QString price = QString::number(article.prixUnitaire, 'f', 2);
-  if (price == QLatin1String("-0.00")) price = QStringLiteral("0.00");
   return {
       {QStringLiteral("Catégorie:"), article.category},
       {QStringLiteral("Code Article:"), article.codeArticle},
@@ -457,7 +456,7 @@ std::vector<std::pair<QString, QString>> PdfGenerator::articleDetails(const Arti
       {QStringLiteral("Stock Minimum:"), QString::number(article.stockMini)},
       {QStringLiteral("Stock Maximum:"), QString::number(article.stockMaxi)},
       {QStringLiteral("Point de Commande:"), QString::number(article.pointCommande)},
-      {QStringLiteral("Prix Unitaire:"), price + QStringLiteral(" Euros")},
+      {QStringLiteral("Prix Unitaire:"), money::format(article.prixUnitaire, money::Style::Sheet)},
       {QStringLiteral("Commentaire:"), article.commentaire},
   };
 }

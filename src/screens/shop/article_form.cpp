@@ -1,5 +1,7 @@
 #include "article_form.h"
 
+#include "money.h"
+
 #include "french_amount.h"
 
 ArticleForm::ArticleForm(Mode mode, QObject* parent) : QObject(parent), mode_(mode) {}
@@ -48,7 +50,7 @@ std::optional<double> ArticleForm::parsePrice(const QString& text) {
   return reading.value;
 }
 
-QString ArticleForm::priceFieldText(double prix) { return QString::number(prix, 'f', 2); }
+QString ArticleForm::priceFieldText(double prix) { return money::format(prix, money::Style::Field); }
 
 void ArticleForm::setCategoryIndex(int index) {
   if (index < -1 || index >= int(categories().size())) index = -1;
