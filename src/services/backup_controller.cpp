@@ -53,10 +53,10 @@ void BackupController::setFileSystem(std::shared_ptr<vessa::FileSystem> fs) {
   backups_.reset();
 }
 
-BackupService* BackupController::backups() {
+std::shared_ptr<BackupService> BackupController::backups() {
   if (!service_) return nullptr;
-  if (!backups_) backups_ = std::make_unique<BackupService>(*service_, fs_);
-  return backups_.get();
+  if (!backups_) backups_ = std::make_shared<BackupService>(*service_, fs_);
+  return backups_;
 }
 
 void BackupController::setBusy(bool busy) {
@@ -98,7 +98,7 @@ void BackupController::backup() {
 }
 
 QCoro::Task<void> BackupController::backupTo(QString path) {
-  BackupService* service = backups();
+  const std::shared_ptr<BackupService> service = backups();
   if (!service || busy_) {
     emit messageRequested(backup::messages::notReady());
     co_return;
@@ -132,7 +132,7 @@ void BackupController::chooseRestore() {
 }
 
 QCoro::Task<bool> BackupController::inspect(QString path) {
-  BackupService* service = backups();
+  const std::shared_ptr<BackupService> service = backups();
   plan_.reset();
   if (!service || !service_->isReady() || busy_) {
     emit messageRequested(backup::messages::notReady());
@@ -173,7 +173,7 @@ void BackupController::cancelRestore() {
 }
 
 QCoro::Task<void> BackupController::restoreInspected() {
-  BackupService* service = backups();
+  const std::shared_ptr<BackupService> service = backups();
   if (!service || !plan_ || busy_) co_return;
   BackupService::Plan plan = std::move(*plan_);
   plan_.reset();

@@ -84,11 +84,13 @@ class BackupController : public QObject {
   // A fresh cancel flag and a progress reporter for one backup or check.
   WorkProgress startProgress();
   void endProgress();
-  BackupService* backups();
+  // Shared with the work under way: a new service or file system set
+  // meanwhile never destroys the one a running job awaits through.
+  std::shared_ptr<BackupService> backups();
 
   QPointer<VessaService> service_;
   std::shared_ptr<vessa::FileSystem> fs_;
-  std::unique_ptr<BackupService> backups_;
+  std::shared_ptr<BackupService> backups_;
   std::optional<BackupService::Plan> plan_;
   QString confirmationText_;
   bool busy_ = false;
