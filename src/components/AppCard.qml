@@ -44,13 +44,10 @@ Pane {
             opacity: !card.interactive ? 0 : card.pressed ? 0.12 : (card.hovered || card.visualFocus) ? 0.08 : 0
             Behavior on opacity { NumberAnimation { duration: 100 } }
         }
-        Rectangle {
-            anchors.fill: parent
+        FocusRing {
+            anchors.margins: 0
             radius: parent.radius
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.primary
-            visible: card.visualFocus
+            shown: card.visualFocus
         }
     }
 
