@@ -3,6 +3,7 @@
 #include "app_startup.h"
 #include "localisation.h"
 #include "qml_plugins.h"
+#include "key_contract.h"
 #include "route_table.h"
 #include "theme_controller.h"
 #include "theme_palette.h"
@@ -112,6 +113,9 @@ void MainApplicationWidget::exposeToQml()
             [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->startup()); });
         qmlRegisterSingletonType<RouteTable>(kModuleUri, 1, 0, "Routes",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->routes()); });
+        // A table without state: each engine gets its own copy.
+        qmlRegisterSingletonType<KeyContract>(kModuleUri, 1, 0, "KeyContract",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return new KeyContract; });
         return true;
     }();
     Q_UNUSED(registered);
