@@ -34,7 +34,8 @@ Page {
     // True while the screen holds what the user typed and has not saved:
     // leaving it then asks first.
     property bool hasChanges: false
-    // The item that takes the keyboard each time the screen comes on top.
+    // The item that takes the keyboard each time the screen comes on top
+    // (with its focus ring: the user sees where the keys go).
     property Item initialFocus: null
 
     background: Rectangle { color: Theme.background }
@@ -48,7 +49,7 @@ Page {
 
     StackView.onActivated: {
         if (page.initialFocus)
-            page.initialFocus.forceActiveFocus(Qt.OtherFocusReason);
+            page.initialFocus.forceActiveFocus(Qt.TabFocusReason);
     }
 
     // Pushes the screen of a route (by its name in the route table) over this
