@@ -11,7 +11,11 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "kanban_task.h"
+#include "key_contract.h"
 #include "screen_flow_test.h"
+#include "theme_controller.h"
+#include "theme_palette.h"
 #include "vessa_service.h"
 #include "window_test_support.h"
 
@@ -266,6 +270,71 @@ class TestKeyboardFlow : public ScreenFlowTest {
     QTRY_VERIFY(!dialogOpen("confirmDialog"));
     QCOMPARE(currentName(root()), QStringLiteral("equipementDetailScreen"));
     QCOMPARE(stored("equipements"), before);
+  }
+
+  // A kanban card reached with Tab moves to the neighbouring column with
+  // Ctrl+Right and back with Ctrl+Left, as the context menu moves it; the
+  // first and last columns go no further.
+  void kanbanCardMovesWithTheKeyboard() {
+    auto inColumn = [this](KanbanStatus status) {
+      int n = 0;
+      service()->kanbanTaskRegister().forEach([&](const KanbanTask* task) {
+        n += task->status == status ? 1 : 0;
+        return true;
+      });
+      return n;
+    };
+    const int todo = inColumn(KanbanStatus::todo);
+    const int inProgress = inColumn(KanbanStatus::inProgress);
+    walk({"Ctrl+6", "Tab", "Tab", "Tab"});  // back, add, the first card of "À faire"
+    walk({"Ctrl+Left"});
+    QCOMPARE(inColumn(KanbanStatus::todo), todo);
+    walk({"Ctrl+Right"});
+    QTRY_COMPARE(inColumn(KanbanStatus::inProgress), inProgress + 1);
+    QCOMPARE(inColumn(KanbanStatus::todo), todo - 1);
+  }
+
+  // "Raccourcis clavier", reached from the about dialog by the keyboard,
+  // shows every row of the key contract.
+  void shortcutsDialogFromAbout() {
+    walk({"F1"});
+    QTRY_VERIFY(dialogOpen("aboutDialog"));
+    walk({"Backtab", "Return"});
+    QTRY_VERIFY(dialogOpen("shortcutsDialog"));
+    QQuickItem* table = findInWindow(root(), QStringLiteral("shortcutsTable"));
+    QVERIFY(table);
+    QCOMPARE(table->property("count").toInt(), int(KeyContract::bindings().size()));
+    picture("shortcuts-dialog");
+    walk({"Esc"});
+    QTRY_VERIFY(!dialogOpen("shortcutsDialog", "visible"));
+    QVERIFY(dialogOpen("aboutDialog"));
+    walk({"Esc"});
+    QTRY_VERIFY(!dialogOpen("aboutDialog", "visible"));
+  }
+
+  // The focus ring on a list, a form's title bar and a kanban card, light
+  // and dark, saved to ORNAVEL_SCREENS_DIR when it is set.
+  void focusRingPictures_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("focus-list") << QStringList{"Ctrl+1", "Down"};
+    QTest::newRow("focus-form") << QStringList{"Ctrl+1", "Ctrl+N", "Backtab"};
+    QTest::newRow("focus-form-button") << QStringList{"Ctrl+1", "Ctrl+N", "Tab", "Tab", "Tab"};
+    QTest::newRow("focus-kanban") << QStringList{"Ctrl+6", "Tab", "Tab", "Tab"};
+  }
+
+  void focusRingPictures() {
+    QFETCH(QStringList, steps);
+    const QString folder = qEnvironmentVariable("ORNAVEL_SCREENS_DIR");
+    if (folder.isEmpty()) QSKIP("ORNAVEL_SCREENS_DIR names no folder for the pictures");
+    walk(steps);
+    root().themePalette()->setAnimationEnabled(false);
+    for (bool dark : {false, true}) {
+      root().themeController()->showMode(dark ? ThemeController::Mode::Dark : ThemeController::Mode::Light);
+      QTest::qWait(300);
+      QVERIFY(window()->grabWindow().save(folder + QStringLiteral("/") +
+                                          QString::fromLatin1(QTest::currentDataTag()) +
+                                          (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
+    }
   }
 
   // Keys of the contract that do not apply where the user is do nothing.
