@@ -6,6 +6,7 @@
 #include "localisation.h"
 #include "message_queue.h"
 #include "qml_plugins.h"
+#include "key_contract.h"
 #include "route_table.h"
 #include "theme_controller.h"
 #include "theme_palette.h"
@@ -143,6 +144,9 @@ void MainApplicationWidget::exposeToQml()
             [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->routes()); });
         qmlRegisterSingletonType<AutoBackup>(kModuleUri, 1, 0, "AutoBackup",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return borrowed(s_current->autoBackup()); });
+        // A table without state: each engine gets its own copy.
+        qmlRegisterSingletonType<KeyContract>(kModuleUri, 1, 0, "KeyContract",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return new KeyContract; });
         return true;
     }();
     Q_UNUSED(registered);

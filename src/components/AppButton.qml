@@ -87,14 +87,9 @@ Button {
                    : (control.hovered || control.visualFocus) ? 0.08 : 0
         }
         // Keyboard focus ring.
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
+        FocusRing {
             radius: height / 2
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.primary
-            visible: control.visualFocus
+            shown: control.visualFocus
         }
     }
 

@@ -41,16 +41,16 @@ Pane {
             anchors.fill: parent
             radius: parent.radius
             color: Theme.onSurface
-            opacity: !card.interactive ? 0 : card.pressed ? 0.12 : (card.hovered || card.visualFocus) ? 0.08 : 0
+            opacity: !card.interactive ? 0 : card.pressed ? 0.12 : (card.hovered || card.activeFocus) ? 0.08 : 0
             Behavior on opacity { NumberAnimation { duration: 100 } }
         }
-        Rectangle {
-            anchors.fill: parent
+        // A card never takes the focus on a click: focused, it was reached
+        // by the keyboard (Tab, or the arrows of its list, which give no
+        // keyboard reason).
+        FocusRing {
+            anchors.margins: 0
             radius: parent.radius
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.primary
-            visible: card.visualFocus
+            shown: card.activeFocus
         }
     }
 

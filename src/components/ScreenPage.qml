@@ -9,8 +9,13 @@ import Ornavel
 //   ScreenPage {
 //       title: "Liste des Équipements"
 //       actions: [ IconButton { iconName: "add"; toolTip: "Ajouter" } ]
-//       ListView { anchors.fill: parent; … }
+//       initialFocus: list
+//       keyActions: ({ add: () => openRoute("equipementForm", {}) })
+//       ListView { id: list; anchors.fill: parent; … }
 //   }
+//
+// The window hands the keys of the contract to the screen on top: back
+// (Escape, Alt+Left) to goBack(), the others to `keyActions`.
 Page {
     id: page
 
@@ -18,14 +23,33 @@ Page {
     property alias actions: bar.actions
     property alias showBack: bar.showBack
     property alias centerTitle: bar.centerTitle
-    property alias popOnBack: bar.popOnBack
+    // Back leaves the screen unless this is turned off (then only the top
+    // bar's backClicked() is emitted).
+    property bool popOnBack: true
     property alias topBar: bar
+    // The keys this screen answers to: an action of the key contract ("add",
+    // "save", "delete", …) to the function it runs, the same one its button
+    // runs.
+    property var keyActions: ({})
+    // True while the screen holds what the user typed and has not saved:
+    // leaving it then asks first.
+    property bool hasChanges: false
+    // The item that takes the keyboard each time the screen comes on top
+    // (with its focus ring: the user sees where the keys go).
+    property Item initialFocus: null
 
     background: Rectangle { color: Theme.background }
 
     header: TopBar {
         id: bar
         title: page.title
+        popOnBack: false
+        onBackClicked: page.goBack()
+    }
+
+    StackView.onActivated: {
+        if (page.initialFocus)
+            page.initialFocus.forceActiveFocus(Qt.TabFocusReason);
     }
 
     // Pushes the screen of a route (by its name in the route table) over this
@@ -44,5 +68,34 @@ Page {
         const view = page.StackView.view;
         if (view && view.currentItem === page)
             view.pop();
+    }
+
+    // Runs `next` (which leaves this screen) at once, or once the user chose
+    // to abandon the changes; "Continuer la saisie" keeps the screen as it is.
+    function leaveThen(next) {
+        if (!page.hasChanges) {
+            next();
+            return;
+        }
+        discardDialog.next = next;
+        discardDialog.open();
+    }
+
+    // Back by the title bar, Escape or Alt+Left.
+    function goBack() {
+        if (page.popOnBack)
+            page.leaveThen(page.closeIfOnTop);
+    }
+
+    ConfirmDialog {
+        id: discardDialog
+        objectName: "discardDialog"
+        property var next: null
+        title: qsTr("Abandonner les modifications ?")
+        message: qsTr("Ce que vous avez saisi n'est pas enregistré.")
+        cancelText: qsTr("Continuer la saisie")
+        confirmText: qsTr("Abandonner")
+        // After the dialog has closed: `next` may remove this page.
+        onConfirmed: Qt.callLater(discardDialog.next)
     }
 }

@@ -117,6 +117,8 @@ class ThemePalette : public QObject
     Q_PROPERTY(int radiusM READ radiusM CONSTANT)
     Q_PROPERTY(int radiusL READ radiusL CONSTANT)
     Q_PROPERTY(int radiusXl READ radiusXl CONSTANT)
+    // The outline drawn round the item that has the keyboard focus.
+    Q_PROPERTY(int focusRingWidth READ focusRingWidth CONSTANT)
 
 public:
     // Colours beyond the scheme's roles, animated with them.
@@ -169,6 +171,7 @@ public:
     static constexpr int kRadiusM = 8;
     static constexpr int kRadiusL = 12;
     static constexpr int kRadiusXl = 28;
+    static constexpr int kFocusRingWidth = 2;
 
     // A state or accent colour of one look (the value the animation ends on);
     // only for the extras from StatusOk on.
@@ -235,6 +238,7 @@ public:
     int radiusM() const { return kRadiusM; }
     int radiusL() const { return kRadiusL; }
     int radiusXl() const { return kRadiusXl; }
+    int focusRingWidth() const { return kFocusRingWidth; }
 
     QColor primary() const { return color(ornavel::color::ColorRole::primary); }
     QColor onPrimary() const { return color(ornavel::color::ColorRole::onPrimary); }

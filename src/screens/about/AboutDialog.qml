@@ -30,6 +30,8 @@ Popup {
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
+    onOpened: closeButton.forceActiveFocus(Qt.PopupFocusReason)
+
     // The maker's card keeps its own corner radius of 20.
     background: DialogSurface {
         radius: 20
@@ -43,6 +45,10 @@ Popup {
             if (dialog.shown)
                 dialog.messageRequested(qsTr("Impossible d'ouvrir le lien"));
         }
+    }
+
+    ShortcutsDialog {
+        id: shortcuts
     }
 
     contentItem: ColumnLayout {
@@ -112,6 +118,15 @@ Popup {
                     TapHandler { onTapped: makerLink.open() }
                 }
             }
+        }
+
+        AppButton {
+            objectName: "shortcutsButton"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: Theme.spacingS
+            kind: "text"
+            text: qsTr("Raccourcis clavier")
+            onClicked: shortcuts.open()
         }
 
         AppButton {

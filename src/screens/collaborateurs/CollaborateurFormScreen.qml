@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
 import Ornavel.Components
+import Ornavel.ScreenSupport
 import Ornavel.Collaborateurs
 
 // Adds a collaborator (no key) or edits one. Both names are checked when the
@@ -19,6 +20,15 @@ ScreenPage {
     readonly property alias form: form
 
     title: form.title
+    initialFocus: prenomField.input
+    hasChanges: changes.modified
+    keyActions: ({ save: screen._submitForm })
+
+    FormChanges {
+        id: changes
+        target: form
+        fields: ["prenom", "nom", "fonction"]
+    }
 
     function _submitForm() {
         form.submit();
@@ -64,8 +74,6 @@ ScreenPage {
                 text: form.prenom
                 errorText: form.prenomError
                 onTextChanged: form.prenom = text
-                KeyNavigation.tab: nomField.input
-                KeyNavigation.backtab: saveButton
             }
 
             OutlinedTextField {
@@ -79,8 +87,6 @@ ScreenPage {
                 onTextChanged: form.nom = text
                 // The last text field: Enter saves.
                 onAccepted: screen._submitForm()
-                KeyNavigation.tab: fonctionField.combo
-                KeyNavigation.backtab: prenomField.input
             }
 
             OutlinedComboBox {
@@ -92,8 +98,6 @@ ScreenPage {
                 model: form.roleLabels
                 currentIndex: form.fonction
                 onActivated: index => form.fonction = index
-                KeyNavigation.tab: saveButton
-                KeyNavigation.backtab: nomField.input
             }
 
             AppButton {
@@ -107,8 +111,6 @@ ScreenPage {
                 iconName: "save"
                 font.pixelSize: Theme.fontBodyLarge
                 font.weight: Font.Bold
-                KeyNavigation.tab: prenomField.input
-                KeyNavigation.backtab: fonctionField.combo
                 onClicked: screen._submitForm()
             }
         }

@@ -32,8 +32,24 @@ ScreenPage {
         screen.pendingName = "";
     }
 
+    initialFocus: list
+    keyActions: ({ add: screen._add, export: exportButton.clicked, delete: screen._deleteCurrent })
+
+    function _add() {
+        screen.openRoute("collaborateurForm", {});
+    }
+
+    // Delete on the current row asks as its delete button does.
+    function _deleteCurrent() {
+        const row = list.currentItem;
+        if (row)
+            screen._showDeleteConfirmation(row.collaborateurKey, row.title);
+    }
+
     actions: [
         CsvExportButton {
+            id: exportButton
+            keys: KeyContract.keysText("export")
             registerName: "collaborateurs"
             service: screen.dataService
         },
@@ -41,7 +57,8 @@ ScreenPage {
             objectName: "addButton"
             iconName: "add"
             toolTip: qsTr("Ajouter un collaborateur")
-            onClicked: screen.openRoute("collaborateurForm", {})
+            keys: KeyContract.keysText("add")
+            onClicked: screen._add()
         }
     ]
 
@@ -70,7 +87,7 @@ ScreenPage {
         text: qsTr("Aucun collaborateur trouvé.\nAppuyez sur le bouton '+' en haut pour en ajouter un.")
     }
 
-    ListView {
+    KeyboardListView {
         id: list
         objectName: "collaborateurList"
         anchors.fill: parent

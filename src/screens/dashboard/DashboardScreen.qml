@@ -41,6 +41,8 @@ ScreenPage {
         screen.openRoute(name, {});
     }
 
+    keyActions: ({ about: screen._showAproposDialog })
+
     function _showAproposDialog() {
         const dialog = aboutComponent.createObject(Overlay.overlay);
         dialog.closed.connect(dialog.destroy);

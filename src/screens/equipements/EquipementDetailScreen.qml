@@ -30,6 +30,9 @@ ScreenPage {
         reliability.period = 2;
     }
 
+    initialFocus: page
+    keyActions: detail.found ? ({ delete: screen._confirmDelete }) : ({})
+
     actions: [
         IconButton {
             objectName: "editButton"
@@ -44,6 +47,7 @@ ScreenPage {
             iconName: "delete_forever"
             iconColor: Theme.destructive
             toolTip: qsTr("Supprimer l'équipement")
+            keys: KeyContract.keysText("delete")
             onClicked: screen._confirmDelete()
         }
     ]
@@ -98,6 +102,28 @@ ScreenPage {
         reuseItems: true
         bottomMargin: Theme.spacingL
         ScrollBar.vertical: ScrollBar {}
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Pane
+        Accessible.name: screen.title
+
+        // The keyboard scrolls the page: a line with Up and Down, a
+        // screenful with Page Up and Page Down, to either end with Home and End.
+        Keys.onPressed: event => {
+            const top = page.originY - page.topMargin;
+            const bottom = Math.max(top, page.originY + page.contentHeight + page.bottomMargin - page.height);
+            let y;
+            switch (event.key) {
+            case Qt.Key_Up: y = page.contentY - Theme.spacingXxl; break;
+            case Qt.Key_Down: y = page.contentY + Theme.spacingXxl; break;
+            case Qt.Key_PageUp: y = page.contentY - page.height; break;
+            case Qt.Key_PageDown: y = page.contentY + page.height; break;
+            case Qt.Key_Home: y = top; break;
+            case Qt.Key_End: y = bottom; break;
+            default: return;
+            }
+            page.contentY = Math.max(top, Math.min(bottom, y));
+            event.accepted = true;
+        }
 
         // The machine's trends after both histories: the card and the
         // histories keep their places at the top. The footer is made from its

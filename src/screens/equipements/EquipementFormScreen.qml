@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
 import Ornavel.Components
+import Ornavel.ScreenSupport
 import Ornavel.Equipements
 
 // Adds a piece of equipment (no equipementId) or edits one. Fields are
@@ -18,6 +19,9 @@ ScreenPage {
     readonly property alias form: form
 
     title: form.title
+    initialFocus: nomField.input
+    hasChanges: changes.modified
+    keyActions: ({ save: screen._submitForm })
 
     function _submitForm() {
         form.submit();
@@ -33,6 +37,12 @@ ScreenPage {
         equipementId: screen.equipementId
         messages: Messages
         onSaved: screen.closeIfOnTop()
+    }
+
+    FormChanges {
+        id: changes
+        target: form
+        fields: ["nom", "type", "dateIso"]
     }
 
     DatePickerDialog {
@@ -76,8 +86,6 @@ ScreenPage {
                 text: form.nom
                 errorText: form.nomError
                 onTextChanged: form.nom = text
-                KeyNavigation.tab: typeField.input
-                KeyNavigation.backtab: saveButton
             }
 
             OutlinedTextField {
@@ -91,8 +99,6 @@ ScreenPage {
                 onTextChanged: form.type = text
                 // The last text field: Enter saves.
                 onAccepted: screen._submitForm()
-                KeyNavigation.tab: dateField.input
-                KeyNavigation.backtab: nomField.input
             }
 
             OutlinedTextField {
@@ -104,8 +110,6 @@ ScreenPage {
                 readOnly: true
                 text: form.dateText
                 onActivated: screen._selectDate()
-                KeyNavigation.tab: saveButton
-                KeyNavigation.backtab: typeField.input
             }
 
             AppButton {
@@ -118,8 +122,6 @@ ScreenPage {
                 text: qsTr("Enregistrer")
                 iconName: "save"
                 font.pixelSize: Theme.fontButtonLarge
-                KeyNavigation.tab: nomField.input
-                KeyNavigation.backtab: dateField.input
                 onClicked: screen._submitForm()
             }
         }

@@ -19,16 +19,26 @@ ScreenPage {
 
     actions: [
         CsvExportButton {
+            id: exportButton
             registerName: "equipements"
             service: screen.dataService
+            keys: KeyContract.keysText("export")
         },
         IconButton {
             objectName: "addButton"
             iconName: "add"
             toolTip: qsTr("Ajouter un équipement")
-            onClicked: screen.openRoute("equipementForm", {})
+            keys: KeyContract.keysText("add")
+            onClicked: screen._add()
         }
     ]
+
+    initialFocus: list
+    keyActions: ({ add: screen._add, export: exportButton.clicked })
+
+    function _add() {
+        screen.openRoute("equipementForm", {});
+    }
 
     EquipementListModel {
         id: equipements
@@ -44,7 +54,7 @@ ScreenPage {
         text: qsTr("Aucun équipement. Appuyez sur + pour en ajouter un.")
     }
 
-    ListView {
+    KeyboardListView {
         id: list
         objectName: "equipementList"
         anchors.fill: parent

@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
 import Ornavel.Components
+import Ornavel.ScreenSupport
 import Ornavel.Interventions
 
 // Records a new intervention. Fields are checked when "Enregistrer" is
@@ -18,6 +19,15 @@ ScreenPage {
     property bool _pickingEnd: false
 
     title: qsTr("Ajouter une intervention")
+    initialFocus: equipementField.combo
+    hasChanges: changes.modified
+    keyActions: ({ save: screen._submitForm })
+
+    FormChanges {
+        id: changes
+        target: form
+        fields: ["equipementIndex", "type", "dateDebutIso", "dateFinIso", "coutText", "dureeText", "urgente"]
+    }
 
     function _submitForm() {
         form.submit();
@@ -87,8 +97,6 @@ ScreenPage {
                 onModelChanged: currentIndex = Qt.binding(() => form.equipementIndex)
                 errorText: form.equipementError
                 onActivated: index => form.equipementId = form.equipementChoices[index].id
-                KeyNavigation.tab: typeField.combo
-                KeyNavigation.backtab: saveButton
             }
 
             OutlinedComboBox {
@@ -100,8 +108,6 @@ ScreenPage {
                 model: form.typeChoices
                 currentIndex: form.typeIndex
                 onActivated: index => form.type = form.typeChoices[index]
-                KeyNavigation.tab: dateDebutField.input
-                KeyNavigation.backtab: equipementField.combo
             }
 
             RowLayout {
@@ -119,8 +125,6 @@ ScreenPage {
                     readOnly: true
                     text: form.dateDebutText
                     onActivated: screen._selectStartDate()
-                    KeyNavigation.tab: dateFinField.input
-                    KeyNavigation.backtab: typeField.combo
                 }
                 OutlinedTextField {
                     id: dateFinField
@@ -133,8 +137,6 @@ ScreenPage {
                     readOnly: true
                     text: form.dateFinText
                     onActivated: screen._selectEndDate()
-                    KeyNavigation.tab: coutField.input
-                    KeyNavigation.backtab: dateDebutField.input
                 }
             }
 
@@ -156,8 +158,6 @@ ScreenPage {
                     onTextChanged: form.coutText = text
                     // Enter goes on to the duration, the last text field.
                     onAccepted: dureeField.input.forceActiveFocus(Qt.TabFocusReason)
-                    KeyNavigation.tab: dureeField.input
-                    KeyNavigation.backtab: dateFinField.input
                 }
                 OutlinedTextField {
                     id: dureeField
@@ -173,8 +173,6 @@ ScreenPage {
                     onTextChanged: form.dureeText = text
                     // The last text field: Enter saves.
                     onAccepted: screen._submitForm()
-                    KeyNavigation.tab: urgenteField.control
-                    KeyNavigation.backtab: coutField.input
                 }
             }
 
@@ -188,8 +186,6 @@ ScreenPage {
                 iconColor: urgenteField.checked ? Theme.urgent : Theme.muted
                 checked: form.urgente
                 onToggled: form.urgente = urgenteField.checked
-                KeyNavigation.tab: saveButton
-                KeyNavigation.backtab: dureeField.input
             }
 
             AppButton {
@@ -202,8 +198,6 @@ ScreenPage {
                 text: qsTr("Enregistrer")
                 iconName: "save"
                 font.pixelSize: Theme.fontButtonLarge
-                KeyNavigation.tab: equipementField.combo
-                KeyNavigation.backtab: urgenteField.control
                 onClicked: screen._submitForm()
             }
         }

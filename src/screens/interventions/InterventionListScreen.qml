@@ -24,8 +24,24 @@ ScreenPage {
         confirmDelete.open();
     }
 
+    initialFocus: list
+    keyActions: ({ add: screen._add, export: exportButton.clicked, delete: screen._deleteCurrent })
+
+    function _add() {
+        screen.openRoute("interventionForm", {});
+    }
+
+    // Delete on the current row asks as its delete button does.
+    function _deleteCurrent() {
+        const row = list.currentItem;
+        if (row)
+            screen._confirmDelete(row.interventionId);
+    }
+
     actions: [
         CsvExportButton {
+            id: exportButton
+            keys: KeyContract.keysText("export")
             registerName: "interventions"
             service: screen.dataService
         },
@@ -33,7 +49,8 @@ ScreenPage {
             objectName: "addButton"
             iconName: "add"
             toolTip: qsTr("Ajouter une intervention")
-            onClicked: screen.openRoute("interventionForm", {})
+            keys: KeyContract.keysText("add")
+            onClicked: screen._add()
         }
     ]
 
@@ -62,7 +79,7 @@ ScreenPage {
         text: qsTr("Aucune intervention trouvée. Appuyez sur + pour en ajouter une.")
     }
 
-    ListView {
+    KeyboardListView {
         id: list
         objectName: "interventionList"
         anchors.fill: parent

@@ -79,11 +79,14 @@ ScreenPage {
         screen.dragged = null;
     }
 
+    keyActions: ({ add: () => screen._showTaskDialog("") })
+
     actions: [
         IconButton {
             objectName: "addButton"
             iconName: "add"
             toolTip: qsTr("Ajouter une tâche")
+            keys: KeyContract.keysText("add")
             onClicked: screen._showTaskDialog("")
         }
     ]
@@ -252,6 +255,12 @@ ScreenPage {
                             } else if (event.key === Qt.Key_Menu) {
                                 event.accepted = true;
                                 screen._showMoveMenu(slot, slot.taskId, slot.status, slot.width / 2, slot.height / 2);
+                            } else if ((event.modifiers & Qt.ControlModifier)
+                                       && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
+                                // The context menu's move, to the neighbouring
+                                // column (columns are in status order).
+                                event.accepted = true;
+                                board.moveTask(slot.taskId, slot.status + (event.key === Qt.Key_Left ? -1 : 1));
                             }
                         }
 

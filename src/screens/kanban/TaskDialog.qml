@@ -42,6 +42,14 @@ Dialog {
 
     Overlay.modal: DialogScrim {}
 
+    // Ctrl+S saves as the button does; the window's own keys wait while
+    // the dialog is open.
+    Shortcut {
+        sequences: KeyContract.sequences("save")
+        enabled: dialog.opened
+        onActivated: dialog.submit()
+    }
+
     background: DialogSurface {
         elevation: dialog.Material.elevation
     }

@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
 import Ornavel.Components
+import Ornavel.ScreenSupport
 import Ornavel.Pannes
 
 // Reports a breakdown (no panneId) or edits one. Fields are checked when
@@ -19,6 +20,15 @@ ScreenPage {
     property bool _pickingRepair: false
 
     title: form.title
+    initialFocus: equipementField.combo
+    hasChanges: changes.modified
+    keyActions: ({ save: screen._submitForm })
+
+    FormChanges {
+        id: changes
+        target: form
+        fields: ["equipementIndex", "cause", "datePanneIso", "dateReparationIso"]
+    }
 
     function _submitForm() {
         form.submit();
@@ -94,8 +104,6 @@ ScreenPage {
                 onModelChanged: currentIndex = Qt.binding(() => form.equipementIndex)
                 errorText: form.equipementError
                 onActivated: index => form.equipementId = form.equipementChoices[index].id
-                KeyNavigation.tab: causeField.input
-                KeyNavigation.backtab: saveButton
             }
 
             OutlinedTextField {
@@ -109,8 +117,6 @@ ScreenPage {
                 onTextChanged: form.cause = text
                 // The last text field: Enter saves.
                 onAccepted: screen._submitForm()
-                KeyNavigation.tab: datePanneField.input
-                KeyNavigation.backtab: equipementField.combo
             }
 
             OutlinedTextField {
@@ -122,8 +128,6 @@ ScreenPage {
                 readOnly: true
                 text: form.datePanneText
                 onActivated: screen._selectDatePanne()
-                KeyNavigation.tab: dateReparationField.input
-                KeyNavigation.backtab: causeField.input
             }
 
             RowLayout {
@@ -140,8 +144,6 @@ ScreenPage {
                     text: form.dateReparationText
                     errorText: form.dateReparationError
                     onActivated: screen._selectDateReparation()
-                    KeyNavigation.tab: clearRepairButton
-                    KeyNavigation.backtab: datePanneField.input
                 }
                 IconButton {
                     id: clearRepairButton
@@ -151,8 +153,6 @@ ScreenPage {
                     iconName: "close"
                     toolTip: qsTr("Effacer la date de réparation")
                     onClicked: form.clearDateReparation()
-                    KeyNavigation.tab: saveButton
-                    KeyNavigation.backtab: dateReparationField.input
                 }
             }
 
@@ -166,8 +166,6 @@ ScreenPage {
                 text: qsTr("Enregistrer")
                 iconName: "save"
                 font.pixelSize: Theme.fontButtonLarge
-                KeyNavigation.tab: equipementField.combo
-                KeyNavigation.backtab: clearRepairButton
                 onClicked: screen._submitForm()
             }
         }

@@ -24,8 +24,24 @@ ScreenPage {
         confirmDelete.open();
     }
 
+    initialFocus: list
+    keyActions: ({ add: screen._add, export: exportButton.clicked, delete: screen._deleteCurrent })
+
+    function _add() {
+        screen.openRoute("panneForm", {});
+    }
+
+    // Delete on the current row asks as its delete button does.
+    function _deleteCurrent() {
+        const row = list.currentItem;
+        if (row)
+            screen._askDelete(row.panneId);
+    }
+
     actions: [
         CsvExportButton {
+            id: exportButton
+            keys: KeyContract.keysText("export")
             registerName: "pannes"
             service: screen.dataService
         },
@@ -33,7 +49,8 @@ ScreenPage {
             objectName: "addButton"
             iconName: "add"
             toolTip: qsTr("Signaler une panne")
-            onClicked: screen.openRoute("panneForm", {})
+            keys: KeyContract.keysText("add")
+            onClicked: screen._add()
         }
     ]
 
@@ -62,7 +79,7 @@ ScreenPage {
         text: qsTr("Aucune panne trouvée. Appuyez sur + pour en signaler une.")
     }
 
-    ListView {
+    KeyboardListView {
         id: list
         objectName: "panneList"
         anchors.fill: parent

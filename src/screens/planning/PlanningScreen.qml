@@ -58,12 +58,21 @@ ScreenPage {
         planning.printPlanning();
     }
 
+    keyActions: ({
+        add: screen._addReservation,
+        print: screen._printPlanning,
+        previousPeriod: screen._goToPreviousWeek,
+        nextPeriod: screen._goToNextWeek,
+        today: screen._goToToday
+    })
+
     actions: [
         IconButton {
             objectName: "todayButton"
             visible: !screen._scheduleList
             iconName: "today"
             toolTip: qsTr("Aujourd'hui")
+            keys: KeyContract.keysText("today")
             onClicked: screen._goToToday()
         },
         IconButton {
@@ -71,6 +80,7 @@ ScreenPage {
             visible: !screen._scheduleList
             iconName: "chevron_left"
             toolTip: qsTr("Précédent")
+            keys: KeyContract.keysText("previousPeriod")
             onClicked: screen._goToPreviousWeek()
         },
         IconButton {
@@ -78,18 +88,21 @@ ScreenPage {
             visible: !screen._scheduleList
             iconName: "chevron_right"
             toolTip: qsTr("Suivant")
+            keys: KeyContract.keysText("nextPeriod")
             onClicked: screen._goToNextWeek()
         },
         IconButton {
             objectName: "addButton"
             iconName: "add"
             toolTip: qsTr("Ajouter un rendez-vous")
+            keys: KeyContract.keysText("add")
             onClicked: screen._addReservation()
         },
         IconButton {
             objectName: "printButton"
             iconName: "print"
             toolTip: qsTr("Imprimer le planning")
+            keys: KeyContract.keysText("print")
             onClicked: screen._printPlanning()
         },
         IconButton {

@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
 import Ornavel.Components
+import Ornavel.ScreenSupport
 import Ornavel.Reservation
 
 // Creates a reservation (no key) or edits one. The subject and the
@@ -29,6 +30,16 @@ ScreenPage {
     signal finished(bool saved)
 
     title: form.title
+    initialFocus: subjectField.input
+    hasChanges: changes.modified
+    keyActions: ({ save: screen._submitForm })
+
+    FormChanges {
+        id: changes
+        target: form
+        fields: ["subject", "selectedKeys", "colorIndex", "allDay", "startText", "endText"]
+    }
+
     actions: [
         IconButton {
             objectName: "deleteButton"
@@ -42,6 +53,7 @@ ScreenPage {
             visible: !form.notFound
             iconName: "save"
             toolTip: qsTr("Enregistrer")
+            keys: KeyContract.keysText("save")
             onClicked: screen._submitForm()
         }
     ]

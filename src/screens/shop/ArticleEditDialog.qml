@@ -36,6 +36,14 @@ Dialog {
 
     Overlay.modal: DialogScrim {}
 
+    // Ctrl+S saves as the button does; the window's own keys wait while
+    // the dialog is open.
+    Shortcut {
+        sequences: KeyContract.sequences("save")
+        enabled: dialog.opened
+        onActivated: dialog._save()
+    }
+
     background: DialogSurface {
         elevation: dialog.Material.elevation
     }

@@ -23,8 +23,15 @@ ScreenPage {
 
     title: qsTr("Gestion du Magasin")
 
+    initialFocus: entryFields.firstItem
+    // A new article is typed in the entry fields at the top.
+    keyActions: ({ add: () => entryFields.firstItem.forceActiveFocus(Qt.ShortcutFocusReason),
+                   export: exportButton.clicked })
+
     actions: [
         CsvExportButton {
+            id: exportButton
+            keys: KeyContract.keysText("export")
             registerName: "articles"
             service: screen.dataService
         }

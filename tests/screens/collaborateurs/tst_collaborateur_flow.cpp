@@ -118,19 +118,21 @@ class TestCollaborateurFlow : public ScreenFlowTest {
     QCOMPARE(itemNamed(screen(), "fonctionField")->property("currentText").toString(),
              QStringLiteral("Preparateur"));
     typeInto("prenomField", QStringLiteral("Élise"));
-    // Tab goes through the fields in reading order and comes round.
+    // Tab goes through the whole screen in reading order, the title bar's
+    // back button included, and comes round.
     {
       const QList<QQuickItem*> order{
           inputOf("nomField"),
           itemNamed(screen(), QStringLiteral("fonctionField"))->property("combo").value<QQuickItem*>(),
-          itemNamed(screen(), QStringLiteral("saveButton")), inputOf("prenomField")};
+          itemNamed(screen(), QStringLiteral("saveButton")), itemNamed(screen(), QStringLiteral("backButton")),
+          inputOf("prenomField")};
       for (QQuickItem* next : order) {
         QVERIFY(next);
         QTest::keyClick(window(), Qt::Key_Tab);
         QTRY_VERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));
       }
       QTest::keyClick(window(), Qt::Key_Backtab);
-      QTRY_VERIFY(order[2]->hasActiveFocus());
+      QTRY_VERIFY(order[3]->hasActiveFocus());
     }
     QVERIFY(click("saveButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("collaborateurListScreen"));

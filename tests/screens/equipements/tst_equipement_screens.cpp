@@ -368,7 +368,9 @@ class TestEquipementScreens : public QObject {
     QCOMPARE(type->property("errorText").toString(), QStringLiteral("Veuillez entrer un type."));
     picture("equipement-form-messages", [] {});
 
-    // Tab order: name, type, date, button, back to the name.
+    // Tab goes through the whole screen in reading order: name, type, date,
+    // button, then the title bar's back button, and round to the name; it
+    // never cycles through the fields alone. Shift+Tab goes the other way.
     auto input = [](QQuickItem* field) { return field->property("input").value<QQuickItem*>(); };
     input(nom)->forceActiveFocus();
     typeText("  Pompe  ");
@@ -378,6 +380,12 @@ class TestEquipementScreens : public QObject {
     QVERIFY(input(itemNamed(form, "dateField"))->hasActiveFocus());
     QTest::keyClick(window(), Qt::Key_Tab);
     QVERIFY(itemNamed(form, "saveButton")->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_Tab);
+    QVERIFY(itemNamed(form, "backButton")->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_Tab);
+    QVERIFY(input(nom)->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_Backtab);
+    QVERIFY(itemNamed(form, "backButton")->hasActiveFocus());
     QTest::keyClick(window(), Qt::Key_Tab);
     QVERIFY(input(nom)->hasActiveFocus());
     QTest::keyClick(window(), Qt::Key_Tab);

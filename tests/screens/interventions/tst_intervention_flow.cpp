@@ -114,7 +114,8 @@ class TestInterventionFlow : public ScreenFlowTest {
     QCOMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
     QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
     typeText(window(), QStringLiteral("3"));
-    // Tab goes through the fields in reading order and comes round.
+    // Tab goes through the whole screen in reading order, the title bar's
+    // back button included, and comes round.
     {
       QQuickItem* urgentSwitch =
           itemNamed(screen(), QStringLiteral("urgenteField"))->property("control").value<QQuickItem*>();
@@ -123,6 +124,7 @@ class TestInterventionFlow : public ScreenFlowTest {
       };
       const QList<QQuickItem*> order{urgentSwitch,
                                      itemNamed(screen(), QStringLiteral("saveButton")),
+                                     itemNamed(screen(), QStringLiteral("backButton")),
                                      combo("equipementField"),
                                      combo("typeField"),
                                      inputOf("dateDebutField"),
@@ -135,16 +137,16 @@ class TestInterventionFlow : public ScreenFlowTest {
         QTRY_VERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));
       }
       QTest::keyClick(window(), Qt::Key_Backtab);
-      QTRY_VERIFY(order[6]->hasActiveFocus());
-      QTest::keyClick(window(), Qt::Key_Tab);
       QTRY_VERIFY(order[7]->hasActiveFocus());
+      QTest::keyClick(window(), Qt::Key_Tab);
+      QTRY_VERIFY(order[8]->hasActiveFocus());
       // The switch by the keyboard: Space on it, then back to the duration.
       QTest::keyClick(window(), Qt::Key_Tab);
       QTRY_VERIFY(urgentSwitch->hasActiveFocus());
       QTest::keyClick(window(), Qt::Key_Space);
       QTRY_VERIFY(urgentSwitch->property("checked").toBool());
       QTest::keyClick(window(), Qt::Key_Backtab);
-      QTRY_VERIFY(order[7]->hasActiveFocus());
+      QTRY_VERIFY(order[8]->hasActiveFocus());
     }
     picture("intervention-form-filled");
     QTest::keyClick(window(), Qt::Key_Return);  // Enter in the duration saves

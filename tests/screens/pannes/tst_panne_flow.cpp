@@ -93,12 +93,14 @@ class TestPanneFlow : public ScreenFlowTest {
     QCOMPARE(screen()->property("title").toString(), QStringLiteral("Modifier la panne"));
     QCOMPARE(fieldText("causeField"), QStringLiteral("Courroie cassée"));
     typeInto("causeField", QStringLiteral("Courroie changée"));
-    // Tab goes through the fields in reading order and comes round.
+    // Tab goes through the whole screen in reading order, the title bar's
+    // back button included, and comes round.
     {
       const QList<QQuickItem*> order{
           inputOf("datePanneField"), inputOf("dateReparationField"),
           itemNamed(screen(), QStringLiteral("clearRepairButton")),
           itemNamed(screen(), QStringLiteral("saveButton")),
+          itemNamed(screen(), QStringLiteral("backButton")),
           itemNamed(screen(), QStringLiteral("equipementField"))->property("combo").value<QQuickItem*>(),
           inputOf("causeField")};
       for (QQuickItem* next : order) {
@@ -107,9 +109,9 @@ class TestPanneFlow : public ScreenFlowTest {
         QTRY_VERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));
       }
       QTest::keyClick(window(), Qt::Key_Backtab);
-      QTRY_VERIFY(order[4]->hasActiveFocus());
-      QTest::keyClick(window(), Qt::Key_Tab);
       QTRY_VERIFY(order[5]->hasActiveFocus());
+      QTest::keyClick(window(), Qt::Key_Tab);
+      QTRY_VERIFY(order[6]->hasActiveFocus());
     }
     QVERIFY(click("saveButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));

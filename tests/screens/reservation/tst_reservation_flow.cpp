@@ -209,7 +209,8 @@ class TestReservationFlow : public ScreenFlowTest {
     QTRY_VERIFY(service()->reservationsBox()->values().empty());
   }
 
-  // Back leaves without a result and without writing, whatever was chosen.
+  // Back with changes asks first; abandoned, the form leaves without a
+  // result and without writing, whatever was chosen.
   void backDiscardsAndGivesNoResult() {
     QQuickItem* form = openForm({{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T00:00:00")}});
     QVERIFY(form);
@@ -223,6 +224,11 @@ class TestReservationFlow : public ScreenFlowTest {
     QQuickItem* back = itemNamed(screen(), QStringLiteral("backButton"));
     QVERIFY(back && back->isVisible());
     clickItem(window(), back);
+    QQuickItem* abandon = nullptr;
+    QTRY_VERIFY((abandon = findInWindow(root(), QStringLiteral("confirmButton"))) && abandon->isVisible());
+    QCOMPARE(abandon->property("text").toString(), QStringLiteral("Abandonner"));
+    QTest::qWait(300);  // the dialog's opening transition
+    clickItem(window(), abandon);
     QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
     QCOMPARE(finished.count(), 0);
     QVERIFY(service()->reservationsBox()->values().empty());

@@ -1,0 +1,136 @@
+#include "key_contract.h"
+
+#include <QDebug>
+#include <QVariantMap>
+
+namespace {
+
+const QString kAnywhere = QStringLiteral("Partout, sauf dans une boîte de dialogue");
+
+KeyBinding area(int number, const char *route, const QString &title)
+{
+    const QString n = QString::number(number);
+    return {QStringLiteral("area") + n, {QStringLiteral("Ctrl+") + n}, QStringLiteral("Ctrl+") + n, kAnywhere,
+            QStringLiteral("Ouvre ") + title, true, QLatin1String(route)};
+}
+
+} // namespace
+
+const QList<KeyBinding> &KeyContract::bindings()
+{
+    // The areas follow the dashboard's cards: the six of "Gestion", then the shop.
+    static const QList<KeyBinding> table{
+        area(1, "equipements", QStringLiteral("Équipements")),
+        area(2, "interventions", QStringLiteral("Interventions")),
+        area(3, "pannes", QStringLiteral("Pannes")),
+        area(4, "collaborateurs", QStringLiteral("Collaborateurs")),
+        area(5, "planning", QStringLiteral("Planning")),
+        area(6, "kanban", QStringLiteral("Kanban")),
+        area(7, "shop", QStringLiteral("Magasin")),
+        {QStringLiteral("back"), {QStringLiteral("Esc"), QStringLiteral("Alt+Left")},
+         QStringLiteral("Échap, Alt+Gauche"), QStringLiteral("Un écran ouvert depuis le tableau de bord"),
+         QStringLiteral("Revient en arrière ; un formulaire modifié demande d'abord « Abandonner les "
+                        "modifications ? »")},
+        {QStringLiteral("closeDialog"), {QStringLiteral("Esc")}, QStringLiteral("Échap"),
+         QStringLiteral("Une boîte de dialogue"), QStringLiteral("La ferme sans rien répondre"), false},
+        {QStringLiteral("add"), {QStringLiteral("Ctrl+N")}, QStringLiteral("Ctrl+N"),
+         QStringLiteral("Une liste, le planning, le kanban, le magasin"), QStringLiteral("Ajoute")},
+        {QStringLiteral("save"), {QStringLiteral("Ctrl+S")}, QStringLiteral("Ctrl+S"),
+         QStringLiteral("Un formulaire, une boîte de dialogue qui enregistre"),
+         QStringLiteral("Enregistre, avec les mêmes contrôles que le bouton")},
+        {QStringLiteral("print"), {QStringLiteral("Ctrl+P")}, QStringLiteral("Ctrl+P"),
+         QStringLiteral("Le planning"), QStringLiteral("Imprime")},
+        {QStringLiteral("export"), {QStringLiteral("Ctrl+E")}, QStringLiteral("Ctrl+E"),
+         QStringLiteral("Une liste, le magasin"), QStringLiteral("Exporte en CSV")},
+        {QStringLiteral("delete"), {QStringLiteral("Del")}, QStringLiteral("Suppr"),
+         QStringLiteral("Une liste avec une ligne courante, le détail d'un équipement"),
+         QStringLiteral("Supprime, après confirmation")},
+        {QStringLiteral("moveCurrent"),
+         {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("PgUp"), QStringLiteral("PgDown"),
+          QStringLiteral("Home"), QStringLiteral("End")},
+         QStringLiteral("Haut, Bas, Page préc., Page suiv., Début, Fin"),
+         QStringLiteral("Les listes ; le détail d'un équipement"),
+         QStringLiteral("Déplace la ligne courante ; fait défiler le détail"), false},
+        {QStringLiteral("openCurrent"), {QStringLiteral("Return"), QStringLiteral("Enter")},
+         QStringLiteral("Entrée"), QStringLiteral("Les listes, les cartes du kanban"),
+         QStringLiteral("Ouvre la ligne ou la carte courante"), false},
+        {QStringLiteral("moveCardLeft"), {QStringLiteral("Ctrl+Left")}, QStringLiteral("Ctrl+Gauche"),
+         QStringLiteral("Une carte du kanban"), QStringLiteral("La déplace dans la colonne précédente"), false},
+        {QStringLiteral("moveCardRight"), {QStringLiteral("Ctrl+Right")}, QStringLiteral("Ctrl+Droite"),
+         QStringLiteral("Une carte du kanban"), QStringLiteral("La déplace dans la colonne suivante"), false},
+        {QStringLiteral("previousPeriod"), {QStringLiteral("Left"), QStringLiteral("PgUp")},
+         QStringLiteral("Gauche, Page préc."), QStringLiteral("Le planning"), QStringLiteral("Période précédente")},
+        {QStringLiteral("nextPeriod"), {QStringLiteral("Right"), QStringLiteral("PgDown")},
+         QStringLiteral("Droite, Page suiv."), QStringLiteral("Le planning"), QStringLiteral("Période suivante")},
+        {QStringLiteral("today"), {QStringLiteral("T")}, QStringLiteral("T"), QStringLiteral("Le planning"),
+         QStringLiteral("Revient à aujourd'hui")},
+        {QStringLiteral("about"), {QStringLiteral("F1")}, QStringLiteral("F1"), QStringLiteral("Partout"),
+         QStringLiteral("Ouvre « À propos »")},
+    };
+    return table;
+}
+
+const KeyBinding *KeyContract::find(const QString &action)
+{
+    for (const KeyBinding &binding : bindings())
+        if (binding.action == action)
+            return &binding;
+    return nullptr;
+}
+
+namespace {
+
+const KeyBinding *known(const QString &action)
+{
+    const KeyBinding *binding = KeyContract::find(action);
+    if (!binding)
+        qWarning().noquote() << "KeyContract: no key does" << action;
+    return binding;
+}
+
+} // namespace
+
+QStringList KeyContract::sequences(const QString &action) const
+{
+    const KeyBinding *binding = known(action);
+    return binding ? binding->sequences : QStringList();
+}
+
+QString KeyContract::keysText(const QString &action) const
+{
+    const KeyBinding *binding = known(action);
+    return binding ? binding->keysText : QString();
+}
+
+QString KeyContract::tip(const QString &text, const QString &action) const
+{
+    const KeyBinding *binding = known(action);
+    return binding ? QStringLiteral("%1 (%2)").arg(text, binding->keysText) : text;
+}
+
+QString KeyContract::routeOf(const QString &action) const
+{
+    const KeyBinding *binding = find(action);
+    return binding ? binding->route : QString();
+}
+
+QVariantList KeyContract::windowActions() const
+{
+    QVariantList actions;
+    for (const KeyBinding &binding : bindings())
+        if (binding.windowShortcut)
+            actions << QVariantMap{{QStringLiteral("action"), binding.action},
+                                   {QStringLiteral("sequences"), binding.sequences}};
+    return actions;
+}
+
+QVariantList KeyContract::rows() const
+{
+    QVariantList rows;
+    for (const KeyBinding &binding : bindings())
+        rows << QVariantMap{{QStringLiteral("action"), binding.action},
+                            {QStringLiteral("keys"), binding.keysText},
+                            {QStringLiteral("where"), binding.where},
+                            {QStringLiteral("does"), binding.does}};
+    return rows;
+}
