@@ -8,6 +8,7 @@
 #include "clock.h"
 #include "csv_writer.h"
 #include "local_sort_key.h"
+#include "maintenance_calendar.h"
 #include "vessa_service.h"
 
 namespace register_export {
@@ -44,27 +45,17 @@ QHash<QString, QString> equipementNames(const VessaService* service) {
   return names;
 }
 
-QString statusText(MaintenanceStatus status) {
-  switch (status) {
-    case MaintenanceStatus::aJour:
-      return QStringLiteral("À jour");
-    case MaintenanceStatus::bientot:
-      return QStringLiteral("Bientôt requise");
-    case MaintenanceStatus::enRetard:
-      return QStringLiteral("En retard");
-  }
-  return {};
-}
-
 QByteArray equipements(const VessaService* service) {
   csv::Writer out({QStringLiteral("Identifiant"), QStringLiteral("Nom de l'équipement"),
                    QStringLiteral("Type"), QStringLiteral("Date de mise en service"),
                    QStringLiteral("Prochaine maintenance"), QStringLiteral("Statut")});
+  if (!service) return out.bytes();
+  MaintenanceCalendar calendar(*service);
   for (const auto& e : openValues<Equipement>(service, &VessaService::equipementRegister)) {
-    const QDateTime next = e->prochaineMaintenance();
+    const auto due = calendar.of(*e);
     out.addRow({csv::text(e->id), csv::text(e->nom), csv::text(e->type),
-                csv::date(e->dateMiseEnService), csv::date(next),
-                csv::label(statusText(maintenanceStatusFor(Clock::now(), next)))});
+                csv::date(e->dateMiseEnService), csv::date(due.next),
+                csv::label(maintenanceStatusLabel(due.status))});
   }
   return out.bytes();
 }

@@ -12,6 +12,7 @@
 #include "backup_service.h"
 #include "register_files.h"
 #include "demo_data.h"
+#include "preventive_index.h"
 #include "register_adapters.h"
 
 namespace {
@@ -55,7 +56,9 @@ VessaService::VessaService(vessa::VessaImpl& engine, QString dataDirectory, QObj
       collaborateurRegister_(std::make_unique<VessaRegister<Collaborateur>>()),
       reservationRegister_(std::make_unique<VessaRegister<Reservation>>()),
       articleRegister_(std::make_unique<VessaRegister<Article>>()),
-      kanbanTaskRegister_(std::make_unique<VessaRegister<KanbanTask>>()) {}
+      kanbanTaskRegister_(std::make_unique<VessaRegister<KanbanTask>>()),
+      planMaintenanceRegister_(std::make_unique<VessaRegister<PlanMaintenance>>()),
+      preventiveIndex_(std::make_unique<PreventiveIndex>(*interventionRegister_)) {}
 
 VessaService::~VessaService() { delete kanbanSubscription_; }
 
@@ -87,6 +90,7 @@ void VessaService::bindRegisters() {
   reservationRegister_->bind(_reservationsBox);
   articleRegister_->bind(_articlesBox);
   kanbanTaskRegister_->bind(_kanbanTasksBox);
+  planMaintenanceRegister_->bind(_plansMaintenanceBox);
 }
 
 QCoro::Task<void> VessaService::init() {
@@ -123,6 +127,8 @@ QCoro::Task<void> VessaService::init() {
   articleRegister_->bind(_articlesBox);
   _kanbanTasksBox = co_await openBox<KanbanTask>(kKanbanTasksBox);
   kanbanTaskRegister_->bind(_kanbanTasksBox);
+  _plansMaintenanceBox = co_await openBox<PlanMaintenance>(kPlansMaintenanceBox);
+  planMaintenanceRegister_->bind(_plansMaintenanceBox);
 
   // Every change of the kanban box, whoever made it, is one notification. A
   // second init finds the same box open: keep a single subscription.
@@ -166,10 +172,11 @@ QCoro::Task<void> VessaService::closeBoxes() {
   co_await closeBox(_reservationsBox);
   co_await closeBox(_articlesBox);
   co_await closeBox(_kanbanTasksBox);
+  co_await closeBox(_plansMaintenanceBox);
 }
 
 QCoro::Task<void> VessaService::reopenBoxes() {
-  // Opened into locals first: the fields change only once all seven are open,
+  // Opened into locals first: the fields change only once all eight are open,
   // so a failure leaves them as they were (closed) for the caller to retry.
   std::shared_ptr<vessa::Box<Equipement>> equipements;
   std::shared_ptr<vessa::Box<Intervention>> interventions;
@@ -178,6 +185,7 @@ QCoro::Task<void> VessaService::reopenBoxes() {
   std::shared_ptr<vessa::Box<Reservation>> reservations;
   std::shared_ptr<vessa::Box<Article>> articles;
   std::shared_ptr<vessa::Box<KanbanTask>> kanbanTasks;
+  std::shared_ptr<vessa::Box<PlanMaintenance>> plans;
   std::exception_ptr failure;
   try {
     equipements = co_await openBox<Equipement>(kEquipementsBox);
@@ -187,6 +195,7 @@ QCoro::Task<void> VessaService::reopenBoxes() {
     reservations = co_await openBox<Reservation>(kReservationsBox);
     articles = co_await openBox<Article>(kArticlesBox);
     kanbanTasks = co_await openBox<KanbanTask>(kKanbanTasksBox);
+    plans = co_await openBox<PlanMaintenance>(kPlansMaintenanceBox);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -200,6 +209,7 @@ QCoro::Task<void> VessaService::reopenBoxes() {
     co_await closeBox(collaborateurs);
     co_await closeBox(reservations);
     co_await closeBox(articles);
+    co_await closeBox(kanbanTasks);
     std::rethrow_exception(failure);
   }
   _equipementsBox = std::move(equipements);
@@ -209,6 +219,7 @@ QCoro::Task<void> VessaService::reopenBoxes() {
   _reservationsBox = std::move(reservations);
   _articlesBox = std::move(articles);
   _kanbanTasksBox = std::move(kanbanTasks);
+  _plansMaintenanceBox = std::move(plans);
   bindRegisters();
   delete kanbanSubscription_;
   kanbanSubscription_ = _kanbanTasksBox->watch();
@@ -242,6 +253,17 @@ QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement
   co_await writeThenNotify(equipementRegister_->put(key, std::move(equipement)));
 }
 
+QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement> equipement,
+                                                    int periodiciteMois) {
+  auto write = [](VessaService* self, std::shared_ptr<Equipement> equipement,
+                  int months) -> QCoro::Task<void> {
+    const QString id = equipement->id;
+    co_await self->equipementRegister_->put(id, std::move(equipement));
+    co_await self->planMaintenanceRegister_->put(id, std::make_shared<PlanMaintenance>(id, months));
+  };
+  co_await writeThenNotify(write(this, std::move(equipement), periodiciteMois));
+}
+
 namespace {
 
 // The keys under which the records sit in their register.
@@ -265,6 +287,7 @@ QCoro::Task<void> VessaService::deleteEquipement(QString id) {
     auto& pannes = *self->panneRegister_;
     co_await interventions.removeAll(keysOf(interventions, self->getInterventionsForEquipement(id)));
     co_await pannes.removeAll(keysOf(pannes, self->getPannesForEquipement(id)));
+    if (self->planMaintenanceRegister_->get(id)) co_await self->planMaintenanceRegister_->remove(id);
     co_await self->equipementRegister_->remove(id);
   };
   co_await writeThenNotify(cascade(this, std::move(id)));
@@ -282,6 +305,24 @@ std::vector<std::shared_ptr<Intervention>> VessaService::getInterventionsForEqui
 std::vector<std::shared_ptr<Panne>> VessaService::getPannesForEquipement(
     const QString& equipementId) const {
   return valuesOf(*_pannesBox, equipementId);
+}
+
+int VessaService::periodiciteMois(const QString& equipementId) const {
+  const auto plan = planMaintenanceRegister_->get(equipementId);
+  if (!plan || plan->periodiciteMois < PlanMaintenance::kMinPeriodiciteMois ||
+      plan->periodiciteMois > PlanMaintenance::kMaxPeriodiciteMois)
+    return PlanMaintenance::kDefaultPeriodiciteMois;
+  return int(plan->periodiciteMois);
+}
+
+std::optional<QDateTime> VessaService::lastPreventiveEnd(const QString& equipementId) const {
+  return preventiveIndex_->latestEnd(equipementId);
+}
+
+void VessaService::setMaintenanceRule(MaintenanceRule rule) {
+  if (rule == maintenanceRule_) return;
+  maintenanceRule_ = rule;
+  notifyListeners();
 }
 
 QCoro::Task<void> VessaService::addOrUpdateIntervention(

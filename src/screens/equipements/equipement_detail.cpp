@@ -77,7 +77,7 @@ void EquipementDetail::refresh() {
     equipement = service_->getEquipementById(equipementId_);
   equipement_ = equipement;
   if (equipement_) {
-    const auto entry = MaintenanceCalendar().of(equipement_->dateMiseEnService);
+    const auto entry = MaintenanceCalendar(*service_).of(*equipement_);
     status_ = entry.status;
     next_ = entry.next;
   } else {

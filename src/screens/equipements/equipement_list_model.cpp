@@ -54,10 +54,10 @@ std::vector<EquipementListModel::Row> EquipementListModel::readRows() const {
   if (!equipements) return rows;
   const auto values = equipements->all();
   rows.reserve(values.size());
-  MaintenanceCalendar calendar;
+  MaintenanceCalendar calendar(*service());
   for (const auto& equipement : values) {
     if (!equipement) continue;
-    const auto entry = calendar.of(equipement->dateMiseEnService);
+    const auto entry = calendar.of(*equipement);
     rows.push_back({equipement, entry.status, entry.next.date()});
   }
   std::stable_sort(rows.begin(), rows.end(),
