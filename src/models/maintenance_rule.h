@@ -22,8 +22,11 @@ enum class MaintenanceRule : uint8_t {
 QString maintenanceRuleLabel(MaintenanceRule rule);
 
 struct MaintenanceDue {
-  QDateTime next;  // local midnight of the day the maintenance is due
+  QDate day;  // the day the maintenance is due
   MaintenanceStatus status = MaintenanceStatus::aJour;
+
+  // Local midnight of that day.
+  QDateTime next() const { return day.startOfDay(Qt::LocalTime); }
 };
 
 // What the rule needs to know of one equipment.
@@ -40,8 +43,14 @@ struct MaintenanceFacts {
 // adding months never skips a month.
 QDateTime addMaintenanceMonths(const QDateTime& from, int months);
 
-// Next maintenance date and state of one equipment at `now`. Under the
-// second rule the state stays enRetard until a preventive intervention moves
-// the date; the thresholds are those of maintenanceStatusFor.
+// The calendar day the maintenance is due at `now`, under `rule`.
+QDate maintenanceDueDay(MaintenanceRule rule, const QDateTime& now, const MaintenanceFacts& facts);
+
+// Next maintenance date (local midnight of maintenanceDueDay) and state of
+// one equipment at `now`. Under the second rule the state stays enRetard
+// until a preventive intervention moves the date; the thresholds are those
+// of maintenanceStatusFor.
 MaintenanceDue maintenanceDue(MaintenanceRule rule, const QDateTime& now,
                               const MaintenanceFacts& facts);
+// The same for a due day already known (many equipment share one).
+MaintenanceDue maintenanceDueOn(const QDate& day, const QDateTime& now);

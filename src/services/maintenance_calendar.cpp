@@ -12,7 +12,29 @@ MaintenanceCalendar::MaintenanceCalendar(const VessaService& service)
     : MaintenanceCalendar(service, Clock::now()) {}
 
 MaintenanceCalendar::MaintenanceCalendar(const VessaService& service, QDateTime now)
-    : service_(&service), rule_(service.maintenanceRule()), now_(std::move(now)) {}
+    : service_(&service), rule_(service.maintenanceRule()), now_(std::move(now)) {
+  // The state only grows with the due day: find where it changes near today
+  // and compare days from then on.
+  const QDate today = now_.toLocalTime().date();
+  auto firstDayWith = [this](QDate from, auto reached) {
+    // A few days at most; the bound only guards against an invalid clock.
+    for (int i = 0; i < 8 && !reached(maintenanceDueOn(from, now_).status); ++i)
+      from = from.addDays(1);
+    return from;
+  };
+  firstNotLate_ = firstDayWith(today.addDays(-3), [](MaintenanceStatus s) {
+    return s != MaintenanceStatus::enRetard;
+  });
+  firstUpToDate_ = firstDayWith(today.addDays(27), [](MaintenanceStatus s) {
+    return s == MaintenanceStatus::aJour;
+  });
+}
+
+MaintenanceStatus MaintenanceCalendar::statusOn(const QDate& day) const {
+  if (day < firstNotLate_) return MaintenanceStatus::enRetard;
+  if (day >= firstUpToDate_) return MaintenanceStatus::aJour;
+  return MaintenanceStatus::bientot;
+}
 
 MaintenanceCalendar::Entry MaintenanceCalendar::of(const Equipement& equipement) {
   if (rule_ == MaintenanceRule::anniversaire || !service_)
@@ -21,7 +43,8 @@ MaintenanceCalendar::Entry MaintenanceCalendar::of(const Equipement& equipement)
   facts.dateMiseEnService = equipement.dateMiseEnService;
   facts.lastPreventiveEnd = service_->lastPreventiveEnd(equipement.id);
   facts.periodiciteMois = service_->periodiciteMois(equipement.id);
-  return maintenanceDue(rule_, now_, facts);
+  const QDate day = maintenanceDueDay(rule_, now_, facts);
+  return {day, statusOn(day)};
 }
 
 MaintenanceCalendar::Entry MaintenanceCalendar::ofAnniversary(const QDateTime& dateMiseEnService) {

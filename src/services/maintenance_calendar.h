@@ -38,4 +38,9 @@ class MaintenanceCalendar {
   QDateTime now_;
   std::array<Entry, 13 * 32> entries_{};
   std::array<bool, 13 * 32> known_{};
+  // The state of a due day: late before the first, up to date from the
+  // second (worked out once, with maintenanceStatusFor at the boundaries).
+  MaintenanceStatus statusOn(const QDate& day) const;
+  QDate firstNotLate_;
+  QDate firstUpToDate_;
 };

@@ -19,7 +19,7 @@ std::vector<Row> rows(const VessaService& service, QDate month, const QDateTime&
   equipements.forEach([&](const Equipement* e) {
     if (!e) return true;
     const auto due = calendar.of(*e);
-    const QDate day = due.next.date();
+    const QDate day = due.day;
     if (day <= last)
       out.push_back({day, e->nom, e->type, due.status, service.lastPreventiveEnd(e->id)});
     return true;

@@ -54,7 +54,7 @@ QByteArray equipements(const VessaService* service) {
   for (const auto& e : openValues<Equipement>(service, &VessaService::equipementRegister)) {
     const auto due = calendar.of(*e);
     out.addRow({csv::text(e->id), csv::text(e->nom), csv::text(e->type),
-                csv::date(e->dateMiseEnService), csv::date(due.next),
+                csv::date(e->dateMiseEnService), csv::date(due.day),
                 csv::label(maintenanceStatusLabel(due.status))});
   }
   return out.bytes();

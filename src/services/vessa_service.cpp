@@ -12,7 +12,7 @@
 #include "backup_service.h"
 #include "register_files.h"
 #include "demo_data.h"
-#include "preventive_index.h"
+#include "maintenance_index.h"
 #include "register_adapters.h"
 
 namespace {
@@ -58,7 +58,7 @@ VessaService::VessaService(vessa::VessaImpl& engine, QString dataDirectory, QObj
       articleRegister_(std::make_unique<VessaRegister<Article>>()),
       kanbanTaskRegister_(std::make_unique<VessaRegister<KanbanTask>>()),
       planMaintenanceRegister_(std::make_unique<VessaRegister<PlanMaintenance>>()),
-      preventiveIndex_(std::make_unique<PreventiveIndex>(*interventionRegister_)) {}
+      maintenanceIndex_(std::make_unique<MaintenanceIndex>(*interventionRegister_, *planMaintenanceRegister_)) {}
 
 VessaService::~VessaService() { delete kanbanSubscription_; }
 
@@ -308,15 +308,11 @@ std::vector<std::shared_ptr<Panne>> VessaService::getPannesForEquipement(
 }
 
 int VessaService::periodiciteMois(const QString& equipementId) const {
-  const auto plan = planMaintenanceRegister_->get(equipementId);
-  if (!plan || plan->periodiciteMois < PlanMaintenance::kMinPeriodiciteMois ||
-      plan->periodiciteMois > PlanMaintenance::kMaxPeriodiciteMois)
-    return PlanMaintenance::kDefaultPeriodiciteMois;
-  return int(plan->periodiciteMois);
+  return maintenanceIndex_->periodiciteMois(equipementId);
 }
 
 std::optional<QDateTime> VessaService::lastPreventiveEnd(const QString& equipementId) const {
-  return preventiveIndex_->latestEnd(equipementId);
+  return maintenanceIndex_->latestEnd(equipementId);
 }
 
 void VessaService::setMaintenanceRule(MaintenanceRule rule) {

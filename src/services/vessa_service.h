@@ -37,7 +37,7 @@
 #include "vessa/vessa_impl.h"
 #include "vessa_register.h"
 
-class PreventiveIndex;
+class MaintenanceIndex;
 
 class QQmlEngine;
 class QJSEngine;
@@ -216,7 +216,7 @@ class VessaService : public QObject {
   std::unique_ptr<VessaRegister<Article>> articleRegister_;
   std::unique_ptr<VessaRegister<KanbanTask>> kanbanTaskRegister_;
   std::unique_ptr<VessaRegister<PlanMaintenance>> planMaintenanceRegister_;
-  // Reads the interventions register: after it.
-  std::unique_ptr<PreventiveIndex> preventiveIndex_;
+  // Reads the interventions and plans registers: after them.
+  std::unique_ptr<MaintenanceIndex> maintenanceIndex_;
   MaintenanceRule maintenanceRule_ = MaintenanceRule::anniversaire;
 };

@@ -107,7 +107,7 @@ class TestMaintenanceRule : public QObject {
     QFETCH(MaintenanceStatus, expectedState);
 
     const MaintenanceDue due = maintenanceDue(rule, now, {commissioned, lastPreventive, months});
-    QCOMPARE(due.next, expectedNext);
+    QCOMPARE(due.next(), expectedNext);
     QCOMPARE(due.status, expectedState);
   }
 

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "clock.h"
+#include "maintenance_calendar.h"
 #include "register_adapters.h"
 #include "service_test_support.h"
 #include "vessa/binary_writer_impl.h"
@@ -285,6 +286,33 @@ class TestVessaService : public QObject {
     session_ = std::make_unique<Session>(dir_->path());
     session_->start();
     QCOMPARE(service().lastPreventiveEnd("EQ001"), std::optional(local(2023, 1, 1)));
+  }
+
+  // The calendar compares due days with the state's boundaries found once;
+  // it must agree with the rule's own function on every day around them.
+  void calendarAgreesWithTheRuleAroundTheBoundaries_data() {
+    QTest::addColumn<QDateTime>("now");
+    QTest::newRow("10:00") << local(2025, 6, 15, 10);
+    QTest::newRow("midnight") << local(2025, 6, 15, 0);
+    QTest::newRow("23:00") << local(2025, 6, 15, 23);
+    QTest::newRow("spring clock change") << local(2025, 3, 30, 1);
+    QTest::newRow("autumn clock change, a month ahead") << local(2025, 9, 27, 23);
+  }
+
+  void calendarAgreesWithTheRuleAroundTheBoundaries() {
+    QFETCH(QDateTime, now);
+    VessaService& s = service();
+    s.setMaintenanceRule(MaintenanceRule::derniereIntervention);
+    MaintenanceCalendar calendar(s, now);
+    for (int offset = -6; offset <= 36; ++offset) {
+      const QDateTime commissioned(now.date().addDays(offset).addMonths(-12), QTime(8, 0));
+      Equipement e(QStringLiteral("X%1").arg(offset), "x", "t", commissioned);
+      const MaintenanceDue expected =
+          maintenanceDue(MaintenanceRule::derniereIntervention, now, {commissioned, {}, 12});
+      const MaintenanceDue got = calendar.of(e);
+      QCOMPARE(got.day, expected.day);
+      QVERIFY2(got.status == expected.status, qPrintable(QString::number(offset)));
+    }
   }
 
   void changingTheRuleNotifiesOnce() {

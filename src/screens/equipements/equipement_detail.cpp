@@ -79,7 +79,7 @@ void EquipementDetail::refresh() {
   if (equipement_) {
     const auto entry = MaintenanceCalendar(*service_).of(*equipement_);
     status_ = entry.status;
-    next_ = entry.next;
+    next_ = entry.day;
   } else {
     status_ = MaintenanceStatus::aJour;
     next_ = {};

@@ -85,7 +85,7 @@ class EquipementDetail : public QObject {
   QString equipementId_;
   std::shared_ptr<Equipement> equipement_;
   MaintenanceStatus status_ = MaintenanceStatus::aJour;
-  QDateTime next_;
+  QDate next_;
   InterventionHistoryModel* interventions_;
   PanneHistoryModel* pannes_;
   EquipementHistoryRows* historyRows_;

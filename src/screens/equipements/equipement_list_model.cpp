@@ -58,7 +58,7 @@ std::vector<EquipementListModel::Row> EquipementListModel::readRows() const {
   for (const auto& equipement : values) {
     if (!equipement) continue;
     const auto entry = calendar.of(*equipement);
-    rows.push_back({equipement, entry.status, entry.next.date()});
+    rows.push_back({equipement, entry.status, entry.day});
   }
   std::stable_sort(rows.begin(), rows.end(),
                    [](const Row& a, const Row& b) { return a.status < b.status; });

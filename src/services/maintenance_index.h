@@ -1,8 +1,9 @@
 #pragma once
-// The end of the latest "Préventive" intervention of each equipment, kept up
-// to date from the interventions register's announcements, so that the next
-// maintenance of the whole register is worked out without walking every
-// intervention. A reset of the register (opened, opened again) reads it all
+// What the next maintenance of every equipment needs beyond the equipment
+// itself, kept up to date from the registers' announcements so that the
+// whole register is worked out without walking the interventions: the end
+// of each equipment's latest "Préventive" intervention and each equipment's
+// periodicity. A reset of a register (opened, opened again) reads it all
 // once; each announced key after that costs a lookup.
 
 #include <QDateTime>
@@ -13,14 +14,19 @@
 #include <optional>
 
 #include "intervention.h"
+#include "plan_maintenance.h"
 #include "record_register.h"
 
-class PreventiveIndex : public QObject {
+class MaintenanceIndex : public QObject {
  public:
-  explicit PreventiveIndex(RecordRegister<Intervention>& interventions, QObject* parent = nullptr);
+  MaintenanceIndex(RecordRegister<Intervention>& interventions,
+                   RecordRegister<PlanMaintenance>& plans, QObject* parent = nullptr);
 
   // The end of the equipment's latest preventive intervention, if it has one.
   std::optional<QDateTime> latestEnd(const QString& equipementId) const;
+  // The equipment's periodicity in months: its plan's, else the default (a
+  // stored value outside 1..120 counts as none).
+  int periodiciteMois(const QString& equipementId) const;
 
   static bool isPreventive(const Intervention& intervention);
 
@@ -38,7 +44,13 @@ class PreventiveIndex : public QObject {
   // After a removal: the latest of what is still held for the equipment.
   void recompute(const QString& equipementId);
 
+  void rebuildPlans();
+  void applyPlans(const RegisterChange& change);
+  void takePlan(const RecordKey& key);
+
   RecordRegister<Intervention>& interventions_;
+  RecordRegister<PlanMaintenance>& plans_;
   QHash<RecordKey, Held> held_;  // preventive interventions only
   QHash<QString, QDateTime> latest_;
+  QHash<QString, int> periodicities_;  // by the plan's key, the equipment's id
 };
