@@ -104,8 +104,22 @@ ScreenPage {
                 readOnly: true
                 text: form.dateText
                 onActivated: screen._selectDate()
-                KeyNavigation.tab: saveButton
+                KeyNavigation.tab: periodiciteField.input
                 KeyNavigation.backtab: typeField.input
+            }
+
+            OutlinedTextField {
+                id: periodiciteField
+                objectName: "periodiciteField"
+                Layout.fillWidth: true
+                label: qsTr("Périodicité (mois)")
+                leadingIcon: "event_repeat"
+                text: form.periodicite
+                errorText: form.periodiciteError
+                onTextChanged: form.periodicite = text
+                onAccepted: screen._submitForm()
+                KeyNavigation.tab: saveButton
+                KeyNavigation.backtab: dateField.input
             }
 
             AppButton {
@@ -119,7 +133,7 @@ ScreenPage {
                 iconName: "save"
                 font.pixelSize: Theme.fontButtonLarge
                 KeyNavigation.tab: nomField.input
-                KeyNavigation.backtab: dateField.input
+                KeyNavigation.backtab: periodiciteField.input
                 onClicked: screen._submitForm()
             }
         }
