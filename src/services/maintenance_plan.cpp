@@ -46,8 +46,9 @@ PdfGenerator::TableDocument document(const std::vector<Row>& rows, QDate month) 
                  QStringLiteral("État"), QStringLiteral("Dernière maintenance préventive"),
                  QStringLiteral("Visa")};
   doc.emptyText = QStringLiteral("Aucune maintenance prévue ce mois-ci.");
-  // Room for a signature.
-  doc.minimumPoints = {0, 0, 0, 0, 0, 90};
+  // Room for a signature; six columns want the page's width.
+  doc.minimumPoints = {0, 0, 0, 0, 0, 110};
+  doc.landscape = true;
   doc.rows.reserve(rows.size());
   for (const Row& row : rows) {
     doc.rows.push_back({french_format::shortDate(row.next), row.nom, row.type,

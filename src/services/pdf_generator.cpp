@@ -54,9 +54,10 @@ QFont documentFont(double points, bool bold = false) {
 
 // A writer of A4 portrait pages without margins of its own: the documents
 // place everything themselves, so that the page is the whole drawing area.
-void setUpWriter(QPdfWriter& writer, const QString& title) {
+void setUpWriter(QPdfWriter& writer, const QString& title,
+                 QPageLayout::Orientation orientation = QPageLayout::Portrait) {
   writer.setResolution(kResolution);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
                                    QMarginsF(0, 0, 0, 0), QPageLayout::Point));
   writer.setTitle(title);
   writer.setCreator(QStringLiteral("Ornavel"));
@@ -251,7 +252,8 @@ QByteArray PdfGenerator::renderTable(const TableDocument& doc,
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter writer(&buffer);
-  setUpWriter(writer, doc.title);
+  setUpWriter(writer, doc.title,
+              doc.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 
   const QFont titleFont = documentFont(20, true);
   const QFont headerFont = documentFont(11, true);

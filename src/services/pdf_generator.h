@@ -2,7 +2,7 @@
 // The printable documents: the planning report and the maintenance plan
 // (tables over many pages, built off the GUI thread) and the sheet of one
 // article (one page, built at once).
-// Both are A4 portrait PDF bytes set in DejaVu Sans, embedded in the file so
+// All are A4 PDF bytes (portrait, the plan landscape) set in DejaVu Sans, embedded in the file so
 // that every computer shows the same pages: the system's copy when it has
 // one, else the copy the application carries as a resource. Nothing here writes a file.
 
@@ -69,6 +69,8 @@ class PdfGenerator {
     std::vector<double> minimumPoints;
     // The column whose texts never wrap (dates).
     int unbrokenColumn = 0;
+    // A4 landscape, for a table with many columns.
+    bool landscape = false;
   };
   static QByteArray renderTable(const TableDocument& document,
                                 const std::function<void(int, int)>& progress = {});

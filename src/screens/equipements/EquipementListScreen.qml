@@ -14,8 +14,10 @@ ScreenPage {
 
     // The register the list reads; null shows an empty register.
     property QtObject dataService: VessaService
+    // Only the equipment in this maintenance state (2: late); -1: all.
+    property int statusFilter: -1
 
-    title: qsTr("Liste des Équipements")
+    title: statusFilter === 2 ? qsTr("Équipements en retard") : qsTr("Liste des Équipements")
 
     actions: [
         CsvExportButton {
@@ -33,6 +35,7 @@ ScreenPage {
     EquipementListModel {
         id: equipements
         service: screen.dataService
+        statusFilter: screen.statusFilter
     }
 
     // The maintenance states move with the date: sort again on each return.
