@@ -69,6 +69,26 @@ void MaintenanceIndex::recompute(const QString& equipementId) {
     if (held.equipementId == equipementId) raise(equipementId, held.end);
 }
 
+void MaintenanceIndex::noteIntervention(const RecordKey& key, const Intervention& intervention) {
+  drop(key);
+  if (isPreventive(intervention)) take(key, intervention);
+}
+
+void MaintenanceIndex::noteInterventionRemoved(const RecordKey& key) { drop(key); }
+
+void MaintenanceIndex::notePlan(const QString& equipementId, int periodiciteMois) {
+  periodicities_.insert(equipementId, periodiciteMois);
+}
+
+void MaintenanceIndex::notePlanRemoved(const QString& equipementId) {
+  periodicities_.remove(equipementId);
+}
+
+void MaintenanceIndex::resync() {
+  rebuild();
+  rebuildPlans();
+}
+
 int MaintenanceIndex::periodiciteMois(const QString& equipementId) const {
   return periodicities_.value(equipementId, PlanMaintenance::kDefaultPeriodiciteMois);
 }

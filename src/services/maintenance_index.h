@@ -30,6 +30,16 @@ class MaintenanceIndex : public QObject {
 
   static bool isPreventive(const Intervention& intervention);
 
+  // The data service's own writes, told as they are asked for: the screens
+  // it notifies once the write is held read them before the registers'
+  // announcements arrive (which then change nothing).
+  void noteIntervention(const RecordKey& key, const Intervention& intervention);
+  void noteInterventionRemoved(const RecordKey& key);
+  void notePlan(const QString& equipementId, int periodiciteMois);
+  void notePlanRemoved(const QString& equipementId);
+  // Reads both registers again (after a failed write was undone).
+  void resync();
+
  private:
   struct Held {
     QString equipementId;

@@ -244,6 +244,7 @@ QCoro::Task<void> VessaService::writeThenNotify(QCoro::Task<void> write) {
   }
   // A failed write has already put the box back as the file holds it; the
   // screens must redraw from that state too, and the caller hears the error.
+  if (failure) maintenanceIndex_->resync();
   notifyListeners();
   if (failure) std::rethrow_exception(failure);
 }
@@ -259,6 +260,7 @@ QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement
                   int months) -> QCoro::Task<void> {
     const QString id = equipement->id;
     co_await self->equipementRegister_->put(id, std::move(equipement));
+    self->maintenanceIndex_->notePlan(id, months);
     co_await self->planMaintenanceRegister_->put(id, std::make_shared<PlanMaintenance>(id, months));
   };
   co_await writeThenNotify(write(this, std::move(equipement), periodiciteMois));
@@ -285,9 +287,14 @@ QCoro::Task<void> VessaService::deleteEquipement(QString id) {
   auto cascade = [](VessaService* self, QString id) -> QCoro::Task<void> {
     auto& interventions = *self->interventionRegister_;
     auto& pannes = *self->panneRegister_;
-    co_await interventions.removeAll(keysOf(interventions, self->getInterventionsForEquipement(id)));
+    const auto interventionKeys = keysOf(interventions, self->getInterventionsForEquipement(id));
+    for (const RecordKey& key : interventionKeys) self->maintenanceIndex_->noteInterventionRemoved(key);
+    co_await interventions.removeAll(interventionKeys);
     co_await pannes.removeAll(keysOf(pannes, self->getPannesForEquipement(id)));
-    if (self->planMaintenanceRegister_->get(id)) co_await self->planMaintenanceRegister_->remove(id);
+    if (self->planMaintenanceRegister_->get(id)) {
+      self->maintenanceIndex_->notePlanRemoved(id);
+      co_await self->planMaintenanceRegister_->remove(id);
+    }
     co_await self->equipementRegister_->remove(id);
   };
   co_await writeThenNotify(cascade(this, std::move(id)));
@@ -324,10 +331,12 @@ void VessaService::setMaintenanceRule(MaintenanceRule rule) {
 QCoro::Task<void> VessaService::addOrUpdateIntervention(
     std::shared_ptr<Intervention> intervention) {
   const RecordKey key = intervention->id;
+  maintenanceIndex_->noteIntervention(key, *intervention);
   co_await writeThenNotify(interventionRegister_->put(key, std::move(intervention)));
 }
 
 QCoro::Task<void> VessaService::deleteIntervention(QString id) {
+  maintenanceIndex_->noteInterventionRemoved(id);
   co_await writeThenNotify(interventionRegister_->remove(std::move(id)));
 }
 

@@ -260,7 +260,13 @@ class TestVessaService : public QObject {
     auto later = std::make_shared<Intervention>("INT010", "EQ001", local(2025, 3, 1),
                                                 local(2025, 3, 2, 17), QStringLiteral("Préventive"),
                                                 80.0, 4, false);
+    // A screen notified of the write reads the new date at once.
+    std::optional<QDateTime> seenByListener;
+    const auto listener = connect(&s, &VessaService::changed, this,
+                                  [&] { seenByListener = s.lastPreventiveEnd("EQ001"); });
     await(s.addOrUpdateIntervention(later));
+    disconnect(listener);
+    QCOMPARE(seenByListener, std::optional(local(2025, 3, 2, 17)));
     drainEvents();
     QCOMPARE(s.lastPreventiveEnd("EQ001"), std::optional(local(2025, 3, 2, 17)));
 
