@@ -88,8 +88,11 @@ class TestPreventiveFlow : public ScreenFlowTest {
     QVERIFY(click("theme2"));
     QTRY_COMPARE(root().themeController()->mode(), ThemeController::Mode::Dark);
     QCOMPARE(QSettings(file, QSettings::IniFormat).value("theme").toInt(), 2);
+    QVERIFY(findInWindow(root(), QStringLiteral("theme2"))->property("checked").toBool());
     QVERIFY(click("theme1"));
     QTRY_COMPARE(root().themeController()->mode(), ThemeController::Mode::Light);
+    QTRY_VERIFY(findInWindow(root(), QStringLiteral("theme1"))->property("checked").toBool());
+    QVERIFY(!findInWindow(root(), QStringLiteral("theme2"))->property("checked").toBool());
 
     QVERIFY(click("rule0"));
     QTRY_COMPARE(count("lateCount"), QStringLiteral("0"));

@@ -92,18 +92,21 @@ Dialog {
             font.pixelSize: Theme.fontTitleMedium
         }
         Repeater {
-            // In the order of ThemeController.Mode: system, light, dark.
-            model: [qsTr("Système"), qsTr("Clair"), qsTr("Sombre")]
+            model: [
+                { label: qsTr("Système"), mode: ThemeController.System },
+                { label: qsTr("Clair"), mode: ThemeController.Light },
+                { label: qsTr("Sombre"), mode: ThemeController.Dark }
+            ]
             delegate: RadioButton {
-                required property string modelData
+                required property var modelData
                 required property int index
                 objectName: "theme" + index
                 Layout.fillWidth: true
-                text: modelData
-                checked: ThemeController.mode === index
+                text: modelData.label
+                checked: ThemeController.mode === modelData.mode
                 onClicked: {
-                    ThemeController.requestMode(index);
-                    checked = Qt.binding(() => ThemeController.mode === index);
+                    ThemeController.requestMode(modelData.mode);
+                    checked = Qt.binding(() => ThemeController.mode === modelData.mode);
                 }
             }
         }
