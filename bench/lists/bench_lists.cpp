@@ -5,6 +5,9 @@
 // folder as the screens read them:
 //  - building and sorting the equipment list's model, and rebuilding it after
 //    a notification that changed nothing;
+//  - every equipment's next maintenance date and state under the rule that
+//    follows the latest preventive intervention (half the equipment with a
+//    maintenance plan of its own), and the list's model under that rule;
 //  - opening the detail of one equipment that has 1,000 interventions and
 //    1,000 breakdowns among the others: every figure and every row of both
 //    histories, formatted;
@@ -38,6 +41,7 @@
 #include "equipement_detail.h"
 #include "equipement_list_model.h"
 #include "intervention_list_model.h"
+#include "maintenance_calendar.h"
 #include "panne_list_model.h"
 #include "reliability_figures.h"
 #include "vessa/vessa_impl.h"
@@ -140,6 +144,16 @@ int main(int argc, char* argv[]) {
                                                   std::nullopt, QStringLiteral("Usure")));
     }
     waitForTask(service.pannesBox()->putAll(std::move(pannes)));
+
+    std::vector<std::pair<vessa::Key, std::shared_ptr<PlanMaintenance>>> plans;
+    for (int i = 0; i < equipementCount; i += 2) {
+      const QString id = bench_register::equipementId(i);
+      plans.emplace_back(vessa::Key(id.toStdString()),
+                         std::make_shared<PlanMaintenance>(id, 1 + i % 24));
+    }
+    waitForTask(service.plansMaintenanceBox()->putAll(std::move(plans)));
+    // The index of the latest preventive interventions hears of the writes.
+    QCoreApplication::processEvents();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench_lists: %s\n", error.what());
     return 1;
@@ -167,6 +181,24 @@ int main(int argc, char* argv[]) {
             (void)n;
           }), false);
   }
+
+  // ---- Next maintenance under the rule that follows the work done ----
+  service.setMaintenanceRule(MaintenanceRule::derniereIntervention);
+  int late = 0;
+  print("maintenance (work done): next date and state of all", time(kRuns, [&] {
+          MaintenanceCalendar calendar(service);
+          late = 0;
+          service.equipementRegister().forEach([&](const Equipement* e) {
+            if (e && calendar.of(*e).status == MaintenanceStatus::enRetard) ++late;
+            return true;
+          });
+        }));
+  print("list (work done): build and sort the model", time(kRuns, [&] {
+          EquipementListModel model;
+          model.setService(&service);
+        }), false);
+  std::printf("late under the rule that follows the work done: %d\n", late);
+  service.setMaintenanceRule(MaintenanceRule::anniversaire);
 
   // ---- The detail ----
   size_t historyRows = 0;

@@ -6,6 +6,7 @@
 #include "backup_service.h"
 #include "csv_export.h"
 #include "register_adapters.h"
+#include "maintenance_preference.h"
 #include "register_export.h"
 #include "user_message.h"
 #include "vessa_service.h"
@@ -161,6 +162,8 @@ QCoro::Task<int> exportMode(vessa::VessaImpl &engine, AppOptions options)
     co_return co_await onRegister(
         engine, options.dataDir,
         [&options](VessaService &service) -> QCoro::Task<int> {
+            // The next maintenances as the screens show them, by the user's rule.
+            service.setMaintenanceRule(maintenance_preference::load(options.settingsFile));
             // The list's own export action, without its dialog and message.
             CsvExport exporter;
             exporter.setService(&service);

@@ -5,6 +5,7 @@
 #include "backup_channel.h"
 #include "localisation.h"
 #include "message_queue.h"
+#include "maintenance_preference.h"
 #include "qml_plugins.h"
 #include "key_contract.h"
 #include "route_table.h"
@@ -54,6 +55,7 @@ MainApplicationWidget::MainApplicationWidget(const AppOptions &options, vessa::V
     // The data service: not initialised here; the start-up steps do it.
     // An empty data folder means the user's documents folder.
     m_dataService = std::make_unique<VessaService>(engine, options.dataDir);
+    m_dataService->setMaintenanceRule(maintenance_preference::load(options.settingsFile));
     m_startup = std::make_unique<AppStartup>(*m_dataService, *m_themeController);
     m_routes = std::make_unique<RouteTable>();
     m_autoBackup = std::make_unique<AutoBackup>(*m_dataService, options.settingsFile);

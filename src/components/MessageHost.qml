@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Ornavel
 import Ornavel.Components
 
@@ -28,18 +29,31 @@ Popup {
         radius: Theme.radiusS
         color: Theme.inverseSurface
     }
-    contentItem: Label {
-        objectName: "messageText"
-        textFormat: Text.PlainText
-        text: Messages.current
-        color: Theme.inverseOnSurface
-        font.pixelSize: Theme.fontBodyMedium
-        wrapMode: Text.Wrap
-        leftPadding: Theme.spacingL
-        rightPadding: Theme.spacingL
-        topPadding: Theme.spacingM
-        bottomPadding: Theme.spacingM
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
+    contentItem: RowLayout {
+        spacing: 0
+        Label {
+            objectName: "messageText"
+            Layout.fillWidth: true
+            textFormat: Text.PlainText
+            text: Messages.current
+            color: Theme.inverseOnSurface
+            font.pixelSize: Theme.fontBodyMedium
+            wrapMode: Text.Wrap
+            leftPadding: Theme.spacingL
+            rightPadding: Theme.spacingL
+            topPadding: Theme.spacingM
+            bottomPadding: Theme.spacingM
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+        AppButton {
+            objectName: "messageAction"
+            visible: Messages.currentAction !== ""
+            Layout.rightMargin: Theme.spacingS
+            kind: "text"
+            tint: Theme.inversePrimary
+            text: Messages.currentAction
+            onClicked: Messages.triggerAction()
+        }
     }
 }

@@ -8,16 +8,32 @@ MessageQueue::MessageQueue(QObject* parent) : QObject(parent) {
   connect(&m_timer, &QTimer::timeout, this, &MessageQueue::showNext);
 }
 
-void MessageQueue::show(const QString& text) {
-  if (text.isEmpty()) return;
-  const QString& last = m_waiting.isEmpty() ? m_current : m_waiting.last();
-  if ((m_showing || !m_waiting.isEmpty()) && text == last) return;
+void MessageQueue::show(const QString& text) { enqueue({text, {}, {}}); }
+
+void MessageQueue::showWithAction(const QString& text, const QString& actionText,
+                                  const QJSValue& action) {
+  enqueue({text, actionText, action});
+}
+
+void MessageQueue::triggerAction() {
+  if (!m_showing || !m_current.action.isCallable()) return;
+  QJSValue action = m_current.action;
+  m_current.action = QJSValue();  // once
+  m_timer.stop();
+  showNext();
+  action.call();
+}
+
+void MessageQueue::enqueue(Entry entry) {
+  if (entry.text.isEmpty()) return;
+  const QString& last = m_waiting.isEmpty() ? m_current.text : m_waiting.last().text;
+  if ((m_showing || !m_waiting.isEmpty()) && entry.text == last) return;
   if (m_showing) {
-    m_waiting.enqueue(text);
+    m_waiting.enqueue(std::move(entry));
     emit waitingChanged();
     return;
   }
-  m_waiting.enqueue(text);
+  m_waiting.enqueue(std::move(entry));
   showNext();
 }
 
@@ -42,12 +58,11 @@ void MessageQueue::showNext() {
     setShowing(false);
     return;
   }
-  const QString next = m_waiting.dequeue();
+  Entry next = m_waiting.dequeue();
   emit waitingChanged();
-  if (next != m_current) {
-    m_current = next;
-    emit currentChanged();
-  }
+  const bool differs = next.text != m_current.text || next.actionText != m_current.actionText;
+  m_current = std::move(next);
+  if (differs) emit currentChanged();
   setShowing(true);
   m_timer.start();
 }

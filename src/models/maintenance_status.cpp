@@ -11,6 +11,15 @@ QString maintenanceStatusName(MaintenanceStatus status) {
   return QStringLiteral("aJour");
 }
 
+QString maintenanceStatusLabel(MaintenanceStatus status) {
+  switch (status) {
+    case MaintenanceStatus::aJour: return QStringLiteral("À jour");
+    case MaintenanceStatus::bientot: return QStringLiteral("Bientôt requise");
+    case MaintenanceStatus::enRetard: return QStringLiteral("En retard");
+  }
+  return QStringLiteral("À jour");
+}
+
 QString maintenanceStatusToString(MaintenanceStatus status) {
   return QStringLiteral("MaintenanceStatus.") + maintenanceStatusName(status);
 }

@@ -11,6 +11,8 @@ enum class MaintenanceStatus : uint8_t { aJour = 0, bientot = 1, enRetard = 2 };
 
 // "aJour", "bientot", "enRetard".
 QString maintenanceStatusName(MaintenanceStatus status);
+// As screens and exports show it: "À jour", "Bientôt requise", "En retard".
+QString maintenanceStatusLabel(MaintenanceStatus status);
 // "MaintenanceStatus.aJour" and so on.
 QString maintenanceStatusToString(MaintenanceStatus status);
 

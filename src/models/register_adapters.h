@@ -1,7 +1,7 @@
 #pragma once
-// Registers the register's nine codecs with an engine or a bare type registry,
+// Registers the register's ten codecs with an engine or a bare type registry,
 // in the order the stored files were always written with: 0 to 6, then 8
-// before 7. A codec whose id is already taken is left alone, so a second start
+// before 7, then 9. A codec whose id is already taken is left alone, so a second start
 // in the same process registers nothing.
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "kanban_status_adapter.h"
 #include "kanban_task_adapter.h"
 #include "panne_adapter.h"
+#include "plan_maintenance_adapter.h"
 #include "reservation_adapter.h"
 #include "role_adapter.h"
 
@@ -38,4 +39,5 @@ void registerRecordAdapters(Registry& registry) {
   detail::registerOnce<Article, ArticleAdapter>(registry);
   detail::registerOnce<KanbanStatusValue, KanbanStatusAdapter>(registry);
   detail::registerOnce<KanbanTask, KanbanTaskAdapter>(registry);
+  detail::registerOnce<PlanMaintenance, PlanMaintenanceAdapter>(registry);
 }

@@ -44,7 +44,8 @@ std::vector<std::pair<QString, vessa::BoxBase*>> openBoxes(const VessaService& s
           {VessaService::kCollaborateursBox, s.collaborateursBox().get()},
           {VessaService::kReservationsBox, s.reservationsBox().get()},
           {VessaService::kArticlesBox, s.articlesBox().get()},
-          {VessaService::kKanbanTasksBox, s.kanbanTasksBox().get()}};
+          {VessaService::kKanbanTasksBox, s.kanbanTasksBox().get()},
+          {VessaService::kPlansMaintenanceBox, s.plansMaintenanceBox().get()}};
 }
 
 QString archiveFileName(const QString& boxName) {
@@ -69,7 +70,12 @@ const std::vector<QString>& BackupService::boxNames() {
   static const std::vector<QString> names{
       VessaService::kEquipementsBox,    VessaService::kInterventionsBox, VessaService::kPannesBox,
       VessaService::kCollaborateursBox, VessaService::kReservationsBox,  VessaService::kArticlesBox,
-      VessaService::kKanbanTasksBox};
+      VessaService::kKanbanTasksBox,    VessaService::kPlansMaintenanceBox};
+  return names;
+}
+
+const std::vector<QString>& BackupService::boxesAddedLater() {
+  static const std::vector<QString> names{VessaService::kPlansMaintenanceBox};
   return names;
 }
 
@@ -86,7 +92,8 @@ QString BackupService::boxLabel(const QString& boxName) {
       {VessaService::kCollaborateursBox, QStringLiteral("Collaborateurs")},
       {VessaService::kReservationsBox, QStringLiteral("Réservations")},
       {VessaService::kArticlesBox, QStringLiteral("Articles")},
-      {VessaService::kKanbanTasksBox, QStringLiteral("Tâches kanban")}};
+      {VessaService::kKanbanTasksBox, QStringLiteral("Tâches kanban")},
+      {VessaService::kPlansMaintenanceBox, QStringLiteral("Plans de maintenance")}};
   const auto it = labels.find(boxName);
   return it == labels.end() ? boxName : it->second;
 }
@@ -270,16 +277,21 @@ BackupService::Plan unpackChecked(vessa::FileSystem& fs, const std::string& file
   BackupService::Plan plan;
   plan.manifest = backup::manifestFromJson(*manifestEntry->second);
 
-  // Exactly the seven boxes, each once, and nothing else in the archive.
+  // Every box, each once, and nothing else in the archive; a backup written
+  // before a box existed lacks only such later boxes.
   const std::vector<QString>& names = BackupService::boxNames();
-  std::set<QString> expected(names.begin(), names.end());
+  const std::set<QString> known(names.begin(), names.end());
+  const std::vector<QString>& later = BackupService::boxesAddedLater();
   std::set<QString> listed;
   for (const auto& box : plan.manifest.boxes) {
-    if (!expected.count(box.name) || !listed.insert(box.name).second)
+    if (!known.count(box.name) || !listed.insert(box.name).second)
       throw BackupError(backup::messages::damaged());
   }
-  if (listed != expected || entries.size() != expected.size() + 1)
-    throw BackupError(backup::messages::damaged());
+  for (const QString& name : names) {
+    const bool mayLack = std::find(later.begin(), later.end(), name) != later.end();
+    if (!listed.count(name) && !mayLack) throw BackupError(backup::messages::damaged());
+  }
+  if (entries.size() != listed.size() + 1) throw BackupError(backup::messages::damaged());
 
   const int total = static_cast<int>(plan.manifest.boxes.size()) + 1;
   int done = 0;
@@ -306,6 +318,16 @@ BackupService::Plan unpackChecked(vessa::FileSystem& fs, const std::string& file
     }
     plan.boxFiles.push_back(bytes);
     progress.step(++done, total);
+  }
+  // A box the backup predates comes back empty.
+  for (const QString& name : later) {
+    if (listed.count(name)) continue;
+    backup::BoxEntry empty;
+    empty.name = name;
+    empty.fileName = archiveFileName(name);
+    empty.sha256 = backup::sha256Hex(QByteArray());
+    plan.manifest.boxes.push_back(empty);
+    plan.boxFiles.emplace_back();
   }
   return plan;
 }

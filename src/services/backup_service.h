@@ -1,5 +1,5 @@
 #pragma once
-// Backup and restore of the whole register: the seven boxes in one ZIP
+// Backup and restore of the whole register: every box in one ZIP
 // archive with a manifest (backup_archive.h, backup_manifest.h).
 //
 // A backup copies each box through the engine, as its file holds it between
@@ -57,7 +57,7 @@ class BackupService {
   // BackupError(checkCancelled).
   QCoro::Task<Plan> inspect(QString path, WorkProgress progress = {}) const;
 
-  // Replaces the seven box files with the plan's and reopens the boxes.
+  // Replaces the box files with the plan's and reopens the boxes.
   // Throws BackupError with the current data kept: restoreFailed() with the
   // boxes open again on it, or, when even putting the files back failed,
   // restartNeeded() with the boxes closed, to be put back at the next start.
@@ -85,8 +85,11 @@ class BackupService {
   // another one started meanwhile throws BackupError(otherWorkRunning).
   static bool busyFor(const VessaService& service);
 
-  // The seven box names, in the service's order.
+  // The box names, in the service's order.
   static const std::vector<QString>& boxNames();
+  // The boxes that older backups do not hold; such a backup restores them
+  // empty.
+  static const std::vector<QString>& boxesAddedLater();
 
   // Where a box's file lives, for a box name.
   std::string boxFilePath(const QString& boxName) const;

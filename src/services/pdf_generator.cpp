@@ -53,9 +53,10 @@ QFont documentFont(double points, bool bold = false) {
 
 // A writer of A4 portrait pages without margins of its own: the documents
 // place everything themselves, so that the page is the whole drawing area.
-void setUpWriter(QPdfWriter& writer, const QString& title) {
+void setUpWriter(QPdfWriter& writer, const QString& title,
+                 QPageLayout::Orientation orientation = QPageLayout::Portrait) {
   writer.setResolution(kResolution);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
                                    QMarginsF(0, 0, 0, 0), QPageLayout::Point));
   writer.setTitle(title);
   writer.setCreator(QStringLiteral("Ornavel"));
@@ -152,20 +153,6 @@ class ProgressStep {
   int lastPercent_ = -1;
 };
 
-const QStringList& headerTexts() {
-  static const QStringList texts{QStringLiteral("Date & Heure"), QStringLiteral("Sujet"),
-                                 QStringLiteral("Collaborateurs")};
-  return texts;
-}
-
-QString cellText(const PdfGenerator::ReservationRow& row, int column) {
-  switch (column) {
-    case 0: return row.start;
-    case 1: return row.subject;
-    default: return row.collaborateurs;
-  }
-}
-
 }  // namespace
 
 QFont PdfGenerator::documentFont(double points, bool bold) {
@@ -247,11 +234,25 @@ std::vector<PdfGenerator::ReservationRow> PdfGenerator::reservationRows(
 
 QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& rows,
                                             const std::function<void(int, int)>& progress) {
+  TableDocument doc;
+  doc.title = QStringLiteral("Planning des Réservations");
+  doc.headers = {QStringLiteral("Date & Heure"), QStringLiteral("Sujet"),
+                 QStringLiteral("Collaborateurs")};
+  doc.emptyText = QStringLiteral("Aucune réservation à afficher.");
+  doc.rows.reserve(rows.size());
+  for (const ReservationRow& row : rows) doc.rows.push_back({row.start, row.subject, row.collaborateurs});
+  return renderTable(doc, progress);
+}
+
+QByteArray PdfGenerator::renderTable(const TableDocument& doc,
+                                     const std::function<void(int, int)>& progress) {
+  const std::vector<QStringList>& rows = doc.rows;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter writer(&buffer);
-  setUpWriter(writer, QStringLiteral("Planning des Réservations"));
+  setUpWriter(writer, doc.title,
+              doc.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 
   const QFont titleFont = documentFont(20, true);
   const QFont headerFont = documentFont(11, true);
@@ -265,7 +266,7 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
   const double margin = pt(kMargin);
   const double padding = pt(kCellPadding);
   const double tableWidth = pageWidth - 2 * margin;
-  constexpr int kColumns = 3;
+  const int kColumns = int(doc.headers.size());
 
   const int rowCount = int(rows.size());
   ProgressStep step(progress, 2 * rowCount + 1);
@@ -274,21 +275,28 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
   std::vector<double> minimum(kColumns, 0.0);
   std::vector<double> natural(kColumns, 0.0);
   for (int c = 0; c < kColumns; ++c) {
-    const TextWidths w = textWidths(headerTexts()[c], headerMetrics);
+    const TextWidths w = textWidths(doc.headers[c], headerMetrics);
     minimum[c] = w.longestWord;
     natural[c] = w.natural;
   }
-  for (const ReservationRow& row : rows) {
+  for (const QStringList& row : rows) {
     for (int c = 0; c < kColumns; ++c) {
-      const TextWidths w = textWidths(cellText(row, c), bodyMetrics);
+      const TextWidths w = textWidths(row[c], bodyMetrics);
       natural[c] = std::max(natural[c], w.natural);
       // A single long word may wrap anywhere rather than take the table.
-      minimum[c] = std::max(minimum[c], c == 0 ? w.natural : std::min(w.longestWord, tableWidth / 4));
+      minimum[c] = std::max(minimum[c], c == doc.unbrokenColumn
+                                            ? w.natural
+                                            : std::min(w.longestWord, tableWidth / 4));
     }
   }
   // Half a point of slack: the layout's own sum of advances may round above
   // the metrics' and must not wrap a text measured to fit.
   for (int c = 0; c < kColumns; ++c) {
+    // Room asked for a column that is filled in by hand.
+    if (c < int(doc.minimumPoints.size())) {
+      minimum[c] = std::max(minimum[c], pt(doc.minimumPoints[c]));
+      natural[c] = std::max(natural[c], pt(doc.minimumPoints[c]));
+    }
     minimum[c] += 2 * padding + pt(0.5);
     natural[c] += 2 * padding + pt(0.5);
   }
@@ -298,7 +306,7 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
   columnX[kColumns] = margin + tableWidth;
 
   // First pass: the height of every row, hence the page breaks and count.
-  const TextBlock title(QStringLiteral("Planning des Réservations"), titleFont, &writer,
+  const TextBlock title(doc.title, titleFont, &writer,
                         tableWidth, Qt::AlignHCenter);
   const TextBlock footerProbe(QStringLiteral("Page 1 / 1"), footerFont, &writer, tableWidth);
   const double bodyTop = margin + title.height() + pt(kTitleSpace);
@@ -306,7 +314,7 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
 
   double headerHeight = 0;
   for (int c = 0; c < kColumns; ++c) {
-    const TextBlock cell(headerTexts()[c], headerFont, &writer, widths[c] - 2 * padding,
+    const TextBlock cell(doc.headers[c], headerFont, &writer, widths[c] - 2 * padding,
                          Qt::AlignHCenter);
     headerHeight = std::max(headerHeight, cell.height() + 2 * padding);
   }
@@ -325,7 +333,7 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
   for (int r = 0; r < rowCount; ++r) {
     double content = 0;
     for (int c = 0; c < kColumns; ++c) {
-      const TextBlock cell(cellText(rows[r], c), bodyFont, &writer, widths[c] - 2 * padding);
+      const TextBlock cell(rows[r][c], bodyFont, &writer, widths[c] - 2 * padding);
       content = std::max(content, cell.height());
     }
     if (content + 2 * padding <= rowRoom) {
@@ -333,7 +341,7 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
     } else {
       std::vector<std::pair<double, double>> spans;
       for (int c = 0; c < kColumns; ++c) {
-        const TextBlock cell(cellText(rows[r], c), bodyFont, &writer, widths[c] - 2 * padding);
+        const TextBlock cell(rows[r][c], bodyFont, &writer, widths[c] - 2 * padding);
         const auto cellSpans = cell.lineSpans();
         spans.insert(spans.end(), cellSpans.begin(), cellSpans.end());
       }
@@ -373,7 +381,7 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
     painter.fillRect(QRectF(margin, y, tableWidth, headerHeight), QColor::fromRgba(kHeaderFill));
     painter.setPen(Qt::black);
     for (int c = 0; c < kColumns; ++c) {
-      const TextBlock cell(headerTexts()[c], headerFont, &writer, widths[c] - 2 * padding,
+      const TextBlock cell(doc.headers[c], headerFont, &writer, widths[c] - 2 * padding,
                            Qt::AlignHCenter);
       const double top = y + (headerHeight - cell.height()) / 2;
       cell.draw(painter, QPointF(columnX[c] + padding, top));
@@ -384,7 +392,7 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
     for (int p = first; p < end; ++p) {
       const Piece& piece = pieces[p];
       for (int c = 0; c < kColumns; ++c) {
-        const TextBlock cell(cellText(rows[piece.row], c), bodyFont, &writer,
+        const TextBlock cell(rows[piece.row][c], bodyFont, &writer,
                              widths[c] - 2 * padding);
         if (piece.whole) {
           cell.draw(painter, QPointF(columnX[c] + padding, y + padding));
@@ -404,7 +412,7 @@ QByteArray PdfGenerator::renderReservations(const std::vector<ReservationRow>& r
 
     if (rowCount == 0) {
       painter.setPen(Qt::black);
-      const TextBlock empty(QStringLiteral("Aucune réservation à afficher."), bodyFont, &writer,
+      const TextBlock empty(doc.emptyText, bodyFont, &writer,
                             tableWidth, Qt::AlignHCenter);
       empty.draw(painter, QPointF(margin, y + pt(kEmptySpace)));
     }
@@ -426,6 +434,26 @@ QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
   // The register belongs to this thread: names are read before anything
   // suspends.
   std::vector<ReservationRow> rows = reservationRows(std::move(reservations), collaborateurs);
+  co_return co_await renderOffThread(
+      [rows = std::move(rows)](const std::function<void(int, int)>& report) {
+        return renderReservations(rows, report);
+      },
+      std::move(progress), std::move(cancel));
+}
+
+QCoro::Task<QByteArray> PdfGenerator::generateTablePdf(
+    TableDocument document, std::function<void(int done, int total)> progress,
+    std::shared_ptr<std::atomic<bool>> cancel) {
+  co_return co_await renderOffThread(
+      [document = std::move(document)](const std::function<void(int, int)>& report) {
+        return renderTable(document, report);
+      },
+      std::move(progress), std::move(cancel));
+}
+
+QCoro::Task<QByteArray> PdfGenerator::renderOffThread(
+    std::function<QByteArray(const std::function<void(int, int)>&)> render,
+    std::function<void(int done, int total)> progress, std::shared_ptr<std::atomic<bool>> cancel) {
   documentFontFamily();
 
   // Progress goes back to this thread through a receiver that lives as long
@@ -445,7 +473,7 @@ QCoro::Task<QByteArray> PdfGenerator::generateReservationsPdf(
 
   co_return co_await onWorkerThread<QByteArray>(
       QStringLiteral("PdfGenerator"),
-      [rows = std::move(rows), report] { return renderReservations(rows, report); });
+      [render = std::move(render), report] { return render(report); });
 }
 
 std::vector<std::pair<QString, QString>> PdfGenerator::articleDetails(const Article& article) {

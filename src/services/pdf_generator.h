@@ -1,7 +1,8 @@
 #pragma once
-// The two printable documents: the planning report (many pages, built off
-// the GUI thread) and the sheet of one article (one page, built at once).
-// Both are A4 portrait PDF bytes set in DejaVu Sans, embedded in the file so
+// The printable documents: the planning report and the maintenance plan
+// (tables over many pages, built off the GUI thread) and the sheet of one
+// article (one page, built at once).
+// All are A4 PDF bytes (portrait, the plan landscape) set in DejaVu Sans, embedded in the file so
 // that every computer shows the same pages: the system's copy when it has
 // one, else the copy the application carries as a resource. Nothing here writes a file.
 
@@ -57,6 +58,27 @@ class PdfGenerator {
   static QByteArray renderReservations(const std::vector<ReservationRow>& rows,
                                        const std::function<void(int, int)>& progress = {});
 
+  // A titled table over as many pages as it needs, in the planning report's
+  // style: grey header row repeated on each page, "Page n / N" below.
+  struct TableDocument {
+    QString title;
+    QStringList headers;
+    std::vector<QStringList> rows;  // one text per header
+    QString emptyText;              // shown under the header when there is no row
+    // Width in points a column gets at least (a column filled in by hand).
+    std::vector<double> minimumPoints;
+    // The column whose texts never wrap (dates).
+    int unbrokenColumn = 0;
+    // A4 landscape, for a table with many columns.
+    bool landscape = false;
+  };
+  static QByteArray renderTable(const TableDocument& document,
+                                const std::function<void(int, int)>& progress = {});
+  // renderTable on a worker thread, as generateReservationsPdf.
+  static QCoro::Task<QByteArray> generateTablePdf(
+      TableDocument document, std::function<void(int done, int total)> progress = {},
+      std::shared_ptr<std::atomic<bool>> cancel = {});
+
   // The one-page sheet of an article, stamped with `generatedAt`.
   static QByteArray generateArticleSheet(const Article& article, const QDateTime& generatedAt);
 
@@ -74,4 +96,10 @@ class PdfGenerator {
   // The documents' font at that size, ligatures off (search and copy find
   // every letter).
   static QFont documentFont(double points, bool bold = false);
+
+ private:
+  // Runs `render` on a thread of its own; progress and cancel as above.
+  static QCoro::Task<QByteArray> renderOffThread(
+      std::function<QByteArray(const std::function<void(int, int)>&)> render,
+      std::function<void(int done, int total)> progress, std::shared_ptr<std::atomic<bool>> cancel);
 };

@@ -8,6 +8,7 @@
 #include "clock.h"
 #include "csv_writer.h"
 #include "local_sort_key.h"
+#include "maintenance_calendar.h"
 #include "vessa_service.h"
 #include "work_progress.h"
 
@@ -55,18 +56,6 @@ QHash<QString, QString> equipementNames(const VessaService* service) {
   return names;
 }
 
-QString statusText(MaintenanceStatus status) {
-  switch (status) {
-    case MaintenanceStatus::aJour:
-      return QStringLiteral("À jour");
-    case MaintenanceStatus::bientot:
-      return QStringLiteral("Bientôt requise");
-    case MaintenanceStatus::enRetard:
-      return QStringLiteral("En retard");
-  }
-  return {};
-}
-
 // Adds each value's row, telling the rows done and stopping at a cancel.
 template <class E, class RowOf>
 void addRows(csv::Writer& out, const std::vector<E>& values, const WorkProgress& progress,
@@ -88,11 +77,11 @@ QByteArray equipements(const Snapshot& data, const WorkProgress& progress) {
   csv::Writer out({QStringLiteral("Identifiant"), QStringLiteral("Nom de l'équipement"),
                    QStringLiteral("Type"), QStringLiteral("Date de mise en service"),
                    QStringLiteral("Prochaine maintenance"), QStringLiteral("Statut")});
-  addRows(out, data.equipements, progress, [&](const Equipement& e) {
-    const QDateTime next = nextMaintenanceDate(e.dateMiseEnService, data.now);
+  addRows(out, data.equipements, progress, [](const std::pair<Equipement, MaintenanceDue>& row) {
+    const auto& [e, due] = row;
     return std::vector<Field>{csv::text(e.id), csv::text(e.nom), csv::text(e.type),
-                              csv::date(e.dateMiseEnService), csv::date(next),
-                              csv::label(statusText(maintenanceStatusFor(data.now, next)))};
+                              csv::date(e.dateMiseEnService), csv::date(due.day),
+                              csv::label(maintenanceStatusLabel(due.status))};
   });
   return out.bytes();
 }
@@ -178,8 +167,13 @@ std::shared_ptr<const Snapshot> snapshot(Register which, const VessaService* ser
   data->now = Clock::now();
   switch (which) {
     case Register::equipements:
-      data->equipements =
-          copies(openValues<Equipement>(service, &VessaService::equipementRegister));
+      // The due dates are read here: the calendar follows the service's
+      // rule, plans and latest preventive interventions.
+      if (service) {
+        MaintenanceCalendar calendar(*service, data->now);
+        for (const auto& e : openValues<Equipement>(service, &VessaService::equipementRegister))
+          data->equipements.emplace_back(*e, calendar.of(*e));
+      }
       break;
     case Register::pannes:
       // The breakdown list's order.

@@ -21,6 +21,7 @@
 #include "csv_writer.h"
 #include "equipement.h"
 #include "intervention.h"
+#include "maintenance_rule.h"
 #include "panne.h"
 
 class VessaService;
@@ -44,7 +45,7 @@ QString proposedFileName(Register which, const QDate& day);
 struct Snapshot {
   Register which = Register::equipements;
   QDateTime now;
-  std::vector<Equipement> equipements;
+  std::vector<std::pair<Equipement, MaintenanceDue>> equipements;  // with the due date
   std::vector<Panne> pannes;
   std::vector<Intervention> interventions;
   std::vector<std::pair<csv::Field, Collaborateur>> collaborateurs;  // with the key

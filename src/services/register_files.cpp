@@ -17,7 +17,8 @@ QStringList boxNames() {
           QString::fromLatin1(VessaService::kCollaborateursBox),
           QString::fromLatin1(VessaService::kReservationsBox),
           QString::fromLatin1(VessaService::kArticlesBox),
-          QString::fromLatin1(VessaService::kKanbanTasksBox)};
+          QString::fromLatin1(VessaService::kKanbanTasksBox),
+          QString::fromLatin1(VessaService::kPlansMaintenanceBox)};
 }
 
 bool isLockName(const QString& name) {

@@ -12,6 +12,7 @@
 #include "backup_service.h"
 #include "register_files.h"
 #include "demo_data.h"
+#include "maintenance_index.h"
 #include "register_adapters.h"
 
 namespace {
@@ -55,7 +56,9 @@ VessaService::VessaService(vessa::VessaImpl& engine, QString dataDirectory, QObj
       collaborateurRegister_(std::make_unique<VessaRegister<Collaborateur>>()),
       reservationRegister_(std::make_unique<VessaRegister<Reservation>>()),
       articleRegister_(std::make_unique<VessaRegister<Article>>()),
-      kanbanTaskRegister_(std::make_unique<VessaRegister<KanbanTask>>()) {}
+      kanbanTaskRegister_(std::make_unique<VessaRegister<KanbanTask>>()),
+      planMaintenanceRegister_(std::make_unique<VessaRegister<PlanMaintenance>>()),
+      maintenanceIndex_(std::make_unique<MaintenanceIndex>(*interventionRegister_, *planMaintenanceRegister_)) {}
 
 VessaService::~VessaService() { delete kanbanSubscription_; }
 
@@ -87,6 +90,7 @@ void VessaService::bindRegisters() {
   reservationRegister_->bind(_reservationsBox);
   articleRegister_->bind(_articlesBox);
   kanbanTaskRegister_->bind(_kanbanTasksBox);
+  planMaintenanceRegister_->bind(_plansMaintenanceBox);
 }
 
 QCoro::Task<void> VessaService::init() {
@@ -123,6 +127,8 @@ QCoro::Task<void> VessaService::init() {
   articleRegister_->bind(_articlesBox);
   _kanbanTasksBox = co_await openBox<KanbanTask>(kKanbanTasksBox);
   kanbanTaskRegister_->bind(_kanbanTasksBox);
+  _plansMaintenanceBox = co_await openBox<PlanMaintenance>(kPlansMaintenanceBox);
+  planMaintenanceRegister_->bind(_plansMaintenanceBox);
 
   // Every change of the kanban box, whoever made it, is one notification. A
   // second init finds the same box open: keep a single subscription.
@@ -166,10 +172,11 @@ QCoro::Task<void> VessaService::closeBoxes() {
   co_await closeBox(_reservationsBox);
   co_await closeBox(_articlesBox);
   co_await closeBox(_kanbanTasksBox);
+  co_await closeBox(_plansMaintenanceBox);
 }
 
 QCoro::Task<void> VessaService::reopenBoxes() {
-  // Opened into locals first: the fields change only once all seven are open,
+  // Opened into locals first: the fields change only once all eight are open,
   // so a failure leaves them as they were (closed) for the caller to retry.
   std::shared_ptr<vessa::Box<Equipement>> equipements;
   std::shared_ptr<vessa::Box<Intervention>> interventions;
@@ -178,6 +185,7 @@ QCoro::Task<void> VessaService::reopenBoxes() {
   std::shared_ptr<vessa::Box<Reservation>> reservations;
   std::shared_ptr<vessa::Box<Article>> articles;
   std::shared_ptr<vessa::Box<KanbanTask>> kanbanTasks;
+  std::shared_ptr<vessa::Box<PlanMaintenance>> plans;
   std::exception_ptr failure;
   try {
     equipements = co_await openBox<Equipement>(kEquipementsBox);
@@ -187,6 +195,7 @@ QCoro::Task<void> VessaService::reopenBoxes() {
     reservations = co_await openBox<Reservation>(kReservationsBox);
     articles = co_await openBox<Article>(kArticlesBox);
     kanbanTasks = co_await openBox<KanbanTask>(kKanbanTasksBox);
+    plans = co_await openBox<PlanMaintenance>(kPlansMaintenanceBox);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -200,6 +209,7 @@ QCoro::Task<void> VessaService::reopenBoxes() {
     co_await closeBox(collaborateurs);
     co_await closeBox(reservations);
     co_await closeBox(articles);
+    co_await closeBox(kanbanTasks);
     std::rethrow_exception(failure);
   }
   _equipementsBox = std::move(equipements);
@@ -209,6 +219,7 @@ QCoro::Task<void> VessaService::reopenBoxes() {
   _reservationsBox = std::move(reservations);
   _articlesBox = std::move(articles);
   _kanbanTasksBox = std::move(kanbanTasks);
+  _plansMaintenanceBox = std::move(plans);
   bindRegisters();
   delete kanbanSubscription_;
   kanbanSubscription_ = _kanbanTasksBox->watch();
@@ -233,6 +244,7 @@ QCoro::Task<void> VessaService::writeThenNotify(QCoro::Task<void> write) {
   }
   // A failed write has already put the box back as the file holds it; the
   // screens must redraw from that state too, and the caller hears the error.
+  if (failure) maintenanceIndex_->resync();
   notifyListeners();
   if (failure) std::rethrow_exception(failure);
 }
@@ -240,6 +252,18 @@ QCoro::Task<void> VessaService::writeThenNotify(QCoro::Task<void> write) {
 QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement> equipement) {
   const RecordKey key = equipement->id;
   co_await writeThenNotify(equipementRegister_->put(key, std::move(equipement)));
+}
+
+QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement> equipement,
+                                                    int periodiciteMois) {
+  auto write = [](VessaService* self, std::shared_ptr<Equipement> equipement,
+                  int months) -> QCoro::Task<void> {
+    const QString id = equipement->id;
+    co_await self->equipementRegister_->put(id, std::move(equipement));
+    self->maintenanceIndex_->notePlan(id, months);
+    co_await self->planMaintenanceRegister_->put(id, std::make_shared<PlanMaintenance>(id, months));
+  };
+  co_await writeThenNotify(write(this, std::move(equipement), periodiciteMois));
 }
 
 namespace {
@@ -263,8 +287,14 @@ QCoro::Task<void> VessaService::deleteEquipement(QString id) {
   auto cascade = [](VessaService* self, QString id) -> QCoro::Task<void> {
     auto& interventions = *self->interventionRegister_;
     auto& pannes = *self->panneRegister_;
-    co_await interventions.removeAll(keysOf(interventions, self->getInterventionsForEquipement(id)));
+    const auto interventionKeys = keysOf(interventions, self->getInterventionsForEquipement(id));
+    for (const RecordKey& key : interventionKeys) self->maintenanceIndex_->noteInterventionRemoved(key);
+    co_await interventions.removeAll(interventionKeys);
     co_await pannes.removeAll(keysOf(pannes, self->getPannesForEquipement(id)));
+    if (self->planMaintenanceRegister_->get(id)) {
+      self->maintenanceIndex_->notePlanRemoved(id);
+      co_await self->planMaintenanceRegister_->remove(id);
+    }
     co_await self->equipementRegister_->remove(id);
   };
   co_await writeThenNotify(cascade(this, std::move(id)));
@@ -284,13 +314,29 @@ std::vector<std::shared_ptr<Panne>> VessaService::getPannesForEquipement(
   return valuesOf(*_pannesBox, equipementId);
 }
 
+int VessaService::periodiciteMois(const QString& equipementId) const {
+  return maintenanceIndex_->periodiciteMois(equipementId);
+}
+
+std::optional<QDateTime> VessaService::lastPreventiveEnd(const QString& equipementId) const {
+  return maintenanceIndex_->latestEnd(equipementId);
+}
+
+void VessaService::setMaintenanceRule(MaintenanceRule rule) {
+  if (rule == maintenanceRule_) return;
+  maintenanceRule_ = rule;
+  notifyListeners();
+}
+
 QCoro::Task<void> VessaService::addOrUpdateIntervention(
     std::shared_ptr<Intervention> intervention) {
   const RecordKey key = intervention->id;
+  maintenanceIndex_->noteIntervention(key, *intervention);
   co_await writeThenNotify(interventionRegister_->put(key, std::move(intervention)));
 }
 
 QCoro::Task<void> VessaService::deleteIntervention(QString id) {
+  maintenanceIndex_->noteInterventionRemoved(id);
   co_await writeThenNotify(interventionRegister_->remove(std::move(id)));
 }
 

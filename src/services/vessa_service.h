@@ -28,12 +28,16 @@
 #include "equipement.h"
 #include "intervention.h"
 #include "kanban_task.h"
+#include "maintenance_rule.h"
 #include "panne.h"
+#include "plan_maintenance.h"
 #include "record_register.h"
 #include "reservation.h"
 #include "vessa/box.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_register.h"
+
+class MaintenanceIndex;
 
 class QQmlEngine;
 class QJSEngine;
@@ -45,6 +49,8 @@ class VessaService : public QObject {
   // Goes up by one with every notification, so that QML bindings re-evaluate.
   Q_PROPERTY(int revision READ revision NOTIFY changed)
   Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
+  // How next maintenances are worked out (MaintenanceRule as an int).
+  Q_PROPERTY(int maintenanceRule READ maintenanceRuleValue NOTIFY changed)
 
  public:
   // Box names, in the order in which init opens them and close closes them.
@@ -55,6 +61,7 @@ class VessaService : public QObject {
   static constexpr const char* kReservationsBox = "reservations";
   static constexpr const char* kArticlesBox = "articles";
   static constexpr const char* kKanbanTasksBox = "kanbanTasks";
+  static constexpr const char* kPlansMaintenanceBox = "plansMaintenance";
 
   // dataDirectory empty: the engine starts in the user's documents folder.
   explicit VessaService(vessa::VessaImpl& engine, QString dataDirectory = {},
@@ -69,17 +76,17 @@ class VessaService : public QObject {
   // application holding it: vessa::LockHeldError), finishes or undoes a
   // restore the last run left unsettled (BackupError when the files cannot
   // all be put back: the boxes stay closed), registers the codecs, opens the
-  // seven boxes in order, listens to the kanban box, seeds empty boxes and
+  // eight boxes in order, listens to the kanban box, seeds empty boxes and
   // notifies once.
   QCoro::Task<void> init();
-  // Closes the seven boxes in order, then writes the closing line.
+  // Closes the eight boxes in order, then writes the closing line.
   QCoro::Task<void> close();
 
   // ---- Replacing the box files (restore of a backup). ----
-  // Closes the seven boxes in order, without the closing line; the fields
+  // Closes the eight boxes in order, without the closing line; the fields
   // keep the closed boxes until reopenBoxes().
   QCoro::Task<void> closeBoxes();
-  // Opens the seven boxes again from their files, listens to the new kanban
+  // Opens the eight boxes again from their files, listens to the new kanban
   // box and notifies once; seeds nothing. When one fails to open, those
   // opened before it are closed again, the fields keep the closed boxes and
   // the error goes on.
@@ -96,6 +103,9 @@ class VessaService : public QObject {
   RecordRegister<Reservation>& reservationRegister() const { return *reservationRegister_; }
   RecordRegister<Article>& articleRegister() const { return *articleRegister_; }
   RecordRegister<KanbanTask>& kanbanTaskRegister() const { return *kanbanTaskRegister_; }
+  RecordRegister<PlanMaintenance>& planMaintenanceRegister() const {
+    return *planMaintenanceRegister_;
+  }
 
   // ---- Boxes (null until init has opened them), for the data layer. ----
   const std::shared_ptr<vessa::Box<Equipement>>& equipementsBox() const { return _equipementsBox; }
@@ -111,18 +121,36 @@ class VessaService : public QObject {
   }
   const std::shared_ptr<vessa::Box<Article>>& articlesBox() const { return _articlesBox; }
   const std::shared_ptr<vessa::Box<KanbanTask>>& kanbanTasksBox() const { return _kanbanTasksBox; }
+  const std::shared_ptr<vessa::Box<PlanMaintenance>>& plansMaintenanceBox() const {
+    return _plansMaintenanceBox;
+  }
 
   // ---- Equipment and its history. ----
   // Both notify once, also when the write fails (the box then holds what its
   // file holds again), and then rethrow the failure.
   QCoro::Task<void> addOrUpdateEquipement(std::shared_ptr<Equipement> equipement);
+  // The equipment, then its maintenance plan; one notification. The plan
+  // is not written when the equipment's write fails.
+  QCoro::Task<void> addOrUpdateEquipement(std::shared_ptr<Equipement> equipement,
+                                          int periodiciteMois);
   // Deletes the equipment's interventions (one batch), then its breakdowns
-  // (one batch), then the equipment; stops at the first failing batch.
+  // (one batch), then its maintenance plan, then the equipment; stops at the
+  // first failing batch.
   QCoro::Task<void> deleteEquipement(QString id);
   std::shared_ptr<Equipement> getEquipementById(const QString& id) const;
   std::vector<std::shared_ptr<Intervention>> getInterventionsForEquipement(
       const QString& equipementId) const;
   std::vector<std::shared_ptr<Panne>> getPannesForEquipement(const QString& equipementId) const;
+
+  // ---- Preventive maintenance. ----
+  // The equipment's periodicity in months (its plan's, else the default).
+  int periodiciteMois(const QString& equipementId) const;
+  // End of the equipment's latest preventive intervention, from the index.
+  std::optional<QDateTime> lastPreventiveEnd(const QString& equipementId) const;
+  MaintenanceRule maintenanceRule() const { return maintenanceRule_; }
+  int maintenanceRuleValue() const { return int(maintenanceRule_); }
+  // Every screen rebuilds (one notification) when the rule changes.
+  void setMaintenanceRule(MaintenanceRule rule);
 
   QCoro::Task<void> addOrUpdateIntervention(std::shared_ptr<Intervention> intervention);
   QCoro::Task<void> deleteIntervention(QString id);
@@ -177,6 +205,7 @@ class VessaService : public QObject {
   std::shared_ptr<vessa::Box<Reservation>> _reservationsBox;
   std::shared_ptr<vessa::Box<Article>> _articlesBox;
   std::shared_ptr<vessa::Box<KanbanTask>> _kanbanTasksBox;
+  std::shared_ptr<vessa::Box<PlanMaintenance>> _plansMaintenanceBox;
 
   // After the boxes: a register holds its box and leaves first.
   std::unique_ptr<VessaRegister<Equipement>> equipementRegister_;
@@ -186,4 +215,8 @@ class VessaService : public QObject {
   std::unique_ptr<VessaRegister<Reservation>> reservationRegister_;
   std::unique_ptr<VessaRegister<Article>> articleRegister_;
   std::unique_ptr<VessaRegister<KanbanTask>> kanbanTaskRegister_;
+  std::unique_ptr<VessaRegister<PlanMaintenance>> planMaintenanceRegister_;
+  // Reads the interventions and plans registers: after them.
+  std::unique_ptr<MaintenanceIndex> maintenanceIndex_;
+  MaintenanceRule maintenanceRule_ = MaintenanceRule::anniversaire;
 };

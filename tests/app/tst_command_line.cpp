@@ -176,7 +176,7 @@ void TestCommandLine::refusals()
     notes.write("Nom;Type\n");
     notes.close();
     const auto files = boxFiles(data);
-    QVERIFY(files.size() == 7);
+    QVERIFY(files.size() == 8);
 
     for (QString &argument : arguments)
         argument.replace(QStringLiteral("DATA"), data).replace(QStringLiteral("DIR"), dir.path());

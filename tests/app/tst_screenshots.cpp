@@ -145,7 +145,7 @@ void TestScreenshots::givenDataFolderStaysAsItWas()
     const QString data = dir.filePath(QStringLiteral("data"));
     QVERIFY(makeRegister(home, data));
     const auto before = folderBytes(data);
-    QCOMPARE(before.size(), size_t(7));
+    QCOMPARE(before.size(), size_t(8));
 
     QProcess app;
     app.setProcessEnvironment(userAt(home));

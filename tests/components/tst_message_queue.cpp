@@ -4,6 +4,7 @@
 #include "message_queue.h"
 
 #include <QElapsedTimer>
+#include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -41,7 +42,25 @@ class TestMessageQueue : public QObject {
   void sameTextAgainAfterItWentAway();
   void clearDropsEverything();
   void oneQueuePerEngine();
+  void actionRunsOnceAndTheMessageGoes();
 };
+
+void TestMessageQueue::actionRunsOnceAndTheMessageGoes() {
+  QJSEngine engine;
+  engine.globalObject().setProperty(QStringLiteral("runs"), 0);
+  const QJSValue action = engine.evaluate(QStringLiteral("(function () { runs += 1; })"));
+  MessageQueue queue;
+  queue.setDurationMs(60000);
+  queue.showWithAction(QStringLiteral("2 maintenance(s) en retard"), QStringLiteral("Afficher"),
+                       action);
+  queue.show(QStringLiteral("suivant"));
+  QCOMPARE(queue.currentAction(), QStringLiteral("Afficher"));
+  queue.triggerAction();
+  queue.triggerAction();  // the next message has no action
+  QCOMPARE(engine.globalObject().property(QStringLiteral("runs")).toInt(), 1);
+  QCOMPARE(queue.current(), QStringLiteral("suivant"));
+  QCOMPARE(queue.currentAction(), QString());
+}
 
 void TestMessageQueue::order_data() {
   QTest::addColumn<QStringList>("input");

@@ -1,5 +1,5 @@
 // Feeds arbitrary payloads to each record codec. The first byte picks the
-// codec (the application's ids 0..8); the rest is the payload that follows the
+// codec (the application's ids 0..9); the rest is the payload that follows the
 // stored type id. A payload that decodes must encode again to bytes that
 // decode to the same encoding (a stable round trip).
 
@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   std::vector<uint8_t> input(data, data + size);
-  input[0] = uint8_t(32 + data[0] % 9);  // stored type id of one of the nine codecs
+  input[0] = uint8_t(32 + data[0] % 10);  // stored type id of one of the ten codecs
   const auto& registry = fuzz::registry();
 
   vessa::Value decoded;

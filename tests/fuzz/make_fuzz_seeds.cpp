@@ -45,6 +45,7 @@ std::vector<vessa::Value> samples() {
   out.emplace_back(std::make_shared<KanbanTask>("0b5a4c1e-6d1f-4a53-9d7e-2f1c3a4b5c6d", "Titre",
                                                 "Description", when, KanbanStatus::inProgress,
                                                 0xFFFF9800));
+  out.emplace_back(std::make_shared<PlanMaintenance>("EQ001", 6));
   return out;
 }
 

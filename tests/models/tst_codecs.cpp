@@ -203,6 +203,9 @@ class TestCodecs : public QObject {
         << codecs.encode(Value(
                std::make_shared<KanbanTask>("T", "Titre", "", when, KanbanStatus::done)))
         << 39 << FieldKinds{{0, 4}, {1, 4}, {2, 4}, {3, 18}, {4, 40}, {5, 1}};
+    QTest::newRow("PlanMaintenance, months as an integer")
+        << codecs.encode(Value(std::make_shared<PlanMaintenance>("EQ1", 6))) << 41
+        << FieldKinds{{0, 4}, {1, 1}};
   }
 
   void layout() {
@@ -313,6 +316,10 @@ class TestCodecs : public QObject {
     QCOMPARE(t->dueDate, local(2025, 1, 2, 3, 4));
     QCOMPARE(t->status, KanbanStatus::inProgress);
     QCOMPARE(t->colorValue, 0x80FF9800u);
+
+    const auto plan = codecs.roundTrip(std::make_shared<PlanMaintenance>("EQ001", 120));
+    QCOMPARE(plan->equipementId, QStringLiteral("EQ001"));
+    QCOMPARE(plan->periodiciteMois, int64_t(120));
   }
 
   // Fields that many records repeat are decoded into one shared text; the
@@ -551,6 +558,11 @@ class TestCodecs : public QObject {
                               {3, localDate(local(2020, 1, 1))}, {4, Value("INT001")}})
         << "type";
 
+    QTest::newRow("plan without its months")
+        << codecs.record(41, {{0, Value("EQ001")}}) << "type";
+    QTest::newRow("plan with its months as text")
+        << codecs.record(41, {{0, Value("EQ001")}, {1, Value("12")}}) << "type";
+
     QTest::newRow("ends where the count is expected") << QByteArray("\x21", 1) << "range";
     QTest::newRow("ends where a field number is expected")
         << codecs.record(33, interventionFields(), 9) << "range";
@@ -581,11 +593,11 @@ class TestCodecs : public QObject {
     std::vector<int> stored;
     for (const auto* entry : registry.entries())
       if (entry->storedTypeId >= 32) stored.push_back(entry->storedTypeId);
-    QCOMPARE(stored, (std::vector<int>{32, 33, 34, 35, 36, 37, 38, 40, 39}));
+    QCOMPARE(stored, (std::vector<int>{32, 33, 34, 35, 36, 37, 38, 40, 39, 41}));
 
     // A second registration registers nothing and raises nothing.
     registerRecordAdapters(registry);
-    QCOMPARE(registry.entries().size(), size_t(3 + 9));
+    QCOMPARE(registry.entries().size(), size_t(3 + 10));
   }
 
   void secondRegistrationKeepsTheFirstCodec() {

@@ -39,6 +39,7 @@ struct Session {
     closeIfOpen(service->reservationsBox());
     closeIfOpen(service->articlesBox());
     closeIfOpen(service->kanbanTasksBox());
+    closeIfOpen(service->plansMaintenanceBox());
   }
 
   void start() {

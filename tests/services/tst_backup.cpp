@@ -75,7 +75,8 @@ std::vector<std::pair<QString, vessa::BoxBase*>> boxesOf(const VessaService& s) 
           {"collaborateurs", s.collaborateursBox().get()},
           {"reservations", s.reservationsBox().get()},
           {"articles", s.articlesBox().get()},
-          {"kanbanTasks", s.kanbanTasksBox().get()}};
+          {"kanbanTasks", s.kanbanTasksBox().get()},
+          {"plansMaintenance", s.plansMaintenanceBox().get()}};
 }
 
 // The whole register in memory as bytes: every key and value of every box,
@@ -111,7 +112,7 @@ std::shared_ptr<Equipement> equipement(const QString& id) {
 
 // Changes every box of the register.
 void changeEverything(VessaService& s) {
-  await(s.addOrUpdateEquipement(equipement(QStringLiteral("EQ-NEW"))));
+  await(s.addOrUpdateEquipement(equipement(QStringLiteral("EQ-NEW")), 3));
   await(s.deleteEquipement(s.equipementsBox()->values().front()->id));
   // No box is left empty: the next start would seed it with the demo data.
   await(s.deleteIntervention(s.interventionsBox()->values().back()->id));
@@ -220,6 +221,7 @@ class TstBackup : public QObject {
   void backupNeverOverwritesTheRegistersOwnFiles_data();
   void backupNeverOverwritesTheRegistersOwnFiles();
   void leftoverPartFileIsReplacedNotFollowed();
+  void backupOlderThanThePlansRestoresThemEmpty();
   void craftedMegabyteBackupFigures();
 };
 
@@ -233,7 +235,7 @@ void TstBackup::roundTripGivesBackTheSameRegister() {
     App app(data);
     saved = fingerprint(*app.service);
     const backup::Manifest manifest = await(app.backups->createBackup(file));
-    QCOMPARE(manifest.boxes.size(), size_t(7));
+    QCOMPARE(manifest.boxes.size(), size_t(8));
     QCOMPARE(manifest.boxes[0].records, qint64(app.service->equipementsBox()->length()));
     QVERIFY(!QFile::exists(file + ".part"));
 
@@ -822,7 +824,43 @@ void TstBackup::leftoverPartFileIsReplacedNotFollowed() {
   await(app.backups->createBackup(file));
   QCOMPARE(readFile(precious), QByteArray("garder"));
   QVERIFY(!QFile::exists(file + ".part"));
-  QCOMPARE(await(app.backups->inspect(file)).manifest.boxes.size(), size_t(7));
+  QCOMPARE(await(app.backups->inspect(file)).manifest.boxes.size(), size_t(8));
+}
+
+// A backup written before the maintenance plans existed holds seven boxes:
+// it restores, and the plans come back empty.
+void TstBackup::backupOlderThanThePlansRestoresThemEmpty() {
+  QTemporaryDir dir;
+  App app(dir.filePath("data"));
+  const QString file = dir.filePath("ancienne.zip");
+  await(app.backups->createBackup(file));
+  std::vector<backup::ArchiveEntry> entries = backup::readZip(readFile(file), 1 << 30);
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [](const auto& e) { return e.name == "plansmaintenance.vessa"; }),
+                entries.end());
+  backup::Manifest m = backup::manifestFromJson(entries.front().bytes);
+  m.boxes.erase(std::remove_if(m.boxes.begin(), m.boxes.end(),
+                               [](const auto& b) { return b.name == "plansMaintenance"; }),
+                m.boxes.end());
+  QCOMPARE(m.boxes.size(), size_t(7));
+  entries.front().bytes = backup::toJson(m);
+  writeFile(file, backup::writeZip(entries));
+
+  await(app.service->addOrUpdateEquipement(equipement(QStringLiteral("EQ-PLAN")), 6));
+  drainEvents();
+  QCOMPARE(app.service->plansMaintenanceBox()->length(), size_t(1));
+
+  BackupService::Plan plan = await(app.backups->inspect(file));
+  QVERIFY(app.backups->confirmationText(plan).contains(
+      QStringLiteral("Plans de maintenance : 0 (actuellement 1)")));
+  await(app.backups->restore(std::move(plan)));
+  drainEvents();
+  QVERIFY(!app.service->getEquipementById(QStringLiteral("EQ-PLAN")));
+  QCOMPARE(app.service->plansMaintenanceBox()->length(), size_t(0));
+  QCOMPARE(app.service->periodiciteMois(QStringLiteral("EQ-PLAN")), 12);
+  // The empty box takes writes again.
+  await(app.service->addOrUpdateEquipement(equipement(QStringLiteral("EQ-PLAN")), 4));
+  QCOMPARE(app.service->periodiciteMois(QStringLiteral("EQ-PLAN")), 4);
 }
 
 namespace {

@@ -79,7 +79,7 @@ class TestDemoData : public QObject {
     QStringList files = QDir(dir.path()).entryList({"*.vessa"}, QDir::Files, QDir::Name);
     QCOMPARE(files, (QStringList{"articles.vessa", "collaborateurs.vessa", "equipements.vessa",
                                  "interventions.vessa", "kanbantasks.vessa", "pannes.vessa",
-                                 "reservations.vessa"}));
+                                 "plansmaintenance.vessa", "reservations.vessa"}));
   }
 
   void demoEquipment() {

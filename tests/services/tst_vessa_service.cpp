@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "clock.h"
+#include "maintenance_calendar.h"
 #include "register_adapters.h"
 #include "service_test_support.h"
 #include "vessa/binary_writer_impl.h"
@@ -222,6 +223,112 @@ class TestVessaService : public QObject {
     again.start();
     QVERIFY(!again.service->getEquipementById("EQ001"));
     QCOMPARE(idsOf(again.service->interventionsBox()->values()), QStringList{"INT002"});
+  }
+
+  void planIsWrittenWithTheEquipmentAndGoesInItsCascade() {
+    VessaService& s = service();
+    QCOMPARE(s.periodiciteMois("EQ001"), 12);  // no plan: the default
+    QSignalSpy spy(&s, &VessaService::changed);
+    await(s.addOrUpdateEquipement(
+        std::make_shared<Equipement>("EQ009", "Tour", "Machine", local(2024, 3, 1)), 6));
+    drainEvents();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(s.periodiciteMois("EQ009"), 6);
+    QCOMPARE(s.plansMaintenanceBox()->length(), size_t(1));
+
+    // Kept across a start.
+    session_.reset();
+    session_ = std::make_unique<Session>(dir_->path());
+    session_->start();
+    QCOMPARE(service().periodiciteMois("EQ009"), 6);
+
+    QSignalSpy deleted(&service(), &VessaService::changed);
+    await(service().deleteEquipement("EQ009"));
+    drainEvents();
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(service().plansMaintenanceBox()->length(), size_t(0));
+    QCOMPARE(service().periodiciteMois("EQ009"), 12);
+  }
+
+  // The index of the latest preventive intervention follows every write:
+  // a later one, a type changed, a deletion, and a fresh start.
+  void latestPreventiveFollowsTheInterventions() {
+    VessaService& s = service();
+    QCOMPARE(s.lastPreventiveEnd("EQ001"), std::optional(local(2024, 6, 2)));
+    QCOMPARE(s.lastPreventiveEnd("EQ002"), std::nullopt);  // corrective only
+
+    auto later = std::make_shared<Intervention>("INT010", "EQ001", local(2025, 3, 1),
+                                                local(2025, 3, 2, 17), QStringLiteral("Préventive"),
+                                                80.0, 4, false);
+    // A screen notified of the write reads the new date at once.
+    std::optional<QDateTime> seenByListener;
+    const auto listener = connect(&s, &VessaService::changed, this,
+                                  [&] { seenByListener = s.lastPreventiveEnd("EQ001"); });
+    await(s.addOrUpdateIntervention(later));
+    disconnect(listener);
+    QCOMPARE(seenByListener, std::optional(local(2025, 3, 2, 17)));
+    drainEvents();
+    QCOMPARE(s.lastPreventiveEnd("EQ001"), std::optional(local(2025, 3, 2, 17)));
+
+    // An earlier one changes nothing.
+    await(s.addOrUpdateIntervention(std::make_shared<Intervention>(
+        "INT011", "EQ001", local(2023, 1, 1), local(2023, 1, 1), QStringLiteral("Préventive"), 1.0,
+        1, false)));
+    drainEvents();
+    QCOMPARE(s.lastPreventiveEnd("EQ001"), std::optional(local(2025, 3, 2, 17)));
+
+    // Saved again as corrective: the next latest comes back.
+    auto corrected = std::make_shared<Intervention>(*later);
+    corrected->type = QStringLiteral("Corrective");
+    await(s.addOrUpdateIntervention(corrected));
+    drainEvents();
+    QCOMPARE(s.lastPreventiveEnd("EQ001"), std::optional(local(2024, 6, 2)));
+
+    await(s.deleteIntervention("INT001"));
+    drainEvents();
+    QCOMPARE(s.lastPreventiveEnd("EQ001"), std::optional(local(2023, 1, 1)));
+
+    session_.reset();
+    session_ = std::make_unique<Session>(dir_->path());
+    session_->start();
+    QCOMPARE(service().lastPreventiveEnd("EQ001"), std::optional(local(2023, 1, 1)));
+  }
+
+  // The calendar compares due days with the state's boundaries found once;
+  // it must agree with the rule's own function on every day around them.
+  void calendarAgreesWithTheRuleAroundTheBoundaries_data() {
+    QTest::addColumn<QDateTime>("now");
+    QTest::newRow("10:00") << local(2025, 6, 15, 10);
+    QTest::newRow("midnight") << local(2025, 6, 15, 0);
+    QTest::newRow("23:00") << local(2025, 6, 15, 23);
+    QTest::newRow("spring clock change") << local(2025, 3, 30, 1);
+    QTest::newRow("autumn clock change, a month ahead") << local(2025, 9, 27, 23);
+  }
+
+  void calendarAgreesWithTheRuleAroundTheBoundaries() {
+    QFETCH(QDateTime, now);
+    VessaService& s = service();
+    s.setMaintenanceRule(MaintenanceRule::derniereIntervention);
+    MaintenanceCalendar calendar(s, now);
+    for (int offset = -6; offset <= 36; ++offset) {
+      const QDateTime commissioned(now.date().addDays(offset).addMonths(-12), QTime(8, 0));
+      Equipement e(QStringLiteral("X%1").arg(offset), "x", "t", commissioned);
+      const MaintenanceDue expected =
+          maintenanceDue(MaintenanceRule::derniereIntervention, now, {commissioned, {}, 12});
+      const MaintenanceDue got = calendar.of(e);
+      QCOMPARE(got.day, expected.day);
+      QVERIFY2(got.status == expected.status, qPrintable(QString::number(offset)));
+    }
+  }
+
+  void changingTheRuleNotifiesOnce() {
+    VessaService& s = service();
+    QCOMPARE(s.maintenanceRule(), MaintenanceRule::anniversaire);
+    QSignalSpy spy(&s, &VessaService::changed);
+    s.setMaintenanceRule(MaintenanceRule::derniereIntervention);
+    s.setMaintenanceRule(MaintenanceRule::derniereIntervention);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(s.maintenanceRuleValue(), 1);
   }
 
   void cascadeWithoutHistoryDeletesOnlyTheEquipment() {

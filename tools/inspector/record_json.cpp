@@ -97,6 +97,13 @@ std::string objectJson(const vessa::Object& object) {
         .add("colorValue", colour(t->colorValue))
         .str();
   }
+  if (auto* p = dynamic_cast<const PlanMaintenance*>(&object)) {
+    return JsonObject()
+        .add("$type", jsonString("PlanMaintenance"))
+        .add("equipementId", jsonText(p->equipementId))
+        .add("periodiciteMois", jsonNumber(p->periodiciteMois))
+        .str();
+  }
   if (auto* role = dynamic_cast<const RoleValue*>(&object))
     return jsonText(roleToString(role->value));
   if (auto* status = dynamic_cast<const KanbanStatusValue*>(&object))

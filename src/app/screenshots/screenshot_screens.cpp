@@ -4,6 +4,7 @@
 #include "dashboard_steps.h"
 #include "kanban_steps.h"
 #include "main_application_widget.h"
+#include "maintenance_steps.h"
 #include "planning_steps.h"
 #include "print_dialog_steps.h"
 #include "route_table.h"
@@ -128,6 +129,20 @@ const QList<ScreenshotScreen> &screenshotScreens()
          planning_steps::saveWithoutCollaborator},
         {QStringLiteral("equipements-export-tooltip"), route("equipements"), {}, {}, csv_export_steps::showToolTip},
         {QStringLiteral("pannes-export-done"), route("pannes"), {}, {}, csv_export_steps::exportRegister},
+        // Preventive maintenance; each picture sets the rule it is taken under,
+        // and the last one leaves the default.
+        {QStringLiteral("settings"), route("dashboard"), {},
+         maintenance_steps::useRule(MaintenanceRule::anniversaire), screen_steps::call("_showSettingsDialog")},
+        {QStringLiteral("dashboard-upcoming"), route("dashboard"), {},
+         maintenance_steps::useRule(MaintenanceRule::derniereIntervention), maintenance_steps::showUpcoming},
+        {QStringLiteral("equipement-detail-preventive"), route("equipementDetail"),
+         {{QStringLiteral("equipementId"), QStringLiteral("EQ001")}},
+         maintenance_steps::useRule(MaintenanceRule::derniereIntervention)},
+        {QStringLiteral("maintenance-plan"), route("dashboard"), {},
+         maintenance_steps::useRule(MaintenanceRule::derniereIntervention), maintenance_steps::printPlan},
+        {QStringLiteral("equipement-form-periodicite"), route("equipementForm"),
+         {{QStringLiteral("equipementId"), QStringLiteral("EQ002")}},
+         maintenance_steps::useRule(MaintenanceRule::anniversaire)},
         // One line per picture, in the order they are saved.
     };
     return screens;

@@ -115,7 +115,13 @@ QCoro::Task<void> ThemeController::toggleTheme()
 {
     if (m_closed)
         co_return;
-    const Mode next = m_mode == Mode::Light ? Mode::Dark : Mode::Light;
+    co_await chooseMode(m_mode == Mode::Light ? Mode::Dark : Mode::Light);
+}
+
+QCoro::Task<void> ThemeController::chooseMode(Mode next)
+{
+    if (m_closed)
+        co_return;
     auto store = makeStore();
     if (store->status() != QSettings::AccessError && !damageOf(*store).isEmpty()) {
         // The user's choice replaces a damaged file; what was in it is kept
@@ -149,6 +155,19 @@ void ThemeController::requestToggle()
             qWarning() << "ThemeController:" << e.what();
         }
     }(this);
+}
+
+void ThemeController::requestMode(int mode)
+{
+    if (mode < int(Mode::System) || mode > int(Mode::Dark))
+        return;
+    [](ThemeController *self, Mode mode) -> QCoro::Task<void> {
+        try {
+            co_await self->chooseMode(mode);
+        } catch (const std::exception &e) {
+            qWarning() << "ThemeController:" << e.what();
+        }
+    }(this, Mode(mode));
 }
 
 void ThemeController::showMode(Mode mode)

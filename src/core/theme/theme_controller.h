@@ -26,6 +26,9 @@ class ThemeController : public QObject
     Q_OBJECT
     Q_PROPERTY(Mode mode READ mode NOTIFY modeChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
+    // The INI file of the preferences, empty for the application's own store:
+    // other preferences are kept beside the theme.
+    Q_PROPERTY(QString settingsFile READ settingsFile CONSTANT)
 
 public:
     enum class Mode { System = 0, Light = 1, Dark = 2 };
@@ -54,9 +57,16 @@ public:
     // throws ThemeStoreError otherwise, leaving the mode as it was. A damaged
     // store file is moved aside (".damaged") and written anew.
     QCoro::Task<void> toggleTheme();
+    // Stores `mode` as toggleTheme stores its mode, then shows it.
+    QCoro::Task<void> chooseMode(Mode mode);
+
+    QString settingsFile() const { return m_settingsFile; }
 
     // For QML: starts toggleTheme() without waiting; a failure is logged.
     Q_INVOKABLE void requestToggle();
+    // For QML: starts chooseMode() (0 system, 1 light, 2 dark) without
+    // waiting; a failure is logged.
+    Q_INVOKABLE void requestMode(int mode);
 
     // Shows a mode without storing it (used to render both looks).
     void showMode(Mode mode);

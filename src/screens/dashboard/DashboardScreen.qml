@@ -35,6 +35,21 @@ ScreenPage {
         trendsSection.view.refresh();
     }
 
+    // Once per start, when maintenances are late: a message whose action
+    // lists them.
+    function _tellLateMaintenances() {
+        const notice = stats.takeLateNotice();
+        if (notice !== "")
+            Messages.showWithAction(notice, qsTr("Afficher"),
+                                    () => screen.openRoute("equipements", { statusFilter: 2 }));
+    }
+    Component.onCompleted: screen._tellLateMaintenances()
+    Connections {
+        target: screen.dataService
+        ignoreUnknownSignals: true
+        function onReadyChanged() { screen._tellLateMaintenances(); }
+    }
+
     // Pushes the screen of an area (a route's name); one that is not built
     // yet opens as an empty page with the area's title.
     function openArea(name) {
@@ -42,6 +57,13 @@ ScreenPage {
     }
 
     keyActions: ({ about: screen._showAproposDialog })
+
+    function _showSettingsDialog() {
+        const dialog = settingsComponent.createObject(Overlay.overlay, { dataService: screen.dataService });
+        dialog.closed.connect(dialog.destroy);
+        dialog.open();
+        return dialog;
+    }
 
     function _showAproposDialog() {
         const dialog = aboutComponent.createObject(Overlay.overlay);
@@ -76,6 +98,13 @@ ScreenPage {
         onConfirmed: backup.confirmRestore()
         onCancelled: backup.cancelRestore()
         onDismissed: backup.cancelRestore()
+    }
+
+    Component {
+        id: settingsComponent
+        SettingsDialog {
+            onMessageRequested: text => Messages.show(text)
+        }
     }
 
     Component {
@@ -128,6 +157,13 @@ ScreenPage {
                     onTriggered: AutoBackup.openFolder()
                 }
             }
+        },
+        IconButton {
+            objectName: "settingsButton"
+            iconName: "settings"
+            toolTip: qsTr("Paramètres")
+            iconColor: Theme.topBarForeground
+            onClicked: screen._showSettingsDialog()
         },
         IconButton {
             objectName: "aboutButton"
@@ -206,6 +242,20 @@ ScreenPage {
                 Layout.topMargin: Theme.spacingM
                 lateCount: stats.lateCount
                 soonCount: stats.soonCount
+            }
+
+            SectionHeading {
+                Layout.topMargin: Theme.spacingXl
+                text: qsTr("À venir")
+            }
+            UpcomingMaintenanceCard {
+                objectName: "upcomingCard"
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.spacingM
+                dataService: screen.dataService
+                onRecordRequested: id => screen.openRoute("interventionForm",
+                                                          { equipementId: id, interventionType: "Préventive" })
+                onPlanRequested: subject => screen.openRoute("reservationForm", { proposedSubject: subject })
             }
 
             SectionHeading {

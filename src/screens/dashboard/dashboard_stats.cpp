@@ -46,6 +46,18 @@ QVariantList DashboardStats::typeShares() const {
   return shares;
 }
 
+QString DashboardStats::lateText(int lateCount) {
+  return lateCount > 0 ? QStringLiteral("%1 maintenance(s) en retard").arg(lateCount) : QString();
+}
+
+QString DashboardStats::takeLateNotice() {
+  // Kept on the service, which lives as long as one start of the register.
+  static const char* const kTold = "ornavelLateNoticeTold";
+  if (!service_ || !service_->isReady() || service_->property(kTold).toBool()) return {};
+  service_->setProperty(kTold, true);
+  return lateText(computeFigures(*service_).lateCount);
+}
+
 void DashboardStats::setFigures(DashboardFigures figures) {
   figures_ = std::move(figures);
   emit figuresChanged();

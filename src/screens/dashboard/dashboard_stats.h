@@ -51,6 +51,13 @@ class DashboardStats : public QObject {
   // Reads the whole register from the service, if it has opened its boxes.
   Q_INVOKABLE void rebuild();
 
+  // "2 maintenance(s) en retard"; empty when none is late.
+  static QString lateText(int lateCount);
+  // The start's notice of late maintenances: lateText() the first time it
+  // is asked for the service's open register, empty after that (one per
+  // start, however often the dashboard is shown) and while it is not open.
+  Q_INVOKABLE QString takeLateNotice();
+
   // The figures of the service's current register.
   static DashboardFigures computeFigures(const VessaService& service);
 

@@ -27,9 +27,9 @@ DashboardFigures DashboardStats::computeFigures(const VessaService& service) {
   // (shutdown) simply counts as empty.
   if (service.equipementRegister().isOpen()) {
     // One reading of the clock; each anniversary worked out once.
-    MaintenanceCalendar states(Clock::now());
+    MaintenanceCalendar states(service, Clock::now());
     for (const auto& equipement : service.equipementRegister().all())
-      if (equipement) builder.addEquipement(equipement->type, states.of(equipement->dateMiseEnService).status);
+      if (equipement) builder.addEquipement(equipement->type, states.of(*equipement).status);
   }
   for (const auto& intervention : service.interventionRegister().all())
     if (intervention) builder.addIntervention(intervention->cout);

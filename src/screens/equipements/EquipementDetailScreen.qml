@@ -171,6 +171,8 @@ ScreenPage {
                 statusText: detail.statusText
                 nextMaintenanceText: detail.nextMaintenanceText
                 commissioningText: detail.commissioningText
+                lastPreventiveText: detail.lastPreventiveText
+                periodiciteText: detail.periodiciteText
             }
 
             // Made for the first row only: the other rows are many and reused.

@@ -112,6 +112,18 @@ ScreenPage {
                 onActivated: screen._selectDate()
             }
 
+            OutlinedTextField {
+                id: periodiciteField
+                objectName: "periodiciteField"
+                Layout.fillWidth: true
+                label: qsTr("Périodicité (mois)")
+                leadingIcon: "event_repeat"
+                text: form.periodicite
+                errorText: form.periodiciteError
+                onTextChanged: form.periodicite = text
+                onAccepted: screen._submitForm()
+            }
+
             AppButton {
                 id: saveButton
                 objectName: "saveButton"

@@ -17,6 +17,8 @@ AppCard {
     property string statusText
     property string nextMaintenanceText
     property string commissioningText
+    property string lastPreventiveText
+    property string periodiciteText
 
     Material.elevation: 4
     padding: Theme.spacingL
@@ -90,6 +92,24 @@ AppCard {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTr("Prochaine maintenance : ") + card.nextMaintenanceText
+                    color: Theme.onSurfaceVariant
+                    font.pixelSize: Theme.fontBodyMedium
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    objectName: "lastPreventiveText"
+                    textFormat: Text.PlainText
+                    Layout.fillWidth: true
+                    text: qsTr("Dernière maintenance préventive : ") + card.lastPreventiveText
+                    color: Theme.onSurfaceVariant
+                    font.pixelSize: Theme.fontBodyMedium
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    objectName: "periodiciteText"
+                    textFormat: Text.PlainText
+                    Layout.fillWidth: true
+                    text: qsTr("Périodicité : ") + card.periodiciteText
                     color: Theme.onSurfaceVariant
                     font.pixelSize: Theme.fontBodyMedium
                     wrapMode: Text.Wrap

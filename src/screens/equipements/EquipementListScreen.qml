@@ -14,8 +14,12 @@ ScreenPage {
 
     // The register the list reads; null shows an empty register.
     property QtObject dataService: VessaService
+    // Only the equipment in this maintenance state (2: late); -1 or anything
+    // but a number: all.
+    property var statusFilter: -1
+    readonly property int _statusFilter: typeof statusFilter === "number" ? statusFilter : -1
 
-    title: qsTr("Liste des Équipements")
+    title: _statusFilter === 2 ? qsTr("Équipements en retard") : qsTr("Liste des Équipements")
 
     actions: [
         CsvExportButton {
@@ -43,6 +47,7 @@ ScreenPage {
     EquipementListModel {
         id: equipements
         service: screen.dataService
+        statusFilter: screen._statusFilter
     }
 
     // The maintenance states move with the date: sort again on each return.

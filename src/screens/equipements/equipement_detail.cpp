@@ -64,6 +64,15 @@ QString EquipementDetail::commissioningText() const {
   return equipement_ ? french_format::longDate(equipement_->dateMiseEnService) : QString();
 }
 
+QString EquipementDetail::lastPreventiveText() const {
+  if (!equipement_) return {};
+  return lastPreventive_ ? french_format::longDate(*lastPreventive_) : QStringLiteral("Aucune");
+}
+
+QString EquipementDetail::periodiciteText() const {
+  return equipement_ ? QStringLiteral("%1 mois").arg(periodiciteMois_) : QString();
+}
+
 QString EquipementDetail::deleteMessage() const {
   return QStringLiteral("Êtes-vous certain de vouloir supprimer l'équipement \"") + nom() +
          QStringLiteral(
@@ -77,12 +86,16 @@ void EquipementDetail::refresh() {
     equipement = service_->getEquipementById(equipementId_);
   equipement_ = equipement;
   if (equipement_) {
-    const auto entry = MaintenanceCalendar().of(equipement_->dateMiseEnService);
+    const auto entry = MaintenanceCalendar(*service_).of(*equipement_);
     status_ = entry.status;
-    next_ = entry.next;
+    next_ = entry.day;
+    lastPreventive_ = service_->lastPreventiveEnd(equipementId_);
+    periodiciteMois_ = service_->periodiciteMois(equipementId_);
   } else {
     status_ = MaintenanceStatus::aJour;
     next_ = {};
+    lastPreventive_.reset();
+    periodiciteMois_ = 0;
   }
 
   // Histories of a record that is gone are not shown, even if some remain.

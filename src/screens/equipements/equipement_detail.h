@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 #include "equipement.h"
 #include "equipement_history.h"
@@ -31,6 +32,10 @@ class EquipementDetail : public QObject {
   Q_PROPERTY(QString statusText READ statusText NOTIFY detailChanged)
   Q_PROPERTY(QString nextMaintenanceText READ nextMaintenanceText NOTIFY detailChanged)
   Q_PROPERTY(QString commissioningText READ commissioningText NOTIFY detailChanged)
+  // "2 juin 2024" or "Aucune"; empty when not found.
+  Q_PROPERTY(QString lastPreventiveText READ lastPreventiveText NOTIFY detailChanged)
+  // "12 mois"; empty when not found.
+  Q_PROPERTY(QString periodiciteText READ periodiciteText NOTIFY detailChanged)
   Q_PROPERTY(QString deleteMessage READ deleteMessage NOTIFY detailChanged)
   Q_PROPERTY(InterventionHistoryModel* interventions READ interventions CONSTANT)
   Q_PROPERTY(PanneHistoryModel* pannes READ pannes CONSTANT)
@@ -55,6 +60,8 @@ class EquipementDetail : public QObject {
   // "jeudi 5 mars 2026"; empty when not found.
   QString nextMaintenanceText() const;
   QString commissioningText() const;
+  QString lastPreventiveText() const;
+  QString periodiciteText() const;
   // The question the confirmation dialog asks.
   QString deleteMessage() const;
 
@@ -85,7 +92,9 @@ class EquipementDetail : public QObject {
   QString equipementId_;
   std::shared_ptr<Equipement> equipement_;
   MaintenanceStatus status_ = MaintenanceStatus::aJour;
-  QDateTime next_;
+  std::optional<QDateTime> lastPreventive_;
+  int periodiciteMois_ = 0;
+  QDate next_;
   InterventionHistoryModel* interventions_;
   PanneHistoryModel* pannes_;
   EquipementHistoryRows* historyRows_;

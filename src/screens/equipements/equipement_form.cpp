@@ -55,6 +55,7 @@ void EquipementForm::loadRecord() {
   }
   setNom(equipement->nom);
   setType(equipement->type);
+  setPeriodicite(QString::number(service_->periodiciteMois(equipementId_)));
   date_ = equipement->dateMiseEnService;
   emit dateChanged();
 }
@@ -82,6 +83,26 @@ void EquipementForm::setType(const QString& type) {
   emit typeChanged();
 }
 
+void EquipementForm::setPeriodicite(const QString& months) {
+  if (months == periodicite_) return;
+  periodicite_ = months;
+  emit periodiciteChanged();
+}
+
+namespace {
+
+// The months typed, or 0 when they are not a whole number from 1 to 120.
+int monthsOf(const QString& typed) {
+  bool ok = false;
+  const int months = typed.trimmed().toInt(&ok);
+  return ok && months >= PlanMaintenance::kMinPeriodiciteMois &&
+                 months <= PlanMaintenance::kMaxPeriodiciteMois
+             ? months
+             : 0;
+}
+
+}  // namespace
+
 QString EquipementForm::dateIso() const {
   return date_.toLocalTime().date().toString(Qt::ISODate);
 }
@@ -101,8 +122,11 @@ bool EquipementForm::submit() {
   nomError_ = nom_.trimmed().isEmpty() ? QStringLiteral("Veuillez entrer un nom.") : QString();
   typeError_ =
       type_.trimmed().isEmpty() ? QStringLiteral("Veuillez entrer un type.") : QString();
+  const int months = monthsOf(periodicite_);
+  periodiciteError_ =
+      months ? QString() : QStringLiteral("Veuillez entrer un nombre de mois entre 1 et 120.");
   emit errorsChanged();
-  if (!nomError_.isEmpty() || !typeError_.isEmpty()) return false;
+  if (!nomError_.isEmpty() || !typeError_.isEmpty() || !periodiciteError_.isEmpty()) return false;
   if (!service_) {
     qWarning() << "EquipementForm: no data service to save to";
     return false;
@@ -116,7 +140,7 @@ bool EquipementForm::submit() {
   const QString id =
       editMode() ? equipementId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
   auto equipement = std::make_shared<Equipement>(id, nom_, type_, date_);
-  ornavel::runDetached(service_->addOrUpdateEquipement(std::move(equipement)), messages_,
+  ornavel::runDetached(service_->addOrUpdateEquipement(std::move(equipement), months), messages_,
                        editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
                                   : QStringLiteral("L'ajout n'a pas été enregistré."));
   emit saved();

@@ -31,7 +31,10 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   // The commissioning day as "yyyy-MM-dd" (for the date picker) and as shown.
   Q_PROPERTY(QString dateIso READ dateIso NOTIFY dateChanged)
   Q_PROPERTY(QString dateText READ dateText NOTIFY dateChanged)
+  // Months between two preventive maintenances, as typed (1 to 120).
+  Q_PROPERTY(QString periodicite READ periodicite WRITE setPeriodicite NOTIFY periodiciteChanged)
   // Empty until a submit; refreshed by each submit.
+  Q_PROPERTY(QString periodiciteError READ periodiciteError NOTIFY errorsChanged)
   Q_PROPERTY(QString nomError READ nomError NOTIFY errorsChanged)
   Q_PROPERTY(QString typeError READ typeError NOTIFY errorsChanged)
   // The equipment to edit is no longer stored: nothing is saved under its id.
@@ -54,6 +57,9 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   void setNom(const QString& nom);
   QString type() const { return type_; }
   void setType(const QString& type);
+  QString periodicite() const { return periodicite_; }
+  void setPeriodicite(const QString& months);
+  QString periodiciteError() const { return periodiciteError_; }
   QDateTime dateMiseEnService() const { return date_; }
   QString dateIso() const;
   QString dateText() const;
@@ -76,6 +82,7 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   void equipementIdChanged();
   void nomChanged();
   void typeChanged();
+  void periodiciteChanged();
   void dateChanged();
   void errorsChanged();
   void saved();
@@ -99,4 +106,6 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   QDateTime date_;
   QString nomError_;
   QString typeError_;
+  QString periodicite_ = QString::number(PlanMaintenance::kDefaultPeriodiciteMois);
+  QString periodiciteError_;
 };

@@ -43,6 +43,14 @@ QHash<int, QByteArray> EquipementListModel::roleNames() const {
   };
 }
 
+void EquipementListModel::setStatusFilter(int status) {
+  status = status < 0 ? -1 : status;
+  if (status == statusFilter_) return;
+  statusFilter_ = status;
+  emit statusFilterChanged();
+  rebuild();
+}
+
 void EquipementListModel::refresh() {
   watchRegister(openRegister(&VessaService::equipementRegister));
   applyRows(rows_, readRows(), [](const Row& r) { return r.equipement->id; }, &sameContent);
@@ -54,11 +62,12 @@ std::vector<EquipementListModel::Row> EquipementListModel::readRows() const {
   if (!equipements) return rows;
   const auto values = equipements->all();
   rows.reserve(values.size());
-  MaintenanceCalendar calendar;
+  MaintenanceCalendar calendar(*service());
   for (const auto& equipement : values) {
     if (!equipement) continue;
-    const auto entry = calendar.of(equipement->dateMiseEnService);
-    rows.push_back({equipement, entry.status, entry.next.date()});
+    const auto entry = calendar.of(*equipement);
+    if (statusFilter_ >= 0 && int(entry.status) != statusFilter_) continue;
+    rows.push_back({equipement, entry.status, entry.day});
   }
   std::stable_sort(rows.begin(), rows.end(),
                    [](const Row& a, const Row& b) { return a.status < b.status; });

@@ -21,6 +21,8 @@
 class EquipementListModel : public ServiceListModel {
   Q_OBJECT
   QML_ELEMENT
+  // Only the equipment in this MaintenanceStatus; -1 (the default): all.
+  Q_PROPERTY(int statusFilter READ statusFilter WRITE setStatusFilter NOTIFY statusFilterChanged)
 
  public:
   enum Role {
@@ -40,6 +42,12 @@ class EquipementListModel : public ServiceListModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
+  int statusFilter() const { return statusFilter_; }
+  void setStatusFilter(int status);
+
+ signals:
+  void statusFilterChanged();
+
 
  private:
   struct Row {
@@ -53,4 +61,5 @@ class EquipementListModel : public ServiceListModel {
   static bool sameContent(const Row& a, const Row& b);
 
   std::vector<Row> rows_;
+  int statusFilter_ = -1;
 };

@@ -2,14 +2,7 @@
 
 namespace maintenance_view {
 
-QString statusText(MaintenanceStatus status) {
-  switch (status) {
-    case MaintenanceStatus::aJour: return QStringLiteral("À jour");
-    case MaintenanceStatus::bientot: return QStringLiteral("Bientôt requise");
-    case MaintenanceStatus::enRetard: return QStringLiteral("En retard");
-  }
-  return {};
-}
+QString statusText(MaintenanceStatus status) { return maintenanceStatusLabel(status); }
 
 QString statusIcon(MaintenanceStatus status) {
   switch (status) {

@@ -15,6 +15,10 @@ ScreenPage {
 
     property QtObject dataService: VessaService
     readonly property alias form: form
+    // Offered to the new intervention (the dashboard's "À venir" card); the
+    // day is today either way.
+    property string equipementId
+    property string interventionType
     // Which date the open picker sets.
     property bool _pickingEnd: false
 
@@ -51,6 +55,12 @@ ScreenPage {
         service: screen.dataService
         messages: Messages
         onSaved: screen.closeIfOnTop()
+        Component.onCompleted: {
+            if (screen.equipementId !== "")
+                form.equipementId = screen.equipementId;
+            if (screen.interventionType !== "")
+                form.type = screen.interventionType;
+        }
     }
 
     DatePickerDialog {

@@ -21,6 +21,8 @@ ScreenPage {
     // The start offered to a new reservation: an ISO date and time text (a
     // Date is taken too); empty: now.
     property var proposedStart: ""
+    // The subject offered to a new reservation; empty: none.
+    property string proposedSubject
     property QtObject dataService: VessaService
     readonly property alias form: form
     // Which value the open pickers set, and the day already picked.
@@ -94,6 +96,10 @@ ScreenPage {
         proposedStart: screen.proposedStart instanceof Date ? screen.proposedStart.toISOString()
                        : typeof screen.proposedStart === "string" ? screen.proposedStart : ""
         messages: Messages
+        Component.onCompleted: {
+            if (!form.isEditing && screen.proposedSubject !== "")
+                form.subject = screen.proposedSubject;
+        }
         onSaved: screen._close()
         onDeleted: screen._close()
     }

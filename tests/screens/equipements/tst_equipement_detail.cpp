@@ -291,6 +291,36 @@ class TestEquipementDetail : public QObject {
     QCOMPARE(detail.pannes()->rowCount(), 0);
   }
 
+  // The rule that follows the work done, on the demo press (preventive of
+  // 2 June 2024): late a year later, up to date once a preventive is recorded.
+  void preventiveRuleShowsTheLastPreventiveMaintenance() {
+    ScopedClock clock(at(2026, 3, 5, 10));
+    Register reg;
+    reg.start();
+    EquipementDetail detail;
+    detail.setService(reg.service.get());
+    detail.setEquipementId("EQ001");
+    QCOMPARE(detail.lastPreventiveText(), QStringLiteral("dimanche 2 juin 2024"));
+    QCOMPARE(detail.periodiciteText(), QStringLiteral("12 mois"));
+    QCOMPARE(detail.statusText(), QStringLiteral("À jour"));  // the anniversary rule
+
+    reg.service->setMaintenanceRule(MaintenanceRule::derniereIntervention);
+    QCOMPARE(detail.statusText(), QStringLiteral("En retard"));
+    QCOMPARE(detail.nextMaintenanceText(), QStringLiteral("lundi 2 juin 2025"));
+
+    await(reg.service->addOrUpdateIntervention(std::make_shared<Intervention>(
+        "I-prev", "EQ001", at(2026, 3, 4, 8), at(2026, 3, 4, 12), QStringLiteral("Préventive"),
+        120.0, 4, false)));
+    drainEvents();
+    QCOMPARE(detail.statusText(), QStringLiteral("À jour"));
+    QCOMPARE(detail.lastPreventiveText(), QStringLiteral("mercredi 4 mars 2026"));
+    QCOMPARE(detail.nextMaintenanceText(), QStringLiteral("jeudi 4 mars 2027"));
+
+    detail.setEquipementId("EQ002");  // corrective work only
+    QCOMPARE(detail.lastPreventiveText(), QStringLiteral("Aucune"));
+    reg.service->setMaintenanceRule(MaintenanceRule::anniversaire);
+  }
+
   void deleteRemovesTheRecordAndItsHistory() {
     Register reg;
     reg.start();

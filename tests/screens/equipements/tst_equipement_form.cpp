@@ -141,6 +141,49 @@ class TestEquipementForm : public QObject {
     }
   }
 
+  void periodicityIsCheckedAndStoredWithTheEquipment_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");  // 0: refused
+    QTest::newRow("default") << "12" << 12;
+    QTest::newRow("one month") << "1" << 1;
+    QTest::newRow("ten years") << "120" << 120;
+    QTest::newRow("blanks around") << " 6 " << 6;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("above ten years") << "121" << 0;
+    QTest::newRow("negative") << "-3" << 0;
+    QTest::newRow("not a number") << "douze" << 0;
+    QTest::newRow("decimal") << "1,5" << 0;
+    QTest::newRow("empty") << "" << 0;
+  }
+
+  void periodicityIsCheckedAndStoredWithTheEquipment() {
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    Register reg;
+    reg.start();
+    EquipementForm form;
+    form.setService(reg.service.get());
+    form.setEquipementId(QStringLiteral("EQ002"));
+    QCOMPARE(form.periodicite(), QStringLiteral("12"));  // no plan yet
+    form.setPeriodicite(typed);
+    QCOMPARE(form.submit(), stored > 0);
+    drainEvents();
+    if (stored) {
+      QVERIFY(form.periodiciteError().isEmpty());
+      QCOMPARE(reg.service->periodiciteMois(QStringLiteral("EQ002")), stored);
+      // Read back by the next edit.
+      EquipementForm again;
+      again.setService(reg.service.get());
+      again.setEquipementId(QStringLiteral("EQ002"));
+      QCOMPARE(again.periodicite(), QString::number(stored));
+    } else {
+      QCOMPARE(form.periodiciteError(),
+               QStringLiteral("Veuillez entrer un nombre de mois entre 1 et 120."));
+      QCOMPARE(form.periodicite(), typed);  // what was typed stays
+      QCOMPARE(reg.service->plansMaintenanceBox()->length(), size_t(0));
+    }
+  }
+
   // Edit mode shows the stored record as it was when the form started.
   void editReadsTheRecordOnce() {
     ScopedClock clock(at(2026, 3, 5, 10));

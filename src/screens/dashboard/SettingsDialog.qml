@@ -1,0 +1,128 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ornavel
+import Ornavel.Components
+import Ornavel.Dashboard
+
+// The application's settings, from the dashboard's title bar: how next
+// maintenances are worked out, and the theme. A choice applies at once and
+// is kept with the theme preference.
+Dialog {
+    id: dialog
+
+    property QtObject dataService: VessaService
+
+    signal messageRequested(string text)
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 480
+    modal: true
+    focus: true
+    title: qsTr("Paramètres")
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: Theme.spacingXl
+    topPadding: Theme.spacingL
+    Material.elevation: 6
+
+    onOpened: {
+        const chosen = ruleChoices.itemAt(settings.rule);
+        if (chosen)
+            chosen.forceActiveFocus(Qt.PopupFocusReason);
+    }
+
+    Overlay.modal: DialogScrim {}
+    background: DialogSurface { elevation: dialog.Material.elevation }
+
+    MaintenanceSettings {
+        id: settings
+        service: dialog.dataService
+        settingsFile: ThemeController.settingsFile
+        onMessageRequested: text => dialog.messageRequested(text)
+    }
+
+    header: Label {
+        objectName: "dialogTitle"
+        textFormat: Text.PlainText
+        text: dialog.title
+        topPadding: Theme.spacingXl
+        leftPadding: Theme.spacingXl
+        rightPadding: Theme.spacingXl
+        color: Theme.onSurface
+        font.pixelSize: Theme.fontHeadlineSmall
+        elide: Text.ElideRight
+    }
+
+    contentItem: ColumnLayout {
+        spacing: Theme.spacingS
+
+        Label {
+            textFormat: Text.PlainText
+            text: qsTr("Échéances de maintenance")
+            color: Theme.onSurface
+            font.pixelSize: Theme.fontTitleMedium
+        }
+        // Each button shows the state applied: a click asks for a change and
+        // gives the binding back, so a refused choice shows as refused.
+        Repeater {
+            id: ruleChoices
+            model: settings.ruleLabels
+            delegate: RadioButton {
+                required property string modelData
+                required property int index
+                objectName: "rule" + index
+                Layout.fillWidth: true
+                text: modelData
+                checked: settings.rule === index
+                onClicked: {
+                    settings.chooseRule(index);
+                    checked = Qt.binding(() => settings.rule === index);
+                }
+            }
+        }
+
+        Label {
+            Layout.topMargin: Theme.spacingL
+            textFormat: Text.PlainText
+            text: qsTr("Thème")
+            color: Theme.onSurface
+            font.pixelSize: Theme.fontTitleMedium
+        }
+        Repeater {
+            model: [
+                { label: qsTr("Système"), mode: ThemeController.System },
+                { label: qsTr("Clair"), mode: ThemeController.Light },
+                { label: qsTr("Sombre"), mode: ThemeController.Dark }
+            ]
+            delegate: RadioButton {
+                required property var modelData
+                required property int index
+                objectName: "theme" + index
+                Layout.fillWidth: true
+                text: modelData.label
+                checked: ThemeController.mode === modelData.mode
+                onClicked: {
+                    ThemeController.requestMode(modelData.mode);
+                    checked = Qt.binding(() => ThemeController.mode === modelData.mode);
+                }
+            }
+        }
+    }
+
+    footer: Item {
+        implicitHeight: closeButton.implicitHeight + Theme.spacingXl
+        AppButton {
+            id: closeButton
+            objectName: "closeButton"
+            anchors.right: parent.right
+            anchors.rightMargin: Theme.spacingXl
+            anchors.top: parent.top
+            kind: "text"
+            text: qsTr("Fermer")
+            onClicked: dialog.close()
+        }
+    }
+}
