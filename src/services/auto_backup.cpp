@@ -134,6 +134,21 @@ void AutoBackup::setFolder(const QString& folder) {
   emit lastBackupChanged();
 }
 
+bool AutoBackup::chooseFolder(const QUrl& url) {
+  const QString path = url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
+  const QString data = QDir::cleanPath(QDir(service_.dataFolder()).absolutePath());
+  if (path.isEmpty())
+    folderError_ = QStringLiteral("Choisissez un dossier de cet ordinateur.");
+  else if (QDir(path).absolutePath() == data)
+    folderError_ = QStringLiteral(
+        "Choisissez un autre dossier que celui des données, ou un dossier dans celui-ci.");
+  else
+    folderError_.clear();
+  if (folderError_.isEmpty()) setFolder(path);
+  emit settingsChanged();
+  return folderError_.isEmpty();
+}
+
 void AutoBackup::setKept(int kept) {
   kept = std::clamp(kept, auto_backup::kMinKept, auto_backup::kMaxKept);
   if (kept == kept_) return;

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
@@ -57,6 +58,7 @@ class AutoBackup : public QObject {
   Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY settingsChanged)
   Q_PROPERTY(QString folder READ folder WRITE setFolder NOTIFY settingsChanged)
   Q_PROPERTY(int kept READ kept WRITE setKept NOTIFY settingsChanged)
+  Q_PROPERTY(QString folderError READ folderError NOTIFY settingsChanged)
   Q_PROPERTY(bool running READ running NOTIFY runningChanged)
   // "Dernière sauvegarde : 16/12/2026 à 09:12", or that there is none yet.
   Q_PROPERTY(QString lastBackupText READ lastBackupText NOTIFY lastBackupChanged)
@@ -73,6 +75,11 @@ class AutoBackup : public QObject {
   // The folder chosen, or the default one beside the data.
   QString folder() const;
   void setFolder(const QString& folder);
+  // The folder a folder dialog chose; refused (false, with its French
+  // reason in folderError) for anything but a local folder, or the data
+  // folder itself, where backups would lie among the register's files.
+  Q_INVOKABLE bool chooseFolder(const QUrl& folder);
+  QString folderError() const { return folderError_; }
   int kept() const { return kept_; }
   void setKept(int kept);
   bool running() const { return running_; }
@@ -111,6 +118,7 @@ class AutoBackup : public QObject {
   QString settingsFile_;
   bool enabled_ = true;
   QString folder_;  // empty: the default
+  QString folderError_;
   int kept_ = auto_backup::kDefaultKept;
   bool running_ = false;
   bool checkedSinceStart_ = false;

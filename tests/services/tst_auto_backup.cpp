@@ -174,6 +174,37 @@ class TestAutoBackup : public QObject {
     app.stop();
   }
 
+  void chooseFolder_data() {
+    QTest::addColumn<QString>("relative");  // to the test folder; "url:" a non-local URL
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a folder of its own") << "ailleurs" << true;
+    QTest::newRow("inside the data folder") << "ornavel/copies" << true;
+    QTest::newRow("the data folder itself") << "ornavel" << false;
+    QTest::newRow("the data folder, written otherwise") << "ornavel/./" << false;
+    QTest::newRow("not on this computer") << "url:https://example.org/x" << false;
+  }
+
+  // The settings dialog's choice: never the folder of the box files.
+  void chooseFolder() {
+    QFETCH(QString, relative);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    support::Session app(dir.filePath(QStringLiteral("ornavel")));
+    app.start();
+    AutoBackup backups(*app.service, dir.filePath(QStringLiteral("prefs.ini")));
+    const QString before = backups.folder();
+    const QUrl url = relative.startsWith(QStringLiteral("url:"))
+                         ? QUrl(relative.mid(4))
+                         : QUrl::fromLocalFile(dir.filePath(relative));
+    QCOMPARE(backups.chooseFolder(url), accepted);
+    QCOMPARE(backups.folderError().isEmpty(), accepted);
+    if (accepted)
+      QCOMPARE(backups.folder(), QDir::cleanPath(dir.filePath(relative)));
+    else
+      QCOMPARE(backups.folder(), before);
+    app.stop();
+  }
+
   void settingsSurviveARestart() {
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("prefs.ini"));

@@ -2,14 +2,15 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Ornavel
 import Ornavel.Components
 import Ornavel.Dashboard
 
 // The application's settings, from the dashboard's title bar: how next
-// maintenances are worked out, and the theme. A choice applies at once and
-// is kept with the theme preference.
+// maintenances are worked out, the theme and the daily automatic backup. A
+// choice applies at once and is kept with the theme preference.
 Dialog {
     id: dialog
 
@@ -109,6 +110,67 @@ Dialog {
                     checked = Qt.binding(() => ThemeController.mode === modelData.mode);
                 }
             }
+        }
+
+        // A backup a day, kept in a folder of its own.
+        SwitchRow {
+            objectName: "autoBackupSwitch"
+            Layout.fillWidth: true
+            Layout.topMargin: Theme.spacingL
+            text: qsTr("Sauvegarde automatique")
+            checked: AutoBackup.enabled
+            onToggled: AutoBackup.enabled = checked
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            enabled: AutoBackup.enabled
+            spacing: Theme.spacingS
+            Label {
+                objectName: "autoBackupFolder"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                text: AutoBackup.folder
+                elide: Text.ElideMiddle
+                color: Theme.onSurfaceVariant
+                font.pixelSize: Theme.fontBodyMedium
+            }
+            AppButton {
+                objectName: "autoBackupFolderButton"
+                kind: "text"
+                text: qsTr("Changer…")
+                onClicked: folderDialog.open()
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            enabled: AutoBackup.enabled
+            spacing: Theme.spacingS
+            Label {
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                text: qsTr("Sauvegardes conservées")
+                color: Theme.onSurface
+                font.pixelSize: Theme.fontBodyMedium
+            }
+            SpinBox {
+                objectName: "autoBackupKept"
+                from: 1
+                to: 365
+                editable: true
+                value: AutoBackup.kept
+                onValueModified: AutoBackup.kept = value
+                Accessible.name: qsTr("Sauvegardes conservées")
+            }
+        }
+    }
+
+    FolderDialog {
+        id: folderDialog
+        title: qsTr("Dossier des sauvegardes automatiques")
+        currentFolder: "file://" + AutoBackup.folder
+        onAccepted: {
+            if (!AutoBackup.chooseFolder(folderDialog.selectedFolder))
+                dialog.messageRequested(AutoBackup.folderError);
         }
     }
 
