@@ -117,8 +117,10 @@ ScreenPage {
             case Qt.Key_Down: y = page.contentY + Theme.spacingXxl; break;
             case Qt.Key_PageUp: y = page.contentY - page.height; break;
             case Qt.Key_PageDown: y = page.contentY + page.height; break;
-            case Qt.Key_Home: y = top; break;
-            case Qt.Key_End: y = bottom; break;
+            // The list places its own ends: with rows of many heights, its
+            // origin moves as it learns their sizes.
+            case Qt.Key_Home: page.positionViewAtBeginning(); event.accepted = true; return;
+            case Qt.Key_End: page.positionViewAtEnd(); event.accepted = true; return;
             default: return;
             }
             page.contentY = Math.max(top, Math.min(bottom, y));

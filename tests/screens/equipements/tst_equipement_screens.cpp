@@ -369,7 +369,7 @@ class TestEquipementScreens : public QObject {
     picture("equipement-form-messages", [] {});
 
     // Tab goes through the whole screen in reading order: name, type, date,
-    // button, then the title bar's back button, and round to the name; it
+    // periodicity, button, then the title bar's back button, and round to the name; it
     // never cycles through the fields alone. Shift+Tab goes the other way.
     auto input = [](QQuickItem* field) { return field->property("input").value<QQuickItem*>(); };
     input(nom)->forceActiveFocus();
@@ -378,6 +378,8 @@ class TestEquipementScreens : public QObject {
     QVERIFY(input(type)->hasActiveFocus());
     QTest::keyClick(window(), Qt::Key_Tab);
     QVERIFY(input(itemNamed(form, "dateField"))->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_Tab);
+    QVERIFY(input(itemNamed(form, "periodiciteField"))->hasActiveFocus());
     QTest::keyClick(window(), Qt::Key_Tab);
     QVERIFY(itemNamed(form, "saveButton")->hasActiveFocus());
     QTest::keyClick(window(), Qt::Key_Tab);
