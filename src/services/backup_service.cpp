@@ -6,12 +6,8 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include <qcoro/qcorotimer.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-
 #include <exception>
 #include <map>
 #include <set>
@@ -22,6 +18,7 @@
 #include "backup_limits.h"
 #include "backup_messages.h"
 #include "register_files.h"
+#include "stored_kinds.h"
 #include "vessa/box_files.h"
 #include "vessa/box_snapshot.h"
 #include "vessa/file_work.h"
@@ -36,17 +33,6 @@ namespace {
 
 using register_files::kAsideSuffix;
 using register_files::kIncomingSuffix;
-
-std::vector<std::pair<QString, vessa::BoxBase*>> openBoxes(const VessaService& s) {
-  return {{VessaService::kEquipementsBox, s.equipementsBox().get()},
-          {VessaService::kInterventionsBox, s.interventionsBox().get()},
-          {VessaService::kPannesBox, s.pannesBox().get()},
-          {VessaService::kCollaborateursBox, s.collaborateursBox().get()},
-          {VessaService::kReservationsBox, s.reservationsBox().get()},
-          {VessaService::kArticlesBox, s.articlesBox().get()},
-          {VessaService::kKanbanTasksBox, s.kanbanTasksBox().get()},
-          {VessaService::kPlansMaintenanceBox, s.plansMaintenanceBox().get()}};
-}
 
 QString archiveFileName(const QString& boxName) {
   return QString::fromStdString(vessa::VessaImpl::lowerCase(boxName.toStdString())) +
@@ -67,15 +53,21 @@ BackupService::BackupService(VessaService& service, std::shared_ptr<vessa::FileS
     : service_(service), fs_(std::move(fs)) {}
 
 const std::vector<QString>& BackupService::boxNames() {
-  static const std::vector<QString> names{
-      VessaService::kEquipementsBox,    VessaService::kInterventionsBox, VessaService::kPannesBox,
-      VessaService::kCollaborateursBox, VessaService::kReservationsBox,  VessaService::kArticlesBox,
-      VessaService::kKanbanTasksBox,    VessaService::kPlansMaintenanceBox};
+  static const std::vector<QString> names = [] {
+    std::vector<QString> out;
+    for (const StoredKind& kind : storedKinds()) out.push_back(kind.boxName);
+    return out;
+  }();
   return names;
 }
 
 const std::vector<QString>& BackupService::boxesAddedLater() {
-  static const std::vector<QString> names{VessaService::kPlansMaintenanceBox};
+  static const std::vector<QString> names = [] {
+    std::vector<QString> out;
+    for (const StoredKind& kind : storedKinds())
+      if (kind.addedLater) out.push_back(kind.boxName);
+    return out;
+  }();
   return names;
 }
 
@@ -84,19 +76,7 @@ QString BackupService::proposedFileName(const QDate& day) {
       .arg(day.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-QString BackupService::boxLabel(const QString& boxName) {
-  static const std::map<QString, QString> labels{
-      {VessaService::kEquipementsBox, QStringLiteral("Équipements")},
-      {VessaService::kInterventionsBox, QStringLiteral("Interventions")},
-      {VessaService::kPannesBox, QStringLiteral("Pannes")},
-      {VessaService::kCollaborateursBox, QStringLiteral("Collaborateurs")},
-      {VessaService::kReservationsBox, QStringLiteral("Réservations")},
-      {VessaService::kArticlesBox, QStringLiteral("Articles")},
-      {VessaService::kKanbanTasksBox, QStringLiteral("Tâches kanban")},
-      {VessaService::kPlansMaintenanceBox, QStringLiteral("Plans de maintenance")}};
-  const auto it = labels.find(boxName);
-  return it == labels.end() ? boxName : it->second;
-}
+QString BackupService::boxLabel(const QString& boxName) { return storedKindLabel(boxName); }
 
 std::string BackupService::boxFilePath(const QString& boxName) const {
   const std::string lower = vessa::VessaImpl::lowerCase(boxName.toStdString());
@@ -105,7 +85,7 @@ std::string BackupService::boxFilePath(const QString& boxName) const {
 
 std::vector<std::pair<QString, qint64>> BackupService::currentCounts() const {
   std::vector<std::pair<QString, qint64>> counts;
-  for (const auto& [name, box] : openBoxes(service_))
+  for (const auto& [name, box] : service_.boxes())
     counts.emplace_back(name, box && box->isOpen() ? static_cast<qint64>(box->length()) : 0);
   return counts;
 }
@@ -144,7 +124,7 @@ bool BackupService::busyFor(const VessaService& service) {
 QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProgress progress) {
   if (register_files::isRegisterFile(path)) throw BackupError(register_files::refusalMessage());
   const RegisterClaim claim(service_);
-  const auto boxes = openBoxes(service_);
+  const auto boxes = service_.boxes();
   for (const auto& [name, box] : boxes) {
     if (!box || !box->isOpen()) throw BackupError(backup::messages::notReady());
   }
@@ -162,21 +142,33 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProg
     for (const auto& [name, box] : boxes) {
       progress.checkpoint();
       vessa::BoxScan scan = co_await vessa::snapshotBox(*box, *fs_);
-      QByteArray bytes(reinterpret_cast<const char*>(scan.compacted.data()),
-                       static_cast<qsizetype>(scan.compacted.size()));
-      // A record the restore check would refuse: say so now, not on the day
-      // the backup is needed.
-      qint64 checked = 0;
-      if (!backup::limits::framesWithinLimit(bytes, &checked))
-        throw BackupError(backup::messages::writeFailed());
+      // Checked and hashed on a worker: a large box takes a while.
+      struct Checked {
+        QByteArray bytes;
+        QByteArray sha256;
+        bool withinLimits = false;
+      };
+      Checked checked = co_await vessa::runFileWork<Checked>(
+          vessa::FileWorkMode::Worker, [compacted = std::move(scan.compacted)] {
+            Checked out;
+            out.bytes = QByteArray(reinterpret_cast<const char*>(compacted.data()),
+                                   static_cast<qsizetype>(compacted.size()));
+            // A record the restore check would refuse: say so now, not on the
+            // day the backup is needed.
+            qint64 frames = 0;
+            out.withinLimits = backup::limits::framesWithinLimit(out.bytes, &frames);
+            if (out.withinLimits) out.sha256 = backup::sha256Hex(out.bytes);
+            return out;
+          });
+      if (!checked.withinLimits) throw BackupError(backup::messages::writeFailed());
       backup::BoxEntry entry;
       entry.name = name;
       entry.fileName = archiveFileName(name);
       entry.records = static_cast<qint64>(scan.liveEntries);
-      entry.bytes = bytes.size();
-      entry.sha256 = backup::sha256Hex(bytes);
+      entry.bytes = checked.bytes.size();
+      entry.sha256 = checked.sha256;
       manifest.boxes.push_back(entry);
-      entries.push_back({entry.fileName, std::move(bytes)});
+      entries.push_back({entry.fileName, std::move(checked.bytes)});
       progress.step(++done, total);
     }
     progress.checkpoint();
@@ -197,27 +189,34 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProg
 
   // Through a temporary file beside the target: a failure never leaves a
   // half-written file under the chosen name, nor spoils an earlier backup.
+  // Every file step runs on a worker, one chunk at a time: between chunks
+  // the window draws the bar and may take the cancel.
   const std::string target = path.toStdString();
   const std::string partial = target + ".part";
+  const std::shared_ptr<vessa::FileSystem> fs = fs_;
   try {
-    {
-      // A leftover of an earlier attempt goes first; the new file is created
-      // afresh, never written through a link or a file planted there.
-      removeQuietly(*fs_, partial);
-      auto out = fs_->createNew(partial);
-      for (qsizetype at = 0; at < archive.size(); at += kChunk) {
-        progress.checkpoint();
-        const qsizetype length = std::min(kChunk, archive.size() - at);
+    // A leftover of an earlier attempt goes first; the new file is created
+    // afresh, never written through a link or a file planted there.
+    std::shared_ptr<vessa::WritableFile> out =
+        co_await vessa::runFileWork<std::shared_ptr<vessa::WritableFile>>(
+            vessa::FileWorkMode::Worker, [fs, partial]() -> std::shared_ptr<vessa::WritableFile> {
+              removeQuietly(*fs, partial);
+              return fs->createNew(partial);
+            });
+    for (qsizetype at = 0; at < archive.size(); at += kChunk) {
+      progress.checkpoint();
+      const qsizetype length = std::min(kChunk, archive.size() - at);
+      co_await vessa::runFileWork<void>(vessa::FileWorkMode::Worker, [out, &archive, at, length] {
         out->append(reinterpret_cast<const uint8_t*>(archive.constData() + at),
                     static_cast<size_t>(length));
-        progress.step(++done, total);
-        // Between chunks the window draws the bar and may take the cancel.
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-      }
-      progress.checkpoint();
-      out->sync();
+      });
+      progress.step(++done, total);
     }
-    fs_->rename(partial, target);
+    progress.checkpoint();
+    co_await vessa::runFileWork<void>(vessa::FileWorkMode::Worker, [fs, out, partial, target] {
+      out->sync();
+      fs->rename(partial, target);
+    });
   } catch (const WorkCancelled&) {
     removeQuietly(*fs_, partial);
     throw BackupError(backup::messages::backupCancelled());
@@ -225,11 +224,13 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProg
     removeQuietly(*fs_, partial);
     throw BackupError(backup::messages::writeFailed());
   }
-  try {
-    fs_->syncDirectory(vessa::parentDirectory(target, fs_->separator()));
-  } catch (...) {
-    // The file is complete under its name; only its durability is in doubt.
-  }
+  co_await vessa::runFileWork<void>(vessa::FileWorkMode::Worker, [fs, target] {
+    try {
+      fs->syncDirectory(vessa::parentDirectory(target, fs->separator()));
+    } catch (...) {
+      // The file is complete under its name; only its durability is in doubt.
+    }
+  });
   co_return manifest;
 }
 
@@ -488,17 +489,26 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
 
   // 1. The new files, complete and synced, beside the current ones; the
   //    boxes are still open and nothing of theirs has changed.
+  //    Written and synced on a worker (the file system is used from one
+  //    thread at a time: this coroutine waits for each step).
+  const std::shared_ptr<vessa::FileSystem> fs = fs_;
+  bool written = true;
   try {
-    for (const Place& place : places) {
-      removeQuietly(*fs_, place.incoming);
-      auto out = fs_->createNew(place.incoming);
-      if (!place.bytes->isEmpty())
-        out->append(reinterpret_cast<const uint8_t*>(place.bytes->constData()),
-                    static_cast<size_t>(place.bytes->size()));
-      out->sync();
-    }
-    fs_->syncDirectory(folder);
+    co_await vessa::runFileWork<void>(vessa::FileWorkMode::Worker, [fs, &places, folder] {
+      for (const Place& place : places) {
+        removeQuietly(*fs, place.incoming);
+        auto out = fs->createNew(place.incoming);
+        if (!place.bytes->isEmpty())
+          out->append(reinterpret_cast<const uint8_t*>(place.bytes->constData()),
+                      static_cast<size_t>(place.bytes->size()));
+        out->sync();
+      }
+      fs->syncDirectory(folder);
+    });
   } catch (...) {
+    written = false;
+  }
+  if (!written) {
     for (const Place& place : places) removeQuietly(*fs_, place.incoming);
     throw BackupError(backup::messages::restoreFailed());
   }
@@ -526,12 +536,14 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
   // 3. The marker, then each current file aside and the new one in its place.
   bool swapped = true;
   try {
-    writeMarker(*fs_, folder);
-    for (Place& place : places) {
-      if (fs_->exists(place.boxFile)) fs_->rename(place.boxFile, place.aside);
-      fs_->rename(place.incoming, place.boxFile);
-    }
-    fs_->syncDirectory(folder);
+    co_await vessa::runFileWork<void>(vessa::FileWorkMode::Worker, [fs, &places, folder] {
+      writeMarker(*fs, folder);
+      for (const Place& place : places) {
+        if (fs->exists(place.boxFile)) fs->rename(place.boxFile, place.aside);
+        fs->rename(place.incoming, place.boxFile);
+      }
+      fs->syncDirectory(folder);
+    });
   } catch (...) {
     swapped = false;
   }

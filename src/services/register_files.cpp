@@ -5,20 +5,15 @@
 #include <QMutex>
 #include <QSet>
 
-#include "vessa_service.h"
+#include "stored_kinds.h"
 
 namespace register_files {
 namespace {
 
 QStringList boxNames() {
-  return {QString::fromLatin1(VessaService::kEquipementsBox),
-          QString::fromLatin1(VessaService::kInterventionsBox),
-          QString::fromLatin1(VessaService::kPannesBox),
-          QString::fromLatin1(VessaService::kCollaborateursBox),
-          QString::fromLatin1(VessaService::kReservationsBox),
-          QString::fromLatin1(VessaService::kArticlesBox),
-          QString::fromLatin1(VessaService::kKanbanTasksBox),
-          QString::fromLatin1(VessaService::kPlansMaintenanceBox)};
+  QStringList names;
+  for (const StoredKind& kind : storedKinds()) names.append(kind.boxName);
+  return names;
 }
 
 bool isLockName(const QString& name) {

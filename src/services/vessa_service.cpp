@@ -36,8 +36,9 @@ std::vector<std::shared_ptr<E>> valuesOf(const vessa::Box<E>& box, const QString
     const std::shared_ptr<vessa::Object>& object = value.asObject();
     if (!object) continue;
     // The exact type needs no dynamic cast; anything else gets the checked one.
-    const E* record = typeid(*object) == typeid(E) ? static_cast<const E*>(object.get())
-                                                   : dynamic_cast<const E*>(object.get());
+    const vessa::Object& stored = *object;
+    const E* record = typeid(stored) == typeid(E) ? static_cast<const E*>(&stored)
+                                                  : dynamic_cast<const E*>(&stored);
     if (record && record->equipementId == equipementId)
       matching.emplace_back(object, const_cast<E*>(record));
   }
@@ -46,19 +47,23 @@ std::vector<std::shared_ptr<E>> valuesOf(const vessa::Box<E>& box, const QString
 
 }  // namespace
 
+namespace {
+
+std::vector<std::unique_ptr<StoredBox>> storedBoxes() {
+  std::vector<std::unique_ptr<StoredBox>> stored;
+  for (const StoredKind& kind : storedKinds()) stored.push_back(kind.makeStoredBox());
+  return stored;
+}
+
+}  // namespace
+
 VessaService::VessaService(vessa::VessaImpl& engine, QString dataDirectory, QObject* parent)
     : QObject(parent),
       engine_(engine),
       dataDirectory_(std::move(dataDirectory)),
-      equipementRegister_(std::make_unique<VessaRegister<Equipement>>()),
-      interventionRegister_(std::make_unique<VessaRegister<Intervention>>()),
-      panneRegister_(std::make_unique<VessaRegister<Panne>>()),
-      collaborateurRegister_(std::make_unique<VessaRegister<Collaborateur>>()),
-      reservationRegister_(std::make_unique<VessaRegister<Reservation>>()),
-      articleRegister_(std::make_unique<VessaRegister<Article>>()),
-      kanbanTaskRegister_(std::make_unique<VessaRegister<KanbanTask>>()),
-      planMaintenanceRegister_(std::make_unique<VessaRegister<PlanMaintenance>>()),
-      maintenanceIndex_(std::make_unique<MaintenanceIndex>(*interventionRegister_, *planMaintenanceRegister_)) {}
+      stored_(storedBoxes()),
+      maintenanceIndex_(std::make_unique<MaintenanceIndex>(interventionRegister(),
+                                                           planMaintenanceRegister())) {}
 
 VessaService::~VessaService() { delete kanbanSubscription_; }
 
@@ -77,27 +82,29 @@ void VessaService::notifyListeners() {
   emit changed();
 }
 
-template <class E>
-QCoro::Task<std::shared_ptr<vessa::Box<E>>> VessaService::openBox(const char* name) {
-  co_return co_await engine_.template openBox<E>(name);
+std::vector<std::pair<QString, vessa::BoxBase*>> VessaService::boxes() const {
+  std::vector<std::pair<QString, vessa::BoxBase*>> out;
+  const auto& kinds = storedKinds();
+  for (std::size_t i = 0; i < kinds.size(); ++i) out.emplace_back(kinds[i].boxName, stored_[i]->box());
+  return out;
 }
 
-void VessaService::bindRegisters() {
-  equipementRegister_->bind(_equipementsBox);
-  interventionRegister_->bind(_interventionsBox);
-  panneRegister_->bind(_pannesBox);
-  collaborateurRegister_->bind(_collaborateursBox);
-  reservationRegister_->bind(_reservationsBox);
-  articleRegister_->bind(_articlesBox);
-  kanbanTaskRegister_->bind(_kanbanTasksBox);
-  planMaintenanceRegister_->bind(_plansMaintenanceBox);
+void VessaService::listenToKanban() {
+  // A second init finds the same box open: keep a single subscription.
+  delete kanbanSubscription_;
+  kanbanSubscription_ = kanbanTasksBox()->watch();
+  connect(kanbanSubscription_, &vessa::BoxWatcher::event, this,
+          [this](const vessa::BoxEvent&) { notifyListeners(); });
 }
 
 QCoro::Task<void> VessaService::init() {
-  if (dataDirectory_.isEmpty())
+  QPointer<VessaService> self(this);
+  if (dataDirectory_.isEmpty()) {
     co_await engine_.initInDocuments();
-  else
+    if (!self) co_return;
+  } else {
     engine_.init(dataDirectory_.toStdString());
+  }
 
   registerRecordAdapters(engine_);
   vessa::FileSystem& fs = *engine_.fileSystem();
@@ -113,31 +120,16 @@ QCoro::Task<void> VessaService::init() {
     throw BackupError(backup::messages::recoveryIncomplete());
 
   // Each register reads its box as soon as it is open.
-  _equipementsBox = co_await openBox<Equipement>(kEquipementsBox);
-  equipementRegister_->bind(_equipementsBox);
-  _interventionsBox = co_await openBox<Intervention>(kInterventionsBox);
-  interventionRegister_->bind(_interventionsBox);
-  _pannesBox = co_await openBox<Panne>(kPannesBox);
-  panneRegister_->bind(_pannesBox);
-  _collaborateursBox = co_await openBox<Collaborateur>(kCollaborateursBox);
-  collaborateurRegister_->bind(_collaborateursBox);
-  _reservationsBox = co_await openBox<Reservation>(kReservationsBox);
-  reservationRegister_->bind(_reservationsBox);
-  _articlesBox = co_await openBox<Article>(kArticlesBox);
-  articleRegister_->bind(_articlesBox);
-  _kanbanTasksBox = co_await openBox<KanbanTask>(kKanbanTasksBox);
-  kanbanTaskRegister_->bind(_kanbanTasksBox);
-  _plansMaintenanceBox = co_await openBox<PlanMaintenance>(kPlansMaintenanceBox);
-  planMaintenanceRegister_->bind(_plansMaintenanceBox);
-
-  // Every change of the kanban box, whoever made it, is one notification. A
-  // second init finds the same box open: keep a single subscription.
-  delete kanbanSubscription_;
-  kanbanSubscription_ = _kanbanTasksBox->watch();
-  connect(kanbanSubscription_, &vessa::BoxWatcher::event, this,
-          [this](const vessa::BoxEvent&) { notifyListeners(); });
+  const auto& kinds = storedKinds();
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    auto box = co_await stored_[i]->open(engine_, kinds[i].boxName.toStdString());
+    if (!self) co_return;
+    stored_[i]->hold(std::move(box));
+  }
+  listenToKanban();
 
   co_await addDemoData(*this);
+  if (!self) co_return;
 
   if (!ready_) {
     ready_ = true;
@@ -147,7 +139,9 @@ QCoro::Task<void> VessaService::init() {
 }
 
 QCoro::Task<void> VessaService::close() {
+  QPointer<VessaService> self(this);
   co_await closeBoxes();
+  if (!self) co_return;
   if (folderLock_) {
     try {
       folderLock_->releaseAndDelete();
@@ -159,72 +153,46 @@ QCoro::Task<void> VessaService::close() {
   qDebug().noquote() << QStringLiteral("Toutes les boîtes Vessa fermées.");
 }
 
+namespace {
+
+// Each box closed in turn, the one held by `boxes[i]`; skips the nulls.
+QCoro::Task<void> closeEach(std::vector<std::shared_ptr<vessa::BoxBase>> boxes) {
+  for (const auto& box : boxes)
+    if (box) co_await box->close();
+}
+
+}  // namespace
+
 QCoro::Task<void> VessaService::closeBoxes() {
   // After a start that failed half-way only some boxes were opened; the root
-  // still closes the service when the window goes, so skip the others.
-  auto closeBox = [](auto& box) -> QCoro::Task<void> {
-    if (box) co_await box->close();
-  };
-  co_await closeBox(_equipementsBox);
-  co_await closeBox(_interventionsBox);
-  co_await closeBox(_pannesBox);
-  co_await closeBox(_collaborateursBox);
-  co_await closeBox(_reservationsBox);
-  co_await closeBox(_articlesBox);
-  co_await closeBox(_kanbanTasksBox);
-  co_await closeBox(_plansMaintenanceBox);
+  // still closes the service when the window goes, so skip the others. The
+  // boxes are held by the task while it runs.
+  std::vector<std::shared_ptr<vessa::BoxBase>> boxes;
+  for (const auto& stored : stored_)
+    boxes.push_back(stored->box() ? stored->box()->shared_from_this() : nullptr);
+  co_await closeEach(std::move(boxes));
 }
 
 QCoro::Task<void> VessaService::reopenBoxes() {
-  // Opened into locals first: the fields change only once all eight are open,
-  // so a failure leaves them as they were (closed) for the caller to retry.
-  std::shared_ptr<vessa::Box<Equipement>> equipements;
-  std::shared_ptr<vessa::Box<Intervention>> interventions;
-  std::shared_ptr<vessa::Box<Panne>> pannes;
-  std::shared_ptr<vessa::Box<Collaborateur>> collaborateurs;
-  std::shared_ptr<vessa::Box<Reservation>> reservations;
-  std::shared_ptr<vessa::Box<Article>> articles;
-  std::shared_ptr<vessa::Box<KanbanTask>> kanbanTasks;
-  std::shared_ptr<vessa::Box<PlanMaintenance>> plans;
+  QPointer<VessaService> self(this);
+  // Opened into locals first: the service changes only once all are open,
+  // so a failure leaves it as it was (closed) for the caller to retry.
+  const auto& kinds = storedKinds();
+  std::vector<std::shared_ptr<vessa::BoxBase>> opened;
   std::exception_ptr failure;
   try {
-    equipements = co_await openBox<Equipement>(kEquipementsBox);
-    interventions = co_await openBox<Intervention>(kInterventionsBox);
-    pannes = co_await openBox<Panne>(kPannesBox);
-    collaborateurs = co_await openBox<Collaborateur>(kCollaborateursBox);
-    reservations = co_await openBox<Reservation>(kReservationsBox);
-    articles = co_await openBox<Article>(kArticlesBox);
-    kanbanTasks = co_await openBox<KanbanTask>(kKanbanTasksBox);
-    plans = co_await openBox<PlanMaintenance>(kPlansMaintenanceBox);
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+      opened.push_back(co_await stored_[i]->open(engine_, kinds[i].boxName.toStdString()));
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) {
-    auto closeBox = [](auto& box) -> QCoro::Task<void> {
-      if (box) co_await box->close();
-    };
-    co_await closeBox(equipements);
-    co_await closeBox(interventions);
-    co_await closeBox(pannes);
-    co_await closeBox(collaborateurs);
-    co_await closeBox(reservations);
-    co_await closeBox(articles);
-    co_await closeBox(kanbanTasks);
+    co_await closeEach(std::move(opened));
     std::rethrow_exception(failure);
   }
-  _equipementsBox = std::move(equipements);
-  _interventionsBox = std::move(interventions);
-  _pannesBox = std::move(pannes);
-  _collaborateursBox = std::move(collaborateurs);
-  _reservationsBox = std::move(reservations);
-  _articlesBox = std::move(articles);
-  _kanbanTasksBox = std::move(kanbanTasks);
-  _plansMaintenanceBox = std::move(plans);
-  bindRegisters();
-  delete kanbanSubscription_;
-  kanbanSubscription_ = _kanbanTasksBox->watch();
-  connect(kanbanSubscription_, &vessa::BoxWatcher::event, this,
-          [this](const vessa::BoxEvent&) { notifyListeners(); });
+  if (!self) co_return;
+  for (std::size_t i = 0; i < kinds.size(); ++i) stored_[i]->hold(std::move(opened[i]));
+  listenToKanban();
   notifyListeners();
 }
 
@@ -236,11 +204,18 @@ QString VessaService::dataFolder() const {
 // ---- Equipment and its history ----
 
 QCoro::Task<void> VessaService::writeThenNotify(QCoro::Task<void> write) {
+  QPointer<VessaService> self(this);
   std::exception_ptr failure;
   try {
     co_await std::move(write);
   } catch (...) {
     failure = std::current_exception();
+  }
+  // A service gone meanwhile has nobody left to tell; the caller still
+  // hears how the write ended.
+  if (!self) {
+    if (failure) std::rethrow_exception(failure);
+    co_return;
   }
   // A failed write has already put the box back as the file holds it; the
   // screens must redraw from that state too, and the caller hears the error.
@@ -251,17 +226,19 @@ QCoro::Task<void> VessaService::writeThenNotify(QCoro::Task<void> write) {
 
 QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement> equipement) {
   const RecordKey key = equipement->id;
-  co_await writeThenNotify(equipementRegister_->put(key, std::move(equipement)));
+  co_await writeThenNotify(equipementRegister().put(key, std::move(equipement)));
 }
 
 QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement> equipement,
                                                     int periodiciteMois) {
   auto write = [](VessaService* self, std::shared_ptr<Equipement> equipement,
                   int months) -> QCoro::Task<void> {
+    QPointer<VessaService> guard(self);
     const QString id = equipement->id;
-    co_await self->equipementRegister_->put(id, std::move(equipement));
+    co_await self->equipementRegister().put(id, std::move(equipement));
+    if (!guard) co_return;
     self->maintenanceIndex_->notePlan(id, months);
-    co_await self->planMaintenanceRegister_->put(id, std::make_shared<PlanMaintenance>(id, months));
+    co_await self->planMaintenanceRegister().put(id, std::make_shared<PlanMaintenance>(id, months));
   };
   co_await writeThenNotify(write(this, std::move(equipement), periodiciteMois));
 }
@@ -285,33 +262,39 @@ QCoro::Task<void> VessaService::deleteEquipement(QString id) {
   // written before it stay as written. The first failure stops the cascade,
   // so an equipment is never gone while part of its history remains.
   auto cascade = [](VessaService* self, QString id) -> QCoro::Task<void> {
-    auto& interventions = *self->interventionRegister_;
-    auto& pannes = *self->panneRegister_;
+    // The service may go between two batches (the window closed): the
+    // cascade then stops where it is, as after a failed batch.
+    QPointer<VessaService> guard(self);
+    auto& interventions = self->interventionRegister();
+    auto& pannes = self->panneRegister();
     const auto interventionKeys = keysOf(interventions, self->getInterventionsForEquipement(id));
     for (const RecordKey& key : interventionKeys) self->maintenanceIndex_->noteInterventionRemoved(key);
     co_await interventions.removeAll(interventionKeys);
+    if (!guard) co_return;
     co_await pannes.removeAll(keysOf(pannes, self->getPannesForEquipement(id)));
-    if (self->planMaintenanceRegister_->get(id)) {
+    if (!guard) co_return;
+    if (self->planMaintenanceRegister().get(id)) {
       self->maintenanceIndex_->notePlanRemoved(id);
-      co_await self->planMaintenanceRegister_->remove(id);
+      co_await self->planMaintenanceRegister().remove(id);
+      if (!guard) co_return;
     }
-    co_await self->equipementRegister_->remove(id);
+    co_await self->equipementRegister().remove(id);
   };
   co_await writeThenNotify(cascade(this, std::move(id)));
 }
 
 std::shared_ptr<Equipement> VessaService::getEquipementById(const QString& id) const {
-  return _equipementsBox->get(vessa::Key(id.toStdString()));
+  return equipementsBox()->get(vessa::Key(id.toStdString()));
 }
 
 std::vector<std::shared_ptr<Intervention>> VessaService::getInterventionsForEquipement(
     const QString& equipementId) const {
-  return valuesOf(*_interventionsBox, equipementId);
+  return valuesOf(*interventionsBox(), equipementId);
 }
 
 std::vector<std::shared_ptr<Panne>> VessaService::getPannesForEquipement(
     const QString& equipementId) const {
-  return valuesOf(*_pannesBox, equipementId);
+  return valuesOf(*pannesBox(), equipementId);
 }
 
 int VessaService::periodiciteMois(const QString& equipementId) const {
@@ -332,60 +315,60 @@ QCoro::Task<void> VessaService::addOrUpdateIntervention(
     std::shared_ptr<Intervention> intervention) {
   const RecordKey key = intervention->id;
   maintenanceIndex_->noteIntervention(key, *intervention);
-  co_await writeThenNotify(interventionRegister_->put(key, std::move(intervention)));
+  co_await writeThenNotify(interventionRegister().put(key, std::move(intervention)));
 }
 
 QCoro::Task<void> VessaService::deleteIntervention(QString id) {
   maintenanceIndex_->noteInterventionRemoved(id);
-  co_await writeThenNotify(interventionRegister_->remove(std::move(id)));
+  co_await writeThenNotify(interventionRegister().remove(std::move(id)));
 }
 
 QCoro::Task<void> VessaService::addOrUpdatePanne(std::shared_ptr<Panne> panne) {
   const RecordKey key = panne->id;
-  co_await writeThenNotify(panneRegister_->put(key, std::move(panne)));
+  co_await writeThenNotify(panneRegister().put(key, std::move(panne)));
 }
 
 QCoro::Task<void> VessaService::deletePanne(QString id) {
-  co_await writeThenNotify(panneRegister_->remove(std::move(id)));
+  co_await writeThenNotify(panneRegister().remove(std::move(id)));
 }
 
 // ---- Records keyed by the box ----
 
 QCoro::Task<void> VessaService::addOrUpdateCollaborateur(
     std::shared_ptr<Collaborateur> collaborateur) {
-  co_await writeThenNotify(collaborateurRegister_->save(std::move(collaborateur)));
+  co_await writeThenNotify(collaborateurRegister().save(std::move(collaborateur)));
 }
 
 QCoro::Task<void> VessaService::deleteCollaborateur(int64_t key) {
-  co_await writeThenNotify(collaborateurRegister_->remove(qint64(key)));
+  co_await writeThenNotify(collaborateurRegister().remove(qint64(key)));
 }
 
 QCoro::Task<void> VessaService::addOrUpdateReservation(std::shared_ptr<Reservation> reservation) {
-  co_await writeThenNotify(reservationRegister_->save(std::move(reservation)));
+  co_await writeThenNotify(reservationRegister().save(std::move(reservation)));
 }
 
 QCoro::Task<void> VessaService::deleteReservation(int64_t key) {
-  co_await writeThenNotify(reservationRegister_->remove(qint64(key)));
+  co_await writeThenNotify(reservationRegister().remove(qint64(key)));
 }
 
 // ---- Kanban ----
 
 std::vector<std::shared_ptr<KanbanTask>> VessaService::kanbanTasks() const {
-  return _kanbanTasksBox->values();
+  return kanbanTasksBox()->values();
 }
 
 QCoro::Task<void> VessaService::addOrUpdateKanbanTask(std::shared_ptr<KanbanTask> task) {
   const RecordKey key = task->id;
-  co_await kanbanTaskRegister_->put(key, std::move(task));
+  co_await kanbanTaskRegister().put(key, std::move(task));
 }
 
 QCoro::Task<void> VessaService::deleteKanbanTask(QString id) {
-  co_await kanbanTaskRegister_->remove(std::move(id));
+  co_await kanbanTaskRegister().remove(std::move(id));
 }
 
 QCoro::Task<void> VessaService::updateKanbanTaskStatus(QString id, KanbanStatus status) {
-  auto task = kanbanTaskRegister_->get(id);
+  auto task = kanbanTaskRegister().get(id);
   if (!task) co_return;
   task->status = status;
-  co_await kanbanTaskRegister_->put(std::move(id), std::move(task));
+  co_await kanbanTaskRegister().put(std::move(id), std::move(task));
 }

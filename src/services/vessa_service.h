@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "article.h"
@@ -33,6 +34,8 @@
 #include "plan_maintenance.h"
 #include "record_register.h"
 #include "reservation.h"
+#include "stored_box.h"
+#include "stored_kinds.h"
 #include "vessa/box.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_register.h"
@@ -53,16 +56,6 @@ class VessaService : public QObject {
   Q_PROPERTY(int maintenanceRule READ maintenanceRuleValue NOTIFY changed)
 
  public:
-  // Box names, in the order in which init opens them and close closes them.
-  static constexpr const char* kEquipementsBox = "equipements";
-  static constexpr const char* kInterventionsBox = "interventions";
-  static constexpr const char* kPannesBox = "pannes";
-  static constexpr const char* kCollaborateursBox = "collaborateurs";
-  static constexpr const char* kReservationsBox = "reservations";
-  static constexpr const char* kArticlesBox = "articles";
-  static constexpr const char* kKanbanTasksBox = "kanbanTasks";
-  static constexpr const char* kPlansMaintenanceBox = "plansMaintenance";
-
   // dataDirectory empty: the engine starts in the user's documents folder.
   explicit VessaService(vessa::VessaImpl& engine, QString dataDirectory = {},
                         QObject* parent = nullptr);
@@ -76,54 +69,56 @@ class VessaService : public QObject {
   // application holding it: vessa::LockHeldError), finishes or undoes a
   // restore the last run left unsettled (BackupError when the files cannot
   // all be put back: the boxes stay closed), registers the codecs, opens the
-  // eight boxes in order, listens to the kanban box, seeds empty boxes and
-  // notifies once.
+  // boxes in the order of storedKinds(), listens to the kanban box, seeds
+  // empty boxes and notifies once.
   QCoro::Task<void> init();
-  // Closes the eight boxes in order, then writes the closing line.
+  // Closes the boxes in order, then writes the closing line.
   QCoro::Task<void> close();
 
   // ---- Replacing the box files (restore of a backup). ----
-  // Closes the eight boxes in order, without the closing line; the fields
-  // keep the closed boxes until reopenBoxes().
+  // Closes the boxes in order, without the closing line; the service keeps
+  // the closed boxes until reopenBoxes().
   QCoro::Task<void> closeBoxes();
-  // Opens the eight boxes again from their files, listens to the new kanban
-  // box and notifies once; seeds nothing. When one fails to open, those
-  // opened before it are closed again, the fields keep the closed boxes and
-  // the error goes on.
+  // Opens the boxes again from their files, listens to the new kanban box
+  // and notifies once; seeds nothing. When one fails to open, those opened
+  // before it are closed again, the service keeps the closed boxes and the
+  // error goes on.
   QCoro::Task<void> reopenBoxes();
   // The folder of the box files (the engine's home), empty before init.
   QString dataFolder() const;
 
   // ---- Registers: one per record kind, for the screens. They exist from
   // the start and read as empty until init has opened their boxes. ----
-  RecordRegister<Equipement>& equipementRegister() const { return *equipementRegister_; }
-  RecordRegister<Intervention>& interventionRegister() const { return *interventionRegister_; }
-  RecordRegister<Panne>& panneRegister() const { return *panneRegister_; }
-  RecordRegister<Collaborateur>& collaborateurRegister() const { return *collaborateurRegister_; }
-  RecordRegister<Reservation>& reservationRegister() const { return *reservationRegister_; }
-  RecordRegister<Article>& articleRegister() const { return *articleRegister_; }
-  RecordRegister<KanbanTask>& kanbanTaskRegister() const { return *kanbanTaskRegister_; }
+  RecordRegister<Equipement>& equipementRegister() const { return stored<Equipement>().reg(); }
+  RecordRegister<Intervention>& interventionRegister() const {
+    return stored<Intervention>().reg();
+  }
+  RecordRegister<Panne>& panneRegister() const { return stored<Panne>().reg(); }
+  RecordRegister<Collaborateur>& collaborateurRegister() const {
+    return stored<Collaborateur>().reg();
+  }
+  RecordRegister<Reservation>& reservationRegister() const { return stored<Reservation>().reg(); }
+  RecordRegister<Article>& articleRegister() const { return stored<Article>().reg(); }
+  RecordRegister<KanbanTask>& kanbanTaskRegister() const { return stored<KanbanTask>().reg(); }
   RecordRegister<PlanMaintenance>& planMaintenanceRegister() const {
-    return *planMaintenanceRegister_;
+    return stored<PlanMaintenance>().reg();
   }
 
   // ---- Boxes (null until init has opened them), for the data layer. ----
-  const std::shared_ptr<vessa::Box<Equipement>>& equipementsBox() const { return _equipementsBox; }
-  const std::shared_ptr<vessa::Box<Intervention>>& interventionsBox() const {
-    return _interventionsBox;
+  // Each kind's name and box, in the order of storedKinds().
+  std::vector<std::pair<QString, vessa::BoxBase*>> boxes() const;
+  template <class E>
+  const std::shared_ptr<vessa::Box<E>>& boxOf() const {
+    return stored<E>().typedBox();
   }
-  const std::shared_ptr<vessa::Box<Panne>>& pannesBox() const { return _pannesBox; }
-  const std::shared_ptr<vessa::Box<Collaborateur>>& collaborateursBox() const {
-    return _collaborateursBox;
-  }
-  const std::shared_ptr<vessa::Box<Reservation>>& reservationsBox() const {
-    return _reservationsBox;
-  }
-  const std::shared_ptr<vessa::Box<Article>>& articlesBox() const { return _articlesBox; }
-  const std::shared_ptr<vessa::Box<KanbanTask>>& kanbanTasksBox() const { return _kanbanTasksBox; }
-  const std::shared_ptr<vessa::Box<PlanMaintenance>>& plansMaintenanceBox() const {
-    return _plansMaintenanceBox;
-  }
+  const auto& equipementsBox() const { return boxOf<Equipement>(); }
+  const auto& interventionsBox() const { return boxOf<Intervention>(); }
+  const auto& pannesBox() const { return boxOf<Panne>(); }
+  const auto& collaborateursBox() const { return boxOf<Collaborateur>(); }
+  const auto& reservationsBox() const { return boxOf<Reservation>(); }
+  const auto& articlesBox() const { return boxOf<Article>(); }
+  const auto& kanbanTasksBox() const { return boxOf<KanbanTask>(); }
+  const auto& plansMaintenanceBox() const { return boxOf<PlanMaintenance>(); }
 
   // ---- Equipment and its history. ----
   // Both notify once, also when the write fails (the box then holds what its
@@ -185,9 +180,12 @@ class VessaService : public QObject {
   // not, then lets its error reach the caller.
   QCoro::Task<void> writeThenNotify(QCoro::Task<void> write);
   template <class E>
-  QCoro::Task<std::shared_ptr<vessa::Box<E>>> openBox(const char* name);
-  // The registers read the boxes now in the fields.
-  void bindRegisters();
+  TypedStoredBox<E>& stored() const {
+    static const std::size_t index = storedKindIndex(typeid(E));
+    return static_cast<TypedStoredBox<E>&>(*stored_[index]);
+  }
+  // Every change of the kanban box, whoever made it, is one notification.
+  void listenToKanban();
 
   vessa::VessaImpl& engine_;
   QString dataDirectory_;
@@ -198,24 +196,8 @@ class VessaService : public QObject {
   // application touches nothing in the folder meanwhile.
   std::unique_ptr<vessa::FileLock> folderLock_;
 
-  std::shared_ptr<vessa::Box<Equipement>> _equipementsBox;
-  std::shared_ptr<vessa::Box<Intervention>> _interventionsBox;
-  std::shared_ptr<vessa::Box<Panne>> _pannesBox;
-  std::shared_ptr<vessa::Box<Collaborateur>> _collaborateursBox;
-  std::shared_ptr<vessa::Box<Reservation>> _reservationsBox;
-  std::shared_ptr<vessa::Box<Article>> _articlesBox;
-  std::shared_ptr<vessa::Box<KanbanTask>> _kanbanTasksBox;
-  std::shared_ptr<vessa::Box<PlanMaintenance>> _plansMaintenanceBox;
-
-  // After the boxes: a register holds its box and leaves first.
-  std::unique_ptr<VessaRegister<Equipement>> equipementRegister_;
-  std::unique_ptr<VessaRegister<Intervention>> interventionRegister_;
-  std::unique_ptr<VessaRegister<Panne>> panneRegister_;
-  std::unique_ptr<VessaRegister<Collaborateur>> collaborateurRegister_;
-  std::unique_ptr<VessaRegister<Reservation>> reservationRegister_;
-  std::unique_ptr<VessaRegister<Article>> articleRegister_;
-  std::unique_ptr<VessaRegister<KanbanTask>> kanbanTaskRegister_;
-  std::unique_ptr<VessaRegister<PlanMaintenance>> planMaintenanceRegister_;
+  // One per row of storedKinds(), in its order.
+  std::vector<std::unique_ptr<StoredBox>> stored_;
   // Reads the interventions and plans registers: after them.
   std::unique_ptr<MaintenanceIndex> maintenanceIndex_;
   MaintenanceRule maintenanceRule_ = MaintenanceRule::anniversaire;
