@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "record_register.h"
 #include "vessa/errors.h"
 #include "vessa/file_system.h"
 
@@ -29,6 +30,14 @@ QString diskMessage(int code) {
   }
 }
 
+// Between the close and the reopening of a restore, or before the start has
+// opened the register.
+QString notOpenMessage() {
+  return QStringLiteral(
+      "Les données ne sont pas ouvertes en ce moment (démarrage ou restauration en cours) ; "
+      "réessayez dans un instant.");
+}
+
 }  // namespace
 
 QString userMessage(std::exception_ptr error) {
@@ -39,6 +48,10 @@ QString userMessage(std::exception_ptr error) {
     return QStringLiteral("Les données sont déjà ouvertes par une autre copie de l'application.");
   } catch (const vessa::LockHeldError&) {
     return QStringLiteral("Les données sont déjà ouvertes par une autre copie de l'application.");
+  } catch (const vessa::BoxClosedError&) {
+    return notOpenMessage();
+  } catch (const RegisterNotOpenError&) {
+    return notOpenMessage();
   } catch (const BackupError& e) {
     return e.message();
   } catch (const vessa::FileSystemError& e) {

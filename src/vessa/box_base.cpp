@@ -134,7 +134,7 @@ BoxBase::~BoxBase() {
 }
 
 void BoxBase::checkOpen() const {
-  if (!open_) throw VessaError("Box has already been closed.");
+  if (!open_) throw BoxClosedError();
 }
 
 size_t BoxBase::length() const {

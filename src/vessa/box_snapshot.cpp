@@ -55,8 +55,8 @@ BoxScan scanBoxBytes(const uint8_t* data, size_t size, const TypeRegistry& regis
 }
 
 QCoro::Task<BoxScan> snapshotBox(BoxBase& box, FileSystem& fs) {
-  if (!box.isOpen()) throw VessaError("Box has already been closed.");
-  if (!box.owner()) throw VessaError("Box has already been closed.");
+  if (!box.isOpen()) throw BoxClosedError();
+  if (!box.owner()) throw BoxClosedError();
   const TypeRegistry& registry = box.owner()->registry();
   StorageBackendVm& backend = box.backend();
   const std::string path = backend.path();

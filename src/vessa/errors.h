@@ -31,6 +31,13 @@ class BoxLockedError : public VessaError {
   std::string boxName_;
 };
 
+// A read or write of a box after its close (the data service closes every
+// box while a backup is restored, and at the end).
+class BoxClosedError : public VessaError {
+ public:
+  BoxClosedError() : VessaError("Box has already been closed.") {}
+};
+
 // A read that needs more bytes than remain, or a position outside a box.
 class RangeError : public std::out_of_range {
  public:

@@ -88,7 +88,7 @@ QCoro::Task<void> StorageBackendVm::initialize(const TypeRegistry& registry, Key
 }
 
 BinaryWriterImpl::Encoded StorageBackendVm::encode(const std::vector<FramePtr>& frames) const {
-  if (!registry_) throw VessaError("Box has already been closed.");
+  if (!registry_) throw BoxClosedError();
   return BinaryWriterImpl::encodeFrames(*registry_, frames);
 }
 
@@ -107,7 +107,7 @@ QCoro::Task<void> StorageBackendVm::appendEncoded(std::vector<FramePtr> frames,
                                                   WriteSettled settled) {
   std::exception_ptr error;
   try {
-    if (closed_) throw VessaError("Box has already been closed.");
+    if (closed_) throw BoxClosedError();
     // The bytes go to the file from the writer's own buffer, without a copy.
     auto writer = encoded.writer;
     auto files = files_;
@@ -199,7 +199,7 @@ QCoro::Task<void> StorageBackendVm::runCompaction(FrameSnapshot snapshot, Renumb
     bool& flag;
     ~ClearFlag() { flag = false; }
   } clearFlag{compactionScheduled_};
-  if (closed_) throw VessaError("Box has already been closed.");
+  if (closed_) throw BoxClosedError();
 
   // Frames of batches not yet written are not in the snapshot: their own
   // write tasks append them to the new file later.

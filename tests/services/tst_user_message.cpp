@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "record_register.h"
 #include "user_message.h"
 #include "vessa/errors.h"
 #include "vessa/file_system.h"
@@ -46,6 +47,13 @@ class TestUserMessage : public QObject {
     QTest::newRow("closed box")
         << std::make_exception_ptr(vessa::VessaError("Box has already been closed."))
         << QStringLiteral("Le stockage des données a refusé l'opération.");
+    const QString notOpen = QStringLiteral(
+        "Les données ne sont pas ouvertes en ce moment (démarrage ou restauration en cours) ; "
+        "réessayez dans un instant.");
+    QTest::newRow("box closed by a restore")
+        << std::make_exception_ptr(vessa::BoxClosedError()) << notOpen;
+    QTest::newRow("register not open yet")
+        << std::make_exception_ptr(RegisterNotOpenError()) << notOpen;
     // English words that look like a lock do not make one.
     QTest::newRow("other")
         << std::make_exception_ptr(std::runtime_error("is already open in another process"))
