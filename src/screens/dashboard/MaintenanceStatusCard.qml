@@ -13,8 +13,9 @@ AppCard {
     required property int lateCount
     required property int soonCount
 
-    readonly property color lateColor: "#F44336"
-    readonly property color soonColor: "#FF9800"
+    // The status colours of the look in use (lighter in the dark look).
+    readonly property color lateColor: Theme.statusLate
+    readonly property color soonColor: Theme.statusSoon
 
     padding: 20
 
