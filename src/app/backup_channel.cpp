@@ -134,10 +134,9 @@ QCoro::Task<void> BackupChannel::serve(QLocalSocket *socket)
         QPointer<BackupChannel> self(this);
         try {
             BackupService backups(m_service);
-            const backup::Manifest manifest = co_await backups.createBackup(path);
+            co_await backups.createBackup(path);
             written = true;
             text = backup::messages::saved() + QLatin1Char(' ') + QDir::toNativeSeparators(path);
-            Q_UNUSED(manifest);
         } catch (const BackupError &e) {
             text = e.message();
         } catch (...) {

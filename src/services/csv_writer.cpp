@@ -1,10 +1,7 @@
 #include "csv_writer.h"
 
-#include "money.h"
-
-#include <cmath>
-
 #include "french_format.h"
+#include "money.h"
 
 namespace csv {
 

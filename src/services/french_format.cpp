@@ -2,8 +2,6 @@
 
 #include <QLocale>
 
-#include <cmath>
-
 #include "money.h"
 
 namespace french_format {

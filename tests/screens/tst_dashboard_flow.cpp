@@ -65,7 +65,7 @@ class TestDashboardFlow : public QObject {
     if (!button) return nullptr;
     clickItem(root_->window(), button);
     QQuickItem* link = nullptr;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
       link = findInWindow(*root_, QStringLiteral("makerLinkText"));
       return link && link->isVisible() && link->window();
     });

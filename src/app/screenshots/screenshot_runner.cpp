@@ -75,7 +75,7 @@ QCoro::Task<void> ScreenshotRunner::run(QQuickWindow *window)
 QCoro::Task<bool> ScreenshotRunner::capture(QQuickWindow *window, const ScreenshotScreen &screen,
                                             bool dark)
 {
-    ScreenshotContext context{m_root, window, nullptr, dark};
+    ScreenshotContext context{m_root, window, nullptr, dark, {}};
     m_root->themeController()->showMode(dark ? ThemeController::Mode::Dark : ThemeController::Mode::Light);
     if (screen.setup)
         co_await screen.setup(context);
