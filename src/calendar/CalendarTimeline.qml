@@ -23,7 +23,7 @@ Item {
     readonly property real minSlotWidth: Theme.spacingL + Theme.spacingXs
     readonly property int slotCount: timeline.controller.slotCount
     readonly property real slotWidth: timeline.controller.slotWidthFor(rows.width - timeline.headWidth,
-                                                                        timeline.minSlotWidth)
+                                                                        timeline.slotCount, timeline.minSlotWidth)
     readonly property real hoursWidth: timeline.slotCount * timeline.slotWidth
     // Hour labels every so many slots, so that narrow slots keep them apart.
     readonly property int hourLabelStep: timeline.controller.hourLabelStep(timeline.slotWidth,

@@ -99,10 +99,11 @@ class CalendarController : public QObject {
   // the page does not show it.
   Q_INVOKABLE double nowPosition() const;
 
-  // The width of an hour slot when the page's slots share `available`
-  // pixels, never under `minimum` (calendar::fitSlotWidth).
-  Q_INVOKABLE double slotWidthFor(double available, double minimum) const {
-    return calendar::fitSlotWidth(available, slotCount(), minimum);
+  // The width of an hour slot when `slotCount` slots (the page's: passed in
+  // so that a view's binding follows it) share `available` pixels, never
+  // under `minimum` (calendar::fitSlotWidth).
+  Q_INVOKABLE double slotWidthFor(double available, int slotCount, double minimum) const {
+    return calendar::fitSlotWidth(available, slotCount, minimum);
   }
   Q_INVOKABLE int hourLabelStep(double slotWidth, double labelWidth) const {
     return calendar::hourLabelStep(slotWidth, labelWidth);

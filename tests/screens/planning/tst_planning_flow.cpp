@@ -572,6 +572,12 @@ class TestPlanningFlow : public QObject {
     QVERIFY(fridayEnd <= page->width() + 0.5);
     QTRY_VERIFY(visibleItems("entryBlock").size() >= 5);
     picture(QStringLiteral("planning-week-1280"));
+
+    // "Jour": its ten hours take the whole width too, and back to the week.
+    chooseView("viewDay", QStringLiteral("Planning - Jour"));
+    QTRY_COMPARE(page->property("slotWidth").toReal(), (rows->width() - page->property("headWidth").toReal()) / 10);
+    chooseView("viewWeek", QStringLiteral("Planning - Semaine"));
+    QTRY_COMPARE(page->property("slotWidth").toReal(), slotWidth);
   }
 
   // An appointment the hours do not draw (Tuesday evening) and one on the
