@@ -191,6 +191,7 @@ Item {
             delegate: Rectangle {
                 id: agendaItem
                 required property var modelData
+                objectName: "agendaEntry"
                 width: agendaList.width
                 height: agendaColumn.implicitHeight + 2 * Theme.spacingS
                 radius: Theme.radiusM

@@ -6,8 +6,12 @@ import Ornavel.Components
 import Ornavel.Calendar
 
 // "Jour" and "Semaine": one row per resource, hours across (08:00 to 18:00
-// of each day shown). The hour grid is drawn once behind the rows; the
-// resource heads stay at the left while the hours scroll sideways.
+// of each day shown). The hour slots share the width, down to a readable
+// minimum below which the hours scroll sideways; the resource heads stay at
+// the left. The hour grid is drawn once behind the rows. Entries the hours
+// leave out (before 08:00, after 18:00, the week's Saturday and Sunday) are
+// counted by a "+N" marker on their day in their row, which opens the day's
+// list.
 Item {
     id: timeline
 
@@ -15,13 +19,29 @@ Item {
 
     readonly property real headWidth: Theme.spacingXxl * 4
     readonly property real rowHeight: Theme.spacingXxl * 3
-    readonly property real minSlotWidth: Theme.spacingXxl + Theme.spacingL
+    // An hour still wide enough to tell an entry's place and tap it.
+    readonly property real minSlotWidth: Theme.spacingL + Theme.spacingXs
     readonly property int slotCount: timeline.controller.slotCount
-    readonly property real slotWidth: Math.max(timeline.minSlotWidth,
-        (rows.width - timeline.headWidth) / Math.max(1, timeline.slotCount))
+    readonly property real slotWidth: timeline.controller.slotWidthFor(rows.width - timeline.headWidth,
+                                                                        timeline.slotCount, timeline.minSlotWidth)
     readonly property real hoursWidth: timeline.slotCount * timeline.slotWidth
+    // Hour labels every so many slots, so that narrow slots keep them apart.
+    readonly property int hourLabelStep: timeline.controller.hourLabelStep(timeline.slotWidth,
+                                                                           hourMetrics.advanceWidth + Theme.spacingS)
+
+    TextMetrics {
+        id: hourMetrics
+        font.pixelSize: Theme.fontBodySmall
+        text: "00:00"
+    }
     // Where the current time lies, in slot units; refreshed every minute.
     property real nowPosition: -1
+
+    // After the tap or key that asked for it: the page it opens removes the
+    // marker that handles it.
+    function openDayList(isoDay: string) {
+        Qt.callLater(() => timeline.controller.openDayList(isoDay));
+    }
 
     function refreshNow() {
         timeline.nowPosition = timeline.controller.nowPosition();
@@ -99,7 +119,8 @@ Item {
                         width: timeline.slotWidth
                         height: hourLabels.height
                         leftPadding: Theme.spacingXs
-                        text: timeline.controller.hourLabels[index % timeline.controller.hourLabels.length]
+                        text: index % timeline.hourLabelStep === 0
+                              ? timeline.controller.hourLabels[index % timeline.controller.hourLabels.length] : ""
                         color: Theme.onSurfaceVariant
                         font.pixelSize: Theme.fontBodySmall
                         verticalAlignment: Text.AlignVCenter
@@ -202,6 +223,64 @@ Item {
                         MouseArea {
                             anchors.fill: parent
                             onClicked: timeline.controller.tapEntry(block.modelData.entryId)
+                        }
+                    }
+                }
+
+                // "+N" on a day of this row: entries the hours do not draw.
+                Repeater {
+                    model: timeline.controller.layoutRevision < 0 ? [] : timeline.controller.hiddenMarkers(row.index)
+                    delegate: AbstractButton {
+                        id: marker
+                        required property var modelData
+                        objectName: "hiddenMarker"
+                        x: timeline.headWidth + (modelData.column + 1) * timeline.controller.slotsPerDay * timeline.slotWidth
+                           - width - Theme.spacingXs
+                        y: row.height - height - Theme.spacingXs
+                        padding: Theme.spacingXs
+                        leftPadding: Theme.spacingS
+                        rightPadding: Theme.spacingS
+                        focusPolicy: Qt.StrongFocus
+                        hoverEnabled: true
+                        text: "+" + modelData.count
+                        Accessible.name: qsTr("%n rendez-vous hors des heures affichées", "", modelData.count)
+                        Accessible.description: modelData.text
+                        onClicked: timeline.openDayList(marker.modelData.iso)
+                        Keys.onReturnPressed: marker.clicked()
+                        Keys.onEnterPressed: marker.clicked()
+
+                        contentItem: Label {
+                            textFormat: Text.PlainText
+                            text: marker.text
+                            color: Theme.onSecondaryContainer
+                            font.pixelSize: Theme.fontLabelSmall
+                            font.bold: true
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        background: Rectangle {
+                            radius: height / 2
+                            color: Theme.secondaryContainer
+                            border.width: marker.visualFocus ? 2 : 0
+                            border.color: Theme.primary
+                        }
+
+                        // Subjects come from the register: never markup.
+                        ToolTip {
+                            id: markerTip
+                            objectName: "hiddenMarkerTip"
+                            visible: marker.hovered || marker.visualFocus
+                            delay: 300
+                            contentItem: Label {
+                                textFormat: Text.PlainText
+                                text: marker.modelData.text
+                                color: Theme.inverseOnSurface
+                                font.pixelSize: Theme.fontBodySmall
+                            }
+                            background: Rectangle {
+                                color: Theme.inverseSurface
+                                radius: Theme.radiusS
+                            }
                         }
                     }
                 }

@@ -220,6 +220,25 @@ QVariantList CalendarController::rowBlocks(int resourceIndex) const {
   return out;
 }
 
+QVariantList CalendarController::hiddenMarkers(int resourceIndex) const {
+  QVariantList out;
+  if (!data_ || resourceIndex < 0 || resourceIndex >= data_->resources().size()) return out;
+  const auto& entries = data_->entries();
+  for (const calendar::HiddenGroup& g :
+       calendar::hiddenInRow(entries, data_->resources()[resourceIndex].id,
+                             calendar::View(view_), days_)) {
+    QStringList lines;
+    for (int i : g.entries)
+      lines << CalendarScheduleModel::timeText(entries[i].start, entries[i].end) +
+                   QStringLiteral("  ") + entries[i].subject;
+    out << QVariantMap{{QStringLiteral("column"), g.column},
+                       {QStringLiteral("iso"), g.day.toString(Qt::ISODate)},
+                       {QStringLiteral("count"), int(g.entries.size())},
+                       {QStringLiteral("text"), lines.join(QLatin1Char('\n'))}};
+  }
+  return out;
+}
+
 QVariantList CalendarController::monthCells() const {
   QVariantList out;
   if (!data_ || view_ != Month) return out;
@@ -260,6 +279,14 @@ double CalendarController::nowPosition() const {
   const double hours = now.time().msecsSinceStartOfDay() / 3600000.0 - calendar::kFirstHour;
   if (hours < 0 || hours > calendar::kSlotsPerDay) return -1;
   return day * calendar::kSlotsPerDay + hours;
+}
+
+void CalendarController::openDayList(const QString& isoDay) {
+  const QDate day = QDate::fromString(isoDay, Qt::ISODate);
+  if (!day.isValid()) return;
+  setView(Month);
+  setDisplayDate(QDateTime(day, displayDate_.time()));
+  setSelectedDate(day);
 }
 
 void CalendarController::tapEntry(const QString& entryId) {

@@ -87,6 +87,10 @@ class CalendarController : public QObject {
   // positions in slot units.
   Q_INVOKABLE QVariantList rowBlocks(int resourceIndex) const;
   QList<calendar::TimelineBlock> rowLayout(int resourceIndex) const;
+  // What the time views leave out of one resource row (see
+  // calendar::hiddenInRow): [{column, iso, count, text}], `text` listing the
+  // entries one a line ("sam. 19/12/2026 20:00 – 21:00  Subject"), plain.
+  Q_INVOKABLE QVariantList hiddenMarkers(int resourceIndex) const;
   // [{iso, day, inMonth, today, entries: [{entryId, subject, color}], more}]
   Q_INVOKABLE QVariantList monthCells() const;
   // [{entryId, subject, color, timeText}] of the selected day.
@@ -95,11 +99,24 @@ class CalendarController : public QObject {
   // the page does not show it.
   Q_INVOKABLE double nowPosition() const;
 
+  // The width of an hour slot when `slotCount` slots (the page's: passed in
+  // so that a view's binding follows it) share `available` pixels, never
+  // under `minimum` (calendar::fitSlotWidth).
+  Q_INVOKABLE double slotWidthFor(double available, int slotCount, double minimum) const {
+    return calendar::fitSlotWidth(available, slotCount, minimum);
+  }
+  Q_INVOKABLE int hourLabelStep(double slotWidth, double labelWidth) const {
+    return calendar::hourLabelStep(slotWidth, labelWidth);
+  }
+
   // Taps, each reported by exactly one of the signals below.
   Q_INVOKABLE void tapEntry(const QString& entryId);
   Q_INVOKABLE void tapSlot(int resourceIndex, double x, double slotWidth);
   Q_INVOKABLE void tapDay(const QString& isoDay);
   Q_INVOKABLE void tapOther();
+  // Shows the day's list: the month page of `isoDay` with that day
+  // selected, whose agenda lists every entry of the day, whatever its hours.
+  Q_INVOKABLE void openDayList(const QString& isoDay);
 
   // The text colour that reads on an entry of this colour.
   static QColor contentColorOn(const QColor& fill);

@@ -174,6 +174,65 @@ QDateTime slotAt(const QList<QDate>& days, double x, double slotWidth) {
   return at(days[day], kFirstHour + slot % kSlotsPerDay);
 }
 
+double fitSlotWidth(double available, int slotCount, double minimum) {
+  return std::max(minimum, available / std::max(1, slotCount));
+}
+
+int hourLabelStep(double slotWidth, double labelWidth) {
+  for (int step : {1, 2, 5})
+    if (step * slotWidth >= labelWidth) return step;
+  return kSlotsPerDay;
+}
+
+QList<HiddenGroup> hiddenInRow(const QList<CalendarEntry>& entries, qint64 resourceId, View view,
+                               const QList<QDate>& days) {
+  QList<HiddenGroup> groups;
+  if (days.isEmpty() || (view != View::Day && view != View::Week)) return groups;
+  // The week view also answers for its weekend, which it does not draw.
+  QList<QDate> looked = days;
+  if (view == View::Week) looked << days.last().addDays(1) << days.last().addDays(2);
+  QList<int> candidates = entriesWithin(entries, looked);
+  sortByStart(candidates, entries);
+  for (int i : candidates) {
+    const CalendarEntry& e = entries[i];
+    if (!e.resourceIds.contains(resourceId)) continue;
+    const bool drawn = std::any_of(days.begin(), days.end(), [&e](QDate day) {
+      return clipToDay(e.start, e.end, day).has_value();
+    });
+    if (drawn) continue;
+    const QDate first = std::max(daysOf(e).first, looked.first());
+    const int column = int(std::min<qint64>(days.first().daysTo(first), days.size() - 1));
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [column](const HiddenGroup& g) { return g.column == column; });
+    if (group == groups.end()) {
+      groups << HiddenGroup{column, first, {}};
+      group = groups.end() - 1;
+    }
+    group->entries << i;
+  }
+  std::sort(groups.begin(), groups.end(),
+            [](const HiddenGroup& a, const HiddenGroup& b) { return a.column < b.column; });
+  return groups;
+}
+
+QDateTime nextWorkingHour(const QDateTime& instant) {
+  const QDateTime local = instant.toLocalTime();
+  QDate day = local.date();
+  int hour = local.time().hour();
+  if (local.time() != QTime(hour, 0)) ++hour;
+  if (hour < kFirstHour) hour = kFirstHour;
+  // The slot must end by 18:00; past that, the next morning.
+  if (hour > kLastHour - 1) {
+    day = day.addDays(1);
+    hour = kFirstHour;
+  }
+  while (day.dayOfWeek() > 5) {
+    day = day.addDays(1);
+    hour = kFirstHour;
+  }
+  return QDateTime(day, QTime(hour, 0));
+}
+
 QList<int> entriesOfDay(const QList<CalendarEntry>& entries, QDate day) {
   QList<int> result;
   for (int i = 0; i < entries.size(); ++i) {

@@ -77,6 +77,34 @@ void assignLanes(QList<TimelineBlock>& blocks);
 // invalid date-time when x falls outside the row.
 QDateTime slotAt(const QList<QDate>& days, double x, double slotWidth);
 
+// The width of one hour slot when `slotCount` slots share `available` pixels:
+// the share of each, but never under `minimum` (the row then scrolls
+// sideways). A slot count of zero takes the whole width as one slot.
+double fitSlotWidth(double available, int slotCount, double minimum);
+// Every how many slots an hour label is written, so that labels
+// `labelWidth` wide never overlap: 1 while they fit, else 2, then 5.
+int hourLabelStep(double slotWidth, double labelWidth);
+
+// The entries of one resource's row that the time views do not draw on the
+// page of `days`: wholly outside 08:00–18:00 of every shown day, or, in the
+// week view, on its Saturday or Sunday. They are grouped on the column of
+// the first day they touch (the weekend's on the week's last column); each
+// group's `day` is its first entry's first day, the day to open to list
+// them. Groups by column, their entries by start.
+struct HiddenGroup {
+  int column = 0;
+  QDate day;
+  QList<int> entries;
+};
+QList<HiddenGroup> hiddenInRow(const QList<CalendarEntry>& entries, qint64 resourceId, View view,
+                               const QList<QDate>& days);
+
+// The start proposed for a new appointment at `instant`: the next whole hour
+// at which a one-hour slot fits in 08:00–18:00 of a working day (Monday to
+// Friday). A whole hour itself is taken: 09:00:00 gives 09:00; 09:00:01
+// gives 10:00; 17:20 on a Friday gives Monday 08:00.
+QDateTime nextWorkingHour(const QDateTime& instant);
+
 // One day of the month grid: the entries touching it in start order, at most
 // kMonthCellEntries of them drawn, the others counted.
 struct MonthCell {

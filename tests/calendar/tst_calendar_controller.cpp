@@ -1,5 +1,6 @@
 // The calendar controller: paging and the visible dates signal, what each
-// tap reports, and the page's layout as the views read it.
+// tap reports, the page's layout as the views read it, and the "+N" markers
+// of the entries the time views leave out, which open the day's list.
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -198,6 +199,46 @@ class TestCalendarController : public QObject {
     ScopedClock clock(now);
     Fixture f;
     QCOMPARE(f.controller.nowPosition(), position);
+  }
+
+  void hiddenEntriesMarkedAndOpenTheDayList() {
+    Fixture f;
+    f.data.setEntries({
+        entry("drawn", "2025-12-16T09:00:00", "2025-12-16T10:00:00", {7}),
+        entry("late", "2025-12-16T19:00:00", "2025-12-16T20:00:00", {7}),
+        entry("early", "2025-12-16T06:00:00", "2025-12-16T07:00:00", {7, 9}),
+        entry("saturday", "2025-12-20T10:00:00", "2025-12-20T11:00:00", {9}),
+    });
+    const QVariantList first = f.controller.hiddenMarkers(0);
+    QCOMPARE(first.size(), 1);
+    const QVariantMap tuesday = first.first().toMap();
+    QCOMPARE(tuesday.value("column").toInt(), 1);
+    QCOMPARE(tuesday.value("iso").toString(), QStringLiteral("2025-12-16"));
+    QCOMPARE(tuesday.value("count").toInt(), 2);
+    // One line per entry, by start, with its hours and subject.
+    QCOMPARE(tuesday.value("text").toString(),
+             QStringLiteral("mar. 16/12/2025 06:00 – 07:00  Sujet early\n"
+                            "mar. 16/12/2025 19:00 – 20:00  Sujet late"));
+    const QVariantList second = f.controller.hiddenMarkers(1);
+    QCOMPARE(second.size(), 2);
+    QCOMPARE(second.last().toMap().value("column").toInt(), 4);
+    QCOMPARE(second.last().toMap().value("iso").toString(), QStringLiteral("2025-12-20"));
+    QVERIFY(f.controller.hiddenMarkers(2).isEmpty());
+    QVERIFY(f.controller.hiddenMarkers(-1).isEmpty());
+
+    // The marker's day list: the month page, that day selected, every entry
+    // of it in the agenda.
+    QSignalSpy pages(&f.controller, &CalendarController::visibleDatesChanged);
+    f.controller.openDayList(QStringLiteral("2025-12-20"));
+    QCOMPARE(f.controller.view(), CalendarController::Month);
+    QCOMPARE(f.controller.selectedDate(), QDate(2025, 12, 20));
+    QVERIFY(pages.count() >= 1);
+    QCOMPARE(f.controller.agendaEntries().size(), 1);
+    QCOMPARE(f.controller.agendaEntries().first().toMap().value("entryId").toString(),
+             QStringLiteral("saturday"));
+    QVERIFY(f.controller.hiddenMarkers(1).isEmpty());  // the month draws everything
+    f.controller.openDayList(QStringLiteral("not a day"));
+    QCOMPARE(f.controller.selectedDate(), QDate(2025, 12, 20));
   }
 
   void scheduleListsEverythingByMonth() {

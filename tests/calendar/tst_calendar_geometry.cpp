@@ -1,11 +1,14 @@
 // The calendar's arithmetic: initials, pages, clipping to the shown hours,
-// lanes, slots under a position and the month grid.
+// lanes, slots under a position, slot widths, the entries the time views
+// leave out, the proposed start of a new appointment and the month grid.
 
 #include <QtTest>
 
 #include "calendar_geometry.h"
 
 using namespace calendar;
+
+Q_DECLARE_METATYPE(CalendarEntry)
 
 namespace {
 
@@ -236,6 +239,133 @@ class TestCalendarGeometry : public QObject {
     for (const auto& c : cells) drawn += c.shown.size() + c.more;
     QCOMPARE(drawn, 5 + 2 + 1);
     QCOMPARE(entriesOfDay(entries, kTuesday), (QList<int>{3, 1, 2, 4, 0}));
+  }
+
+  void slotWidths_data() {
+    QTest::addColumn<double>("available");
+    QTest::addColumn<int>("slotCount");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("expected");
+    // The default window: 1280 px less the resource heads, five days of ten hours.
+    QTest::newRow("week in the default window") << 1152.0 << 50 << 20.0 << 23.04;
+    QTest::newRow("week too narrow: the minimum") << 800.0 << 50 << 20.0 << 20.0;
+    QTest::newRow("day shares the whole width") << 1152.0 << 10 << 20.0 << 115.2;
+    QTest::newRow("no width yet") << 0.0 << 50 << 20.0 << 20.0;
+    QTest::newRow("no slots") << 300.0 << 0 << 20.0 << 300.0;
+  }
+  void slotWidths() {
+    QFETCH(double, available);
+    QFETCH(int, slotCount);
+    QFETCH(double, minimum);
+    QFETCH(double, expected);
+    QCOMPARE(fitSlotWidth(available, slotCount, minimum), expected);
+    // The week fits without sideways scrolling whenever the minimum allows.
+    if (slotCount > 0 && available >= slotCount * minimum)
+      QVERIFY(slotCount * fitSlotWidth(available, slotCount, minimum) <= available + 1e-9);
+  }
+
+  void hourLabelSteps_data() {
+    QTest::addColumn<double>("slotWidth");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("wide slots: every hour") << 115.0 << 1;
+    QTest::newRow("exactly the label") << 40.0 << 1;
+    QTest::newRow("week at 1280 px: every other hour") << 23.0 << 2;
+    QTest::newRow("very narrow: every five hours") << 10.0 << 5;
+    QTest::newRow("narrower still: once a day") << 5.0 << kSlotsPerDay;
+  }
+  void hourLabelSteps() {
+    QFETCH(double, slotWidth);
+    QFETCH(int, expected);
+    QCOMPARE(hourLabelStep(slotWidth, 40.0), expected);
+  }
+
+  void hiddenEntries_data() {
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QList<CalendarEntry>>("entries");
+    // column:day:entry indices, one group a string, in column order.
+    QTest::addColumn<QStringList>("expected");
+    const auto e = [](const char* start, const char* end, QList<qint64> res = {1}) {
+      return entry("x", start, end, res);
+    };
+    QTest::newRow("inside the hours: nothing hidden")
+        << int(View::Week)
+        << QList<CalendarEntry>{e("2025-12-16T09:00:00", "2025-12-16T10:00:00")} << QStringList{};
+    QTest::newRow("partly inside is drawn")
+        << int(View::Week)
+        << QList<CalendarEntry>{e("2025-12-16T17:00:00", "2025-12-16T20:00:00"),
+                                e("2025-12-16T06:00:00", "2025-12-16T08:30:00")}
+        << QStringList{};
+    QTest::newRow("evening and early morning on one day, by start")
+        << int(View::Week)
+        << QList<CalendarEntry>{e("2025-12-16T19:00:00", "2025-12-16T20:00:00"),
+                                e("2025-12-16T06:00:00", "2025-12-16T07:00:00")}
+        << QStringList{"1:2025-12-16:1,0"};
+    QTest::newRow("ends exactly at 08:00, starts exactly at 18:00")
+        << int(View::Week)
+        << QList<CalendarEntry>{e("2025-12-15T07:00:00", "2025-12-15T08:00:00"),
+                                e("2025-12-19T18:00:00", "2025-12-19T19:00:00")}
+        << QStringList{"0:2025-12-15:0", "4:2025-12-19:1"};
+    QTest::newRow("weekend on the last column, its first day to open")
+        << int(View::Week)
+        << QList<CalendarEntry>{e("2025-12-21T10:00:00", "2025-12-21T11:00:00"),
+                                e("2025-12-20T10:00:00", "2025-12-20T11:00:00")}
+        << QStringList{"4:2025-12-20:1,0"};
+    QTest::newRow("friday night and saturday share friday's marker")
+        << int(View::Week)
+        << QList<CalendarEntry>{e("2025-12-20T09:00:00", "2025-12-20T10:00:00"),
+                                e("2025-12-19T20:00:00", "2025-12-19T21:00:00")}
+        << QStringList{"4:2025-12-19:1,0"};
+    QTest::newRow("another resource's and another week's are not counted")
+        << int(View::Week)
+        << QList<CalendarEntry>{e("2025-12-16T20:00:00", "2025-12-16T21:00:00", {2}),
+                                e("2025-12-22T06:00:00", "2025-12-22T07:00:00"),
+                                e("2025-12-14T10:00:00", "2025-12-14T11:00:00")}
+        << QStringList{};
+    QTest::newRow("the day view does not count the weekend")
+        << int(View::Day)
+        << QList<CalendarEntry>{e("2025-12-16T22:00:00", "2025-12-16T23:00:00"),
+                                e("2025-12-20T10:00:00", "2025-12-20T11:00:00")}
+        << QStringList{"0:2025-12-16:0"};
+    QTest::newRow("the month view draws every entry")
+        << int(View::Month)
+        << QList<CalendarEntry>{e("2025-12-16T22:00:00", "2025-12-16T23:00:00")} << QStringList{};
+  }
+  void hiddenEntries() {
+    QFETCH(int, view);
+    QFETCH(QList<CalendarEntry>, entries);
+    QFETCH(QStringList, expected);
+    QStringList groups;
+    for (const HiddenGroup& g : hiddenInRow(entries, 1, View(view), visibleDays(View(view), kTuesday))) {
+      QStringList indices;
+      for (int i : g.entries) indices << QString::number(i);
+      groups << QStringLiteral("%1:%2:%3").arg(g.column).arg(g.day.toString(Qt::ISODate), indices.join(u','));
+    }
+    QCOMPARE(groups, expected);
+  }
+
+  void proposedStart_data() {
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDateTime>("expected");
+    // Tuesday 16 December 2025; Friday 19; Monday 22.
+    QTest::newRow("inside the hours: the next hour") << dt("2025-12-16T10:20:35") << dt("2025-12-16T11:00:00");
+    QTest::newRow("a whole hour is taken as it is") << dt("2025-12-16T09:00:00") << dt("2025-12-16T09:00:00");
+    QTest::newRow("a second past the hour") << dt("2025-12-16T09:00:01") << dt("2025-12-16T10:00:00");
+    QTest::newRow("early morning: 08:00") << dt("2025-12-16T07:10:00") << dt("2025-12-16T08:00:00");
+    QTest::newRow("midnight: 08:00") << dt("2025-12-16T00:00:00") << dt("2025-12-16T08:00:00");
+    QTest::newRow("16:59: the last slot") << dt("2025-12-16T16:59:00") << dt("2025-12-16T17:00:00");
+    QTest::newRow("17:01: next morning") << dt("2025-12-16T17:01:00") << dt("2025-12-17T08:00:00");
+    QTest::newRow("evening: next morning") << dt("2025-12-16T21:30:00") << dt("2025-12-17T08:00:00");
+    QTest::newRow("friday 17:20: monday") << dt("2025-12-19T17:20:00") << dt("2025-12-22T08:00:00");
+    QTest::newRow("saturday noon: monday") << dt("2025-12-20T12:00:00") << dt("2025-12-22T08:00:00");
+    QTest::newRow("sunday 23:59: monday") << dt("2025-12-21T23:59:59") << dt("2025-12-22T08:00:00");
+  }
+  void proposedStart() {
+    QFETCH(QDateTime, now);
+    QFETCH(QDateTime, expected);
+    const QDateTime proposed = nextWorkingHour(now);
+    QCOMPARE(proposed, expected);
+    QCOMPARE(proposed.time().minute(), 0);
+    QCOMPARE(proposed.time().second(), 0);
   }
 
   void scheduleOrderIsStableByStart() {

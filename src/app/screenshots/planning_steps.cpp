@@ -23,6 +23,33 @@ QCoro::Task<void> addSampleWeek(ScreenshotContext& context) {
   co_await planning_sample::addSampleWeek(*context.root->dataService(), today.addDays(1 - today.dayOfWeek()));
 }
 
+QCoro::Task<void> addSampleWeekWithHiddenAppointments(ScreenshotContext& context) {
+  co_await addSampleWeek(context);
+  VessaService& service = *context.root->dataService();
+  const QDate monday = Clock::now().date().addDays(1 - Clock::now().date().dayOfWeek());
+  const auto& staff = service.collaborateursBox()->values();
+  if (staff.empty()) co_return;
+  const int64_t first = staff.front()->key()->asInt();
+  // Under fixed keys: each look's picture stores them again.
+  const struct {
+    qint64 key;
+    int day;
+    int from;
+    int to;
+    const char* subject;
+  } hidden[] = {{9101, 1, 19, 21, "Vidange compresseur (hors heures)"},
+                {9102, 5, 9, 12, "Astreinte du samedi"}};
+  for (const auto& h : hidden) {
+    auto r = std::make_shared<Reservation>();
+    r->subject = QString::fromUtf8(h.subject);
+    r->startTime = QDateTime(monday.addDays(h.day), QTime(h.from, 0));
+    r->endTime = QDateTime(monday.addDays(h.day), QTime(h.to, 0));
+    r->colorValue = 0xFF795548;
+    r->resourceIds = {first};
+    co_await service.reservationRegister().put(h.key, r);
+  }
+}
+
 std::function<QCoro::Task<void>(ScreenshotContext&)> showView(int view) {
   return [view](ScreenshotContext& context) -> QCoro::Task<void> {
     co_await QCoro::sleepFor(100ms);

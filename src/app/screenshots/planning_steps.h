@@ -15,6 +15,10 @@ namespace planning_steps {
 // A realistic week of reservations around today (not the demo data).
 QCoro::Task<void> addSampleWeek(ScreenshotContext& context);
 
+// The same week, and two appointments the week view does not draw (this
+// Tuesday evening and this Saturday), counted by its "+N" markers.
+QCoro::Task<void> addSampleWeekWithHiddenAppointments(ScreenshotContext& context);
+
 // Switches the planning to view `view` (0 day, 1 week, 2 month, 3 list).
 std::function<QCoro::Task<void>(ScreenshotContext&)> showView(int view);
 

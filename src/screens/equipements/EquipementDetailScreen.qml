@@ -7,7 +7,8 @@ import Ornavel.Equipements
 
 // One piece of equipment: its information card, then the histories of its
 // interventions and breakdowns, all in one scrolling view. From the top bar
-// the user edits it or deletes it with its history.
+// the user reports a breakdown of it, adds an intervention on it, edits it or
+// deletes it with its history; a history row opens its record's form.
 ScreenPage {
     id: screen
     objectName: "equipementDetailScreen"
@@ -25,6 +26,21 @@ ScreenPage {
         confirmDialog.open();
     }
 
+    function _reportPanne() {
+        screen.openRoute("panneForm", { equipementId: screen.equipementId });
+    }
+
+    function _addIntervention() {
+        screen.openRoute("interventionForm", { equipementId: screen.equipementId });
+    }
+
+    function _openRecord(rowKind, recordId) {
+        if (rowKind === "panne")
+            screen.openRoute("panneForm", { panneId: recordId });
+        else if (rowKind === "intervention")
+            screen.openRoute("interventionForm", { interventionId: recordId });
+    }
+
     // The reliability card over the whole history: for pictures.
     function _showWholeHistory() {
         reliability.period = 2;
@@ -34,6 +50,20 @@ ScreenPage {
     keyActions: detail.found ? ({ delete: screen._confirmDelete }) : ({})
 
     actions: [
+        IconButton {
+            objectName: "reportPanneButton"
+            visible: detail.found
+            iconName: "report_problem"
+            toolTip: qsTr("Signaler une panne")
+            onClicked: screen._reportPanne()
+        },
+        IconButton {
+            objectName: "addInterventionButton"
+            visible: detail.found
+            iconName: "post_add"
+            toolTip: qsTr("Ajouter une intervention")
+            onClicked: screen._addIntervention()
+        },
         IconButton {
             objectName: "editButton"
             visible: detail.found
@@ -149,6 +179,7 @@ ScreenPage {
             required property string dateText
             required property bool urgent
             required property string costText
+            required property string recordId
 
             readonly property bool isRecord: row.rowKind === "intervention" || row.rowKind === "panne"
             // The reliability card under the information card, with its gap.
@@ -230,6 +261,7 @@ ScreenPage {
                 title: row.isRecord ? row.text : ""
                 subtitle: row.dateText
                 amount: row.costText
+                onClicked: screen._openRecord(row.rowKind, row.recordId)
             }
         }
     }

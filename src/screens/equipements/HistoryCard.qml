@@ -6,7 +6,8 @@ import Ornavel
 import Ornavel.Components
 
 // One row of a history on the detail page: a coloured icon, two lines and an
-// optional amount at the right. Rows do nothing when tapped.
+// optional amount at the right. A tap, or Enter or Space once reached with
+// Tab, opens the record (clicked()).
 AppCard {
     id: card
 
@@ -16,11 +17,17 @@ AppCard {
     property string subtitle
     property string amount
 
-    interactive: false
+    interactive: true
+    // Reached with Tab; a click needs no focus.
+    focusPolicy: Qt.TabFocus
     topPadding: Theme.spacingM
     bottomPadding: Theme.spacingM
-    Accessible.role: Accessible.ListItem
+    Accessible.role: Accessible.Button
     Accessible.name: card.title + " " + card.subtitle + " " + card.amount
+
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
+    Keys.onSpacePressed: card.clicked()
 
     RowLayout {
         width: card.availableWidth

@@ -27,6 +27,7 @@ QVariant InterventionHistoryModel::data(const QModelIndex& index, int role) cons
     case DateTextRole: return french_format::shortDate(i.dateDebut);
     case UrgentRole: return i.urgente;
     case CostTextRole: return french_format::euros(i.cout);
+    case IdRole: return i.id;
   }
   return {};
 }
@@ -35,7 +36,8 @@ QHash<int, QByteArray> InterventionHistoryModel::roleNames() const {
   return {{KindRole, "kind"},
           {DateTextRole, "dateText"},
           {UrgentRole, "urgent"},
-          {CostTextRole, "costText"}};
+          {CostTextRole, "costText"},
+          {IdRole, "interventionId"}};
 }
 
 // ---- Breakdowns ----
@@ -61,12 +63,13 @@ QVariant PanneHistoryModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case CauseRole: return p.cause;
     case DateTextRole: return french_format::shortDate(p.datePanne);
+    case IdRole: return p.id;
   }
   return {};
 }
 
 QHash<int, QByteArray> PanneHistoryModel::roleNames() const {
-  return {{CauseRole, "cause"}, {DateTextRole, "dateText"}};
+  return {{CauseRole, "cause"}, {DateTextRole, "dateText"}, {IdRole, "panneId"}};
 }
 
 // ---- Both, under their headings ----
@@ -99,7 +102,8 @@ QVariant EquipementHistoryRows::data(const QModelIndex& index, int role) const {
   // Every role has a value on every row: reused delegates bind them all.
   const auto blank = [role]() -> QVariant {
     if (role == UrgentRole) return false;
-    if (role == TextRole || role == DateTextRole || role == CostTextRole) return QString();
+    if (role == TextRole || role == DateTextRole || role == CostTextRole || role == RecordIdRole)
+      return QString();
     return {};
   };
   if (index.row() == 0) return role == RowKindRole ? QVariant(QStringLiteral("info")) : blank();
@@ -135,6 +139,7 @@ QVariant EquipementHistoryRows::data(const QModelIndex& index, int role) const {
       case DateTextRole: return at.data(InterventionHistoryModel::DateTextRole);
       case UrgentRole: return at.data(InterventionHistoryModel::UrgentRole);
       case CostTextRole: return at.data(InterventionHistoryModel::CostTextRole);
+      case RecordIdRole: return at.data(InterventionHistoryModel::IdRole);
     }
     return {};
   }
@@ -142,6 +147,7 @@ QVariant EquipementHistoryRows::data(const QModelIndex& index, int role) const {
     case RowKindRole: return QStringLiteral("panne");
     case TextRole: return at.data(PanneHistoryModel::CauseRole);
     case DateTextRole: return at.data(PanneHistoryModel::DateTextRole);
+    case RecordIdRole: return at.data(PanneHistoryModel::IdRole);
   }
   return blank();
 }
@@ -151,5 +157,6 @@ QHash<int, QByteArray> EquipementHistoryRows::roleNames() const {
           {TextRole, "text"},
           {DateTextRole, "dateText"},
           {UrgentRole, "urgent"},
-          {CostTextRole, "costText"}};
+          {CostTextRole, "costText"},
+          {RecordIdRole, "recordId"}};
 }

@@ -24,6 +24,7 @@ class InterventionHistoryModel : public QAbstractListModel {
     DateTextRole,                 // start day, dd/MM/yyyy
     UrgentRole,
     CostTextRole,  // "1 234,50 €"
+    IdRole,
   };
   Q_ENUM(Role)
 
@@ -54,6 +55,7 @@ class PanneHistoryModel : public QAbstractListModel {
   enum Role {
     CauseRole = Qt::UserRole + 1,
     DateTextRole,  // breakdown day, dd/MM/yyyy
+    IdRole,
   };
   Q_ENUM(Role)
 
@@ -92,6 +94,7 @@ class EquipementHistoryRows : public QAbstractListModel {
     DateTextRole,  // rows of records only
     UrgentRole,    // interventions only
     CostTextRole,  // interventions only
+    RecordIdRole,  // the intervention's or breakdown's id; empty on other rows
   };
   Q_ENUM(Role)
 

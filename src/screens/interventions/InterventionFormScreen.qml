@@ -7,22 +7,25 @@ import Ornavel.Components
 import Ornavel.ScreenSupport
 import Ornavel.Interventions
 
-// Records a new intervention. Fields are checked when "Enregistrer" is
-// pressed; a valid form saves without waiting and closes.
+// Records a new intervention (no interventionId) or edits one. Fields are
+// checked when "Enregistrer" is pressed; a valid form saves without waiting
+// and closes.
 ScreenPage {
     id: screen
     objectName: "interventionFormScreen"
 
     property QtObject dataService: VessaService
     readonly property alias form: form
-    // Offered to the new intervention (the dashboard's "À venir" card); the
-    // day is today either way.
+    // The intervention to edit; empty for a new one.
+    property string interventionId
+    // Offered to a new intervention (the dashboard's "À venir" card, the
+    // equipment's detail); the day is today either way. Ignored when editing.
     property string equipementId
     property string interventionType
     // Which date the open picker sets.
     property bool _pickingEnd: false
 
-    title: qsTr("Ajouter une intervention")
+    title: form.title
     initialFocus: equipementField.combo
     hasChanges: changes.modified
     keyActions: ({ save: screen._submitForm })
@@ -53,9 +56,12 @@ ScreenPage {
     InterventionForm {
         id: form
         service: screen.dataService
+        interventionId: screen.interventionId
         messages: Messages
         onSaved: screen.closeIfOnTop()
         Component.onCompleted: {
+            if (form.editMode)
+                return;
             if (screen.equipementId !== "")
                 form.equipementId = screen.equipementId;
             if (screen.interventionType !== "")
@@ -76,9 +82,16 @@ ScreenPage {
         }
     }
 
+    EmptyState {
+        objectName: "notFoundText"
+        visible: form.notFound
+        text: qsTr("Intervention non trouvée ou supprimée.")
+    }
+
     Flickable {
         id: scroller
         anchors.fill: parent
+        visible: !form.notFound
         contentWidth: width
         contentHeight: fields.implicitHeight + 2 * Theme.spacingL
         clip: true

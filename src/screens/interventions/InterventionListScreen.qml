@@ -7,7 +7,8 @@ import Ornavel.ScreenSupport
 import Ornavel.Interventions
 
 // Every intervention, latest start first. The add button opens an empty
-// form; a card does nothing when tapped; the bin asks before deleting.
+// form; a card (tapped, or Enter on the current row) opens it to be edited;
+// the bin asks before deleting.
 ScreenPage {
     id: screen
     objectName: "interventionListScreen"
@@ -108,8 +109,7 @@ ScreenPage {
                 x: Theme.spacingL
                 y: Theme.spacingS
                 width: row.width - 2 * Theme.spacingL
-                // A row only shows; its delete button alone reacts.
-                interactive: false
+                focus: row.ListView.isCurrentItem
                 // The kind icon alone, in its colour, without a disc.
                 badgeColor: "transparent"
                 badgeContentColor: row.urgent ? Theme.urgent : Theme.muted
@@ -118,6 +118,7 @@ ScreenPage {
                 title: row.title
                 subtitle: row.subtitle
                 subtitleLines: 2
+                onClicked: screen.openRoute("interventionForm", { interventionId: row.interventionId })
 
                 trailing: IconButton {
                     objectName: "deleteButton"

@@ -1,6 +1,7 @@
 #include "intervention_form.h"
 
 #include <QDebug>
+#include <QLocale>
 #include <QUuid>
 #include <QVariantMap>
 
@@ -50,6 +51,28 @@ void InterventionForm::setMessages(MessageQueue* messages) {
   emit messagesChanged();
 }
 
+void InterventionForm::setInterventionId(const QString& id) {
+  if (id == interventionId_) return;
+  if (recordLoaded_) {
+    qWarning() << "InterventionForm: the intervention to edit is chosen once; ignoring" << id;
+    return;
+  }
+  interventionId_ = id;
+  emit interventionIdChanged();
+  load();
+}
+
+QString InterventionForm::title() const {
+  return editMode() ? QStringLiteral("Modifier l'intervention")
+                    : QStringLiteral("Ajouter une intervention");
+}
+
+void InterventionForm::setNotFound() {
+  if (notFound_) return;
+  notFound_ = true;
+  emit notFoundChanged();
+}
+
 void InterventionForm::classBegin() { constructing_ = true; }
 
 void InterventionForm::componentComplete() {
@@ -59,18 +82,58 @@ void InterventionForm::componentComplete() {
 
 void InterventionForm::load() {
   // From QML, wait until every initial property is set.
-  if (constructing_ || !service_ || choicesLoaded_) return;
+  if (constructing_ || !service_) return;
   const auto& equipements = service_->equipementRegister();
   if (!equipements.isOpen()) return;
-  // Equipment added while the form is open is not offered: the choices are
-  // those of this moment.
-  choicesLoaded_ = true;
-  for (const auto& e : equipements.all()) {
-    if (!e) continue;
-    choices_.append(QVariantMap{{QStringLiteral("id"), e->id}, {QStringLiteral("nom"), e->nom}});
+  if (!choicesLoaded_) {
+    // Equipment added while the form is open is not offered: the choices
+    // are those of this moment.
+    choicesLoaded_ = true;
+    for (const auto& e : equipements.all()) {
+      if (!e) continue;
+      choices_.append(
+          QVariantMap{{QStringLiteral("id"), e->id}, {QStringLiteral("nom"), e->nom}});
+    }
+    if (!editMode()) {
+      emit choicesChanged();
+      emit equipementIdChanged();  // its index among the choices
+    }
   }
+  if (editMode() && !recordLoaded_) loadRecord();
+}
+
+void InterventionForm::loadRecord() {
+  recordLoaded_ = true;
+  const auto intervention = service_->interventionRegister().get(interventionId_);
+  if (!intervention) {
+    setNotFound();
+    emit choicesChanged();
+    return;
+  }
+  equipementId_ = intervention->equipementId;
+  type_ = intervention->type;
+  dateDebut_ = intervention->dateDebut;
+  dateFin_ = intervention->dateFin;
+  coutText_ = coutFieldText(intervention->cout);
+  dureeText_ = QString::number(intervention->duree);
+  urgente_ = intervention->urgente;
+  addMissingChoice();
   emit choicesChanged();
-  emit equipementIdChanged();  // its index among the choices
+  emit equipementIdChanged();
+  emit typeChanged();
+  emit dateDebutChanged();
+  emit dateFinChanged();
+  emit coutTextChanged();
+  emit dureeTextChanged();
+  emit urgenteChanged();
+}
+
+void InterventionForm::addMissingChoice() {
+  // The intervention's equipment is gone: an entry stands for its id, so
+  // that saving without choosing another keeps it.
+  if (equipementId_.isEmpty() || equipementIndex() >= 0) return;
+  choices_.append(QVariantMap{{QStringLiteral("id"), equipementId_},
+                              {QStringLiteral("nom"), QStringLiteral("Équipement supprimé")}});
 }
 
 void InterventionForm::setEquipementId(const QString& id) {
@@ -146,6 +209,12 @@ std::optional<int64_t> InterventionForm::readDuree(const QString& text) {
   return reading.whole;
 }
 
+QString InterventionForm::coutFieldText(double cout) {
+  // Every stored digit, so that saving untouched changes nothing: the
+  // shortest text that reads back as the same double, with a decimal comma.
+  return QString::number(cout, 'f', QLocale::FloatingPointShortest).replace(u'.', u',');
+}
+
 QString InterventionForm::coutMessage(const QString& text) {
   const auto reading = french_amount::read(text);
   switch (reading.problem) {
@@ -186,11 +255,19 @@ bool InterventionForm::submit() {
     return false;
   }
 
-  auto intervention = std::make_shared<Intervention>(
-      QUuid::createUuid().toString(QUuid::WithoutBraces), equipementId_, dateDebut_, dateFin_,
-      type_, *cout, *duree, urgente_);
+  // Gone since the form opened: saving would bring it back under its id.
+  if (editMode() && !service_->interventionRegister().get(interventionId_)) {
+    setNotFound();
+    return false;
+  }
+
+  const QString id =
+      editMode() ? interventionId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
+  auto intervention = std::make_shared<Intervention>(id, equipementId_, dateDebut_, dateFin_,
+                                                     type_, *cout, *duree, urgente_);
   ornavel::runDetached(service_->addOrUpdateIntervention(std::move(intervention)), messages_,
-                       QStringLiteral("L'ajout n'a pas été enregistré."));
+                       editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
+                                  : QStringLiteral("L'ajout n'a pas été enregistré."));
   emit saved();
   return true;
 }

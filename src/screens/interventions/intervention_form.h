@@ -1,7 +1,8 @@
 #pragma once
-// The intervention form's state and its save. Interventions are only ever
-// created here: the equipment choices are read once when the form starts,
-// the dates start at now and now + 24 h, and submit() checks every field at
+// The intervention form's state and its save: a new intervention when
+// `interventionId` is empty (the dates start at now and now + 24 h), else the
+// intervention of that id, read once when the form starts. The equipment
+// choices are read at that same moment; submit() checks every field at
 // once. Cost and duration are read as a French user types them: the cost
 // with a decimal comma or point, the duration in whole hours; a text that is
 // not such a number is refused with a message, never stored as zero.
@@ -28,6 +29,14 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
   // Where a failed write is told to the user (the `Messages` singleton).
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  // Empty: a new intervention. Set once, when the form starts.
+  Q_PROPERTY(QString interventionId READ interventionId WRITE setInterventionId NOTIFY
+                 interventionIdChanged)
+  Q_PROPERTY(bool editMode READ editMode NOTIFY interventionIdChanged)
+  // "Ajouter une intervention" or "Modifier l'intervention".
+  Q_PROPERTY(QString title READ title NOTIFY interventionIdChanged)
+  // The intervention to edit is no longer stored: nothing is saved under its id.
+  Q_PROPERTY(bool notFound READ notFound NOTIFY notFoundChanged)
   // [{id, nom}] in the equipment box's key order.
   Q_PROPERTY(QVariantList equipementChoices READ equipementChoices NOTIFY choicesChanged)
   Q_PROPERTY(QString equipementId READ equipementId WRITE setEquipementId NOTIFY
@@ -59,6 +68,11 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   void setService(VessaService* service);
   MessageQueue* messages() const { return messages_; }
   void setMessages(MessageQueue* messages);
+  QString interventionId() const { return interventionId_; }
+  void setInterventionId(const QString& id);
+  bool editMode() const { return !interventionId_.isEmpty(); }
+  QString title() const;
+  bool notFound() const { return notFound_; }
 
   QVariantList equipementChoices() const { return choices_; }
   QString equipementId() const { return equipementId_; }
@@ -89,6 +103,8 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   static std::optional<double> readCout(const QString& text);
   // Whole hours, zero or more, that fit an int; none for any other text.
   static std::optional<int64_t> readDuree(const QString& text);
+  // A stored cost as the field shows it to be edited: "12,5", "1200".
+  static QString coutFieldText(double cout);
   // The message under each field; empty when the text reads.
   static QString coutMessage(const QString& text);
   static QString dureeMessage(const QString& text);
@@ -97,8 +113,9 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   // The two dates are not compared: an end before the start is accepted.
   Q_INVOKABLE void pickDateDebut(const QString& isoDay);
   Q_INVOKABLE void pickDateFin(const QString& isoDay);
-  // Checks every field; when all are right, starts saving a new
-  // intervention without waiting, emits saved() and returns true.
+  // Checks every field; when all are right, starts saving the intervention
+  // (new, or the edited one under its id) without waiting, emits saved() and
+  // returns true.
   Q_INVOKABLE bool submit();
 
   void classBegin() override;
@@ -107,6 +124,8 @@ class InterventionForm : public QObject, public QQmlParserStatus {
  signals:
   void serviceChanged();
   void messagesChanged();
+  void interventionIdChanged();
+  void notFoundChanged();
   void choicesChanged();
   void equipementIdChanged();
   void typeChanged();
@@ -120,11 +139,17 @@ class InterventionForm : public QObject, public QQmlParserStatus {
 
  private:
   void load();
+  void loadRecord();
+  void addMissingChoice();
+  void setNotFound();
 
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
+  QString interventionId_;
   bool constructing_ = false;  // QML is still setting the initial properties
   bool choicesLoaded_ = false;
+  bool recordLoaded_ = false;
+  bool notFound_ = false;
   QVariantList choices_;
   QString equipementId_;
   QString type_;

@@ -14,6 +14,9 @@ ScreenPage {
     objectName: "panneFormScreen"
 
     property string panneId
+    // The equipment a new breakdown concerns (reported from its detail);
+    // ignored when editing.
+    property string equipementId
     property QtObject dataService: VessaService
     readonly property alias form: form
     // Which date the open picker sets.
@@ -51,6 +54,10 @@ ScreenPage {
         panneId: screen.panneId
         messages: Messages
         onSaved: screen.closeIfOnTop()
+        Component.onCompleted: {
+            if (screen.panneId === "" && screen.equipementId !== "")
+                form.equipementId = screen.equipementId;
+        }
     }
 
     DatePickerDialog {

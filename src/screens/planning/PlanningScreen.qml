@@ -51,7 +51,7 @@ ScreenPage {
     }
 
     function _addReservation() {
-        return screen._navigateToForm(planning.isoText(calendar.displayDate), -1);
+        return screen._navigateToForm(planning.proposedStart(calendar.displayDate), -1);
     }
 
     function _printPlanning() {

@@ -4,9 +4,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
+#include "calendar_geometry.h"
 #include "clock.h"
 #include "pdf_generator.h"
 
@@ -120,6 +122,13 @@ QList<CalendarEntry> PlanningController::entriesFrom(
     entries << std::move(e);
   }
   return entries;
+}
+
+QString PlanningController::proposedStart(const QDateTime& shown) {
+  const QDateTime now = Clock::now();
+  const QDateTime from =
+      shown.isValid() ? std::max(now, shown.toLocalTime().date().startOfDay()) : now;
+  return isoText(calendar::nextWorkingHour(from));
 }
 
 QString PlanningController::isoText(const QDateTime& dateTime) {

@@ -61,6 +61,12 @@ class PlanningController : public QObject {
   // A date and time as the form takes it ("2025-12-16T14:00:00", local).
   Q_INVOKABLE static QString isoText(const QDateTime& dateTime);
 
+  // The start "Ajouter un rendez-vous" proposes while the page of `shown`
+  // is on display (as isoText): the next working hour from now
+  // (calendar::nextWorkingHour), or from the start of `shown`'s day when
+  // that day is later than today.
+  Q_INVOKABLE static QString proposedStart(const QDateTime& shown);
+
   // Reads every reservation again and resets the calendar's entries.
   Q_INVOKABLE void reload();
   // The form closed after a save or a delete: reads the entries now. The

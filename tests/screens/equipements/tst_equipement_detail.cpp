@@ -191,22 +191,27 @@ class TestEquipementDetail : public QObject {
     QTest::addColumn<int>("pannes");
     QTest::addColumn<QStringList>("kinds");
     QTest::addColumn<QStringList>("texts");
+    // The record each row opens; empty on the others.
+    QTest::addColumn<QStringList>("records");
     const QString hi = QStringLiteral("Historique des interventions");
     const QString hp = QStringLiteral("Historique des pannes");
     const QString ni = QStringLiteral("Aucune intervention enregistrée.");
     const QString np = QStringLiteral("Aucune panne enregistrée.");
     QTest::newRow("no history") << 0 << 0
                                 << QStringList{"info", "heading", "empty", "heading", "empty"}
-                                << QStringList{"", hi, ni, hp, np};
+                                << QStringList{"", hi, ni, hp, np} << QStringList{"", "", "", "", ""};
     QTest::newRow("two interventions")
         << 2 << 0 << QStringList{"info", "heading", "intervention", "intervention", "heading", "empty"}
-        << QStringList{"", hi, "Corrective", "Corrective", hp, np};
+        << QStringList{"", hi, "Corrective", "Corrective", hp, np}
+        << QStringList{"", "", "I0", "I1", "", ""};
     QTest::newRow("one breakdown") << 0 << 1
                                    << QStringList{"info", "heading", "empty", "heading", "panne"}
-                                   << QStringList{"", hi, ni, hp, "Fuite"};
+                                   << QStringList{"", hi, ni, hp, "Fuite"}
+                                   << QStringList{"", "", "", "", "P0"};
     QTest::newRow("both") << 1 << 2
                           << QStringList{"info", "heading", "intervention", "heading", "panne", "panne"}
-                          << QStringList{"", hi, "Corrective", hp, "Fuite", "Fuite"};
+                          << QStringList{"", hi, "Corrective", hp, "Fuite", "Fuite"}
+                          << QStringList{"", "", "I0", "", "P0", "P1"};
   }
 
   void pageRowsPutEachHistoryUnderItsHeading() {
@@ -214,6 +219,7 @@ class TestEquipementDetail : public QObject {
     QFETCH(int, pannes);
     QFETCH(QStringList, kinds);
     QFETCH(QStringList, texts);
+    QFETCH(QStringList, records);
     Register reg;
     reg.start();
     reg.setEquipements({equipement("E", QDate(2020, 1, 1)), equipement("F", QDate(2020, 1, 1))});
@@ -232,6 +238,7 @@ class TestEquipementDetail : public QObject {
     auto* rows = detail.historyRows();
     QCOMPARE(column(*rows, EquipementHistoryRows::RowKindRole), kinds);
     QCOMPARE(column(*rows, EquipementHistoryRows::TextRole), texts);
+    QCOMPARE(column(*rows, EquipementHistoryRows::RecordIdRole), records);
     // Every role has a value of its kind on every row, for reused delegates.
     for (int i = 0; i < rows->rowCount(); ++i) {
       const QModelIndex at = rows->index(i);

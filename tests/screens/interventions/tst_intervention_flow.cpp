@@ -1,8 +1,11 @@
 // The intervention screens in the real window, the way a user goes through
-// them: dashboard -> list (a tap on a card does nothing) -> add one (every
+// them: dashboard -> list -> add one (every
 // message first, then chosen, typed and switched on, Enter saves) -> see it
 // first -> delete it (cancel first, then confirm). Then a write that the
 // disk refuses: the user is told, and the list shows what the file holds.
+// And an edit: a tap on a card (or Enter on the current row) opens it in the
+// same form, titled "Modifier l'intervention"; a mistyped cost is mended
+// under the same id.
 
 #include <QApplication>
 #include <QQuickItem>
@@ -64,14 +67,6 @@ class TestInterventionFlow : public ScreenFlowTest {
   void addAndDeleteThroughTheScreens() {
     openList();
     VessaService* service = root().dataService();
-
-    // A tap on a card opens nothing.
-    const int depthBefore = depth(root());
-    waitIdle();
-    clickItem(window(), cardOf(QStringLiteral("INT001")));
-    QTest::qWait(200);
-    QCOMPARE(depth(root()), depthBefore);
-    QCOMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
 
     // An untouched form is refused with every message, shown only then.
     openForm();
@@ -189,6 +184,63 @@ class TestInterventionFlow : public ScreenFlowTest {
     QCOMPARE(rowOf(id), -1);
     QVERIFY(!service->interventionsBox()->get(vessa::Key(id.toStdString())));
     QCOMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
+  }
+
+  void editAMistypedCost() {
+    openList();
+    VessaService* service = root().dataService();
+    const int depthBefore = depth(root());
+
+    // A tap on a card opens it, filled with the stored record.
+    waitIdle();
+    clickItem(window(), cardOf(QStringLiteral("INT002")));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
+    waitIdle();
+    QCOMPARE(depth(root()), depthBefore + 1);
+    QCOMPARE(screen()->property("title").toString(), QStringLiteral("Modifier l'intervention"));
+    QCOMPARE(fieldText("coutField"), QStringLiteral("1200"));
+    QCOMPARE(fieldText("dureeField"), QStringLiteral("10"));
+    auto* equipement = itemNamed(screen(), QStringLiteral("equipementField"));
+    QCOMPARE(equipement->property("combo").value<QQuickItem*>()->property("currentText").toString(),
+             QStringLiteral("Convoyeur #1"));
+    picture("intervention-form-edit");
+
+    typeInto("coutField", QStringLiteral("120"));
+    QVERIFY(click("saveButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
+    QTRY_COMPARE(service->interventionsBox()->get(vessa::Key("INT002"))->cout, 120.0);
+    QCOMPARE(service->interventionsBox()->length(), size_t(2));
+    QCOMPARE(service->interventionsBox()->get(vessa::Key("INT002"))->duree, int64_t(10));
+    QTRY_VERIFY2(roleOf(rowOf(QStringLiteral("INT002")), "subtitle").contains(QStringLiteral("120,00")),
+                 qPrintable(roleOf(rowOf(QStringLiteral("INT002")), "subtitle")));
+
+    // Enter on the current row opens it as well.
+    waitIdle();
+    QQuickItem* view = list();
+    view->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasActiveFocus() || view->property("currentItem").value<QQuickItem*>());
+    view->setProperty("currentIndex", rowOf(QStringLiteral("INT001")));
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
+    QCOMPARE(screen()->property("form").value<QObject*>()->property("interventionId").toString(),
+             QStringLiteral("INT001"));
+  }
+
+  void refusedEditIsToldAndTheStoredRecordStays() {
+    openList();
+    waitIdle();
+    clickItem(window(), cardOf(QStringLiteral("INT001")));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
+    waitIdle();
+    failEverySync();
+    typeInto("coutField", QStringLiteral("9999"));
+    QVERIFY(click("saveButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
+    QTRY_VERIFY2(shownMessage(root()).startsWith(
+                     QStringLiteral("La modification n'a pas été enregistrée")),
+                 qPrintable(shownMessage(root())));
+    QTRY_COMPARE(root().dataService()->interventionsBox()->get(vessa::Key("INT001"))->cout, 300.0);
+    QTRY_VERIFY(roleOf(rowOf(QStringLiteral("INT001")), "subtitle").contains(QStringLiteral("300,00")));
   }
 
   void refusedWriteIsToldAndNothingIsLost() {

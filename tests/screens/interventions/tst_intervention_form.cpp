@@ -3,7 +3,8 @@
 // texts), the dates (untouched: now and now + 24 h; picked: midnight, an end
 // before the start accepted), the kind and the urgency stored, a fresh
 // identifier per save, the equipment choices read once, and the save that
-// runs on after the form.
+// runs on after the form. Editing: the record read once, saved under its
+// own id, a deleted one never brought back, a refused write told.
 
 #include "../../models/tz_paris.h"
 
@@ -322,6 +323,149 @@ class TestInterventionForm : public QObject {
 
     await(reg.service->addOrUpdateEquipement(equipement("EQ000", QDate(2020, 1, 1), "Nouveau")));
     QCOMPARE(form.equipementChoices().size(), 3);
+  }
+
+  void editReadsTheInterventionOnce() {
+    Register reg;
+    reg.start();
+    InterventionForm form;
+    QCOMPARE(form.title(), QStringLiteral("Ajouter une intervention"));
+    form.setService(reg.service.get());
+    form.setInterventionId("INT002");
+    QVERIFY(form.editMode());
+    QCOMPARE(form.title(), QStringLiteral("Modifier l'intervention"));
+    QCOMPARE(form.equipementId(), QStringLiteral("EQ002"));
+    QCOMPARE(form.equipementIndex(), 1);
+    QCOMPARE(form.type(), QStringLiteral("Corrective"));
+    QCOMPARE(form.coutText(), QStringLiteral("1200"));
+    QCOMPARE(form.dureeText(), QStringLiteral("10"));
+    QVERIFY(form.urgente());
+    QCOMPARE(form.dateDebutIso(), QStringLiteral("2024-06-05"));
+    QCOMPARE(form.dateFinIso(), QStringLiteral("2024-06-06"));
+    form.setInterventionId("INT001");  // refused: the intervention is chosen once
+    QCOMPARE(form.interventionId(), QStringLiteral("INT002"));
+
+    // Saved untouched: the same record comes back, and no other is added.
+    const QStringList before = keys(reg);
+    const auto stored = reg.service->interventionsBox()->get(vessa::Key("INT002"));
+    QVERIFY(form.submit());
+    drainEvents();
+    QCOMPARE(keys(reg), before);
+    const auto after = reg.service->interventionsBox()->get(vessa::Key("INT002"));
+    QCOMPARE(after->equipementId, stored->equipementId);
+    QCOMPARE(after->dateDebut, stored->dateDebut);
+    QCOMPARE(after->dateFin, stored->dateFin);
+    QCOMPARE(after->cout, stored->cout);
+    QCOMPARE(after->duree, stored->duree);
+    QCOMPARE(after->urgente, stored->urgente);
+  }
+
+  // A mistyped cost is mended in place: the same id, the new figures.
+  void editSavesUnderTheSameId() {
+    Register reg;
+    reg.start();
+    const QStringList before = keys(reg);
+    InterventionForm form;
+    form.setService(reg.service.get());
+    form.setInterventionId("INT001");
+    form.setCoutText("312,40");
+    form.setDureeText("7");
+    form.setType("Corrective");
+    form.setUrgente(true);
+    form.setEquipementId("EQ003");
+    QVERIFY(form.submit());
+    drainEvents();
+    QCOMPARE(keys(reg), before);
+    const auto after = reg.service->interventionsBox()->get(vessa::Key("INT001"));
+    QCOMPARE(after->cout, 312.4);
+    QCOMPARE(after->duree, 7);
+    QCOMPARE(after->type, QStringLiteral("Corrective"));
+    QVERIFY(after->urgente);
+    QCOMPARE(after->equipementId, QStringLiteral("EQ003"));
+  }
+
+  // Every stored digit comes back into the field, so that an untouched save
+  // changes nothing.
+  void costFieldTexts_data() {
+    QTest::addColumn<double>("cost");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 1200.0 << "1200";
+    QTest::newRow("cents") << 12.5 << "12,5";
+    QTest::newRow("more decimals than cents") << 0.125 << "0,125";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("large") << 1234567.89 << "1234567,89";
+  }
+  void costFieldTexts() {
+    QFETCH(double, cost);
+    QFETCH(QString, text);
+    QCOMPARE(InterventionForm::coutFieldText(cost), text);
+    QCOMPARE(InterventionForm::readCout(text), cost);
+  }
+
+  // Deleted before or while the form is open: nothing saved under its id.
+  void editOfADeletedInterventionSavesNothing_data() {
+    QTest::addColumn<bool>("beforeOpening");
+    QTest::newRow("before opening") << true;
+    QTest::newRow("while open") << false;
+  }
+  void editOfADeletedInterventionSavesNothing() {
+    QFETCH(bool, beforeOpening);
+    Register reg;
+    reg.start();
+    if (beforeOpening) await(reg.service->deleteIntervention(QStringLiteral("INT002")));
+    InterventionForm form;
+    form.setService(reg.service.get());
+    form.setInterventionId("INT002");
+    QCOMPARE(form.notFound(), beforeOpening);
+    if (!beforeOpening) await(reg.service->deleteIntervention(QStringLiteral("INT002")));
+    form.setEquipementId("EQ001");
+    form.setCoutText("10");
+    form.setDureeText("1");
+    QVERIFY(!form.submit());
+    QVERIFY(form.notFound());
+    drainEvents();
+    QCOMPARE(keys(reg), QStringList{"INT001"});
+  }
+
+  // An intervention whose equipment is gone keeps its id through an entry
+  // of its own.
+  void editKeepsADeletedEquipment() {
+    Register reg;
+    reg.start();
+    await(reg.service->addOrUpdateIntervention(intervention("ORPHAN", "EQ999")));
+    InterventionForm form;
+    form.setService(reg.service.get());
+    form.setInterventionId("ORPHAN");
+    QCOMPARE(form.equipementChoices().size(), 4);
+    QCOMPARE(form.equipementIndex(), 3);
+    QCOMPARE(form.equipementChoices().last().toMap().value("nom").toString(),
+             QStringLiteral("Équipement supprimé"));
+    QVERIFY(form.submit());
+    drainEvents();
+    QCOMPARE(reg.service->interventionsBox()->get(vessa::Key("ORPHAN"))->equipementId,
+             QStringLiteral("EQ999"));
+  }
+
+  void failedEditTellsTheUserAndKeepsTheStoredRecord() {
+    auto fs = std::make_shared<vessa::FaultFileSystem>();
+    Register reg(fs);
+    reg.start();
+    InterventionForm form;
+    form.setService(reg.service.get());
+    form.setInterventionId("INT001");
+    form.setCoutText("999");
+    MessageQueue messages;
+    form.setMessages(&messages);
+    fs->failNth(vessa::FaultFileSystem::Operation::Write, 1, vessa::FaultFileSystem::Mode::Persistent);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QVERIFY(form.submit());
+    QTRY_VERIFY(messages.showing());
+    QVERIFY2(messages.current().startsWith(QStringLiteral("La modification n'a pas été enregistrée")),
+             qPrintable(messages.current()));
+    drainEvents();
+    QCOMPARE(reg.service->interventionsBox()->get(vessa::Key("INT001"))->cout, 300.0);
+    // The register the screens read holds what the file holds.
+    QCOMPARE(reg.service->interventionRegister().get(QStringLiteral("INT001"))->cout, 300.0);
   }
 
   void failedSaveTellsTheUser() {

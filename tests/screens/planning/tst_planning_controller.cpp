@@ -1,6 +1,7 @@
 // What the planning screen does around its calendar: resources and their
 // colours, entries and their detail line, when the entries are read again,
-// which reservation a tapped entry opens, and the print action.
+// which reservation a tapped entry opens, the print action, and the start
+// "Ajouter un rendez-vous" proposes at a given moment.
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -254,6 +255,35 @@ class TestPlanningController : public QObject {
   void isoTextIsLocal() {
     QCOMPARE(PlanningController::isoText(at(2025, 12, 16, 14)), QStringLiteral("2025-12-16T14:00:00"));
     QCOMPARE(PlanningController::isoText(QDateTime()), QString());
+  }
+
+  // The clock's moment and the day shown give the proposed start: the next
+  // working hour from now, or from the morning of a later day shown.
+  void proposedStart_data() {
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDateTime>("shown");
+    QTest::addColumn<QString>("expected");
+    const QDateTime tuesday1020 = at(2025, 12, 16, 10, 20);
+    QTest::newRow("today shown, mid-morning") << tuesday1020 << tuesday1020 << "2025-12-16T11:00:00";
+    QTest::newRow("today, a whole hour") << at(2025, 12, 16, 9) << at(2025, 12, 16, 9) << "2025-12-16T09:00:00";
+    QTest::newRow("today, before opening") << at(2025, 12, 16, 7, 10) << at(2025, 12, 16, 7, 10)
+                                           << "2025-12-16T08:00:00";
+    QTest::newRow("friday late: monday") << at(2025, 12, 19, 17, 20) << at(2025, 12, 19, 17, 20)
+                                         << "2025-12-22T08:00:00";
+    QTest::newRow("a later day shown: its morning") << tuesday1020 << at(2025, 12, 23, 10, 20)
+                                                    << "2025-12-23T08:00:00";
+    QTest::newRow("a later saturday shown: the monday after")
+        << tuesday1020 << at(2025, 12, 27, 10, 20) << "2025-12-29T08:00:00";
+    QTest::newRow("an earlier day shown: from now") << tuesday1020 << at(2025, 12, 9, 10, 20)
+                                                    << "2025-12-16T11:00:00";
+    QTest::newRow("nothing shown yet: from now") << tuesday1020 << QDateTime() << "2025-12-16T11:00:00";
+  }
+  void proposedStart() {
+    QFETCH(QDateTime, now);
+    QFETCH(QDateTime, shown);
+    QFETCH(QString, expected);
+    ScopedClock clock(now);
+    QCOMPARE(PlanningController::proposedStart(shown), expected);
   }
 };
 

@@ -4,7 +4,10 @@
 // start; back without saving reads nothing again. Then the whole round trip
 // through the form: a reservation saved from a slot shows in the week and
 // in the list, reopens from its block and goes once deleted; a write the
-// disk refuses leaves the planning as the file is.
+// disk refuses leaves the planning as the file is. The week's five days fit
+// the default window; an appointment outside the hours or on the weekend
+// is signalled by a "+N" marker that leads to it; "Ajouter un rendez-vous"
+// proposes the next working hour.
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -13,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "clock.h"
@@ -546,6 +550,127 @@ class TestPlanningFlow : public QObject {
     QVERIFY(probe.endedBeforeClosing || onWorker);
     QCOMPARE(reloads(), beforeWrite + (probe.endedBeforeClosing ? 1 : 2));
     session_->faults->clearFaults();
+  }
+
+  // The default 1280-pixel window shows Monday to Friday whole: the hour
+  // slots share the width, with nothing to scroll sideways.
+  void weekFitsTheDefaultWindow() {
+    openPlanning();
+    QCOMPARE(window()->width(), 1280);
+    QCOMPARE(calendar()->property("dayColumns").toList().size(), 5);
+    QQuickItem* page = itemNamed(screen(), QStringLiteral("timelinePage"));
+    QQuickItem* rows = itemNamed(screen(), QStringLiteral("timelineRows"));
+    QVERIFY(page && rows);
+    QTRY_VERIFY(rows->width() > 0);
+    const qreal slotWidth = page->property("slotWidth").toReal();
+    QVERIFY2(slotWidth >= page->property("minSlotWidth").toReal(), qPrintable(QString::number(slotWidth)));
+    QVERIFY2(rows->property("contentWidth").toReal() <= rows->width() + 0.5,
+             qPrintable(QStringLiteral("%1 > %2").arg(rows->property("contentWidth").toReal()).arg(rows->width())));
+    // Friday's last hour lies inside the view, without scrolling.
+    QCOMPARE(rows->property("contentX").toReal(), 0.0);
+    const qreal fridayEnd = page->property("headWidth").toReal() + 50 * slotWidth;
+    QVERIFY(fridayEnd <= page->width() + 0.5);
+    QTRY_VERIFY(visibleItems("entryBlock").size() >= 5);
+    picture(QStringLiteral("planning-week-1280"));
+
+    // "Jour": its ten hours take the whole width too, and back to the week.
+    chooseView("viewDay", QStringLiteral("Planning - Jour"));
+    QTRY_COMPARE(page->property("slotWidth").toReal(), (rows->width() - page->property("headWidth").toReal()) / 10);
+    chooseView("viewWeek", QStringLiteral("Planning - Semaine"));
+    QTRY_COMPARE(page->property("slotWidth").toReal(), slotWidth);
+  }
+
+  // An appointment the hours do not draw (Tuesday evening) and one on the
+  // weekend: "+1" on Tuesday and on Friday in their collaborator's row; the
+  // tooltip names them; the tap opens the day's list, which leads to the
+  // reservation.
+  void hiddenAppointmentMarkerLeadsToIt() {
+    const QString evening = QStringLiteral("Vidange <b>du soir</b>");
+    const QString weekend = QStringLiteral("Astreinte samedi");
+    openPlanning();
+    QTRY_COMPARE(reloads(), 2);
+    // In the first row, the one on screen.
+    const qint64 first =
+        calendar()->property("resources").toList().first().toMap().value("id").toLongLong();
+    await(service()->addOrUpdateReservation(planning_test::reservation(
+        evening, at(2025, 12, 16, 19), at(2025, 12, 16, 20), {first})));
+    await(service()->addOrUpdateReservation(planning_test::reservation(
+        weekend, at(2025, 12, 20, 9), at(2025, 12, 20, 12), {first})));
+    QMetaObject::invokeMethod(planning(), "reload");
+    QVERIFY(!subjectsInWeek().contains(evening));
+    QTRY_COMPARE(visibleItems("hiddenMarker").size(), 2);
+    QList<QQuickItem*> markers = visibleItems("hiddenMarker");
+    std::sort(markers.begin(), markers.end(), [](QQuickItem* a, QQuickItem* b) { return a->x() < b->x(); });
+    QQuickItem* tuesday = markers.first();
+    QCOMPARE(tuesday->property("text").toString(), QStringLiteral("+1"));
+    const QVariantMap data = plain(tuesday->property("modelData")).toMap();
+    QCOMPARE(data.value("iso").toString(), QStringLiteral("2025-12-16"));
+    QVERIFY2(data.value("text").toString().contains(evening), qPrintable(data.value("text").toString()));
+    QCOMPARE(plain(markers.last()->property("modelData")).toMap().value("iso").toString(),
+             QStringLiteral("2025-12-20"));
+    // In Tuesday's column of the first row, to the right of the head.
+    const qreal slotWidth = itemNamed(screen(), QStringLiteral("timelinePage"))->property("slotWidth").toReal();
+    const qreal head = itemNamed(screen(), QStringLiteral("timelinePage"))->property("headWidth").toReal();
+    QVERIFY(tuesday->x() > head + 10 * slotWidth && tuesday->x() < head + 20 * slotWidth);
+
+    // Hovered, the tooltip lists it as plain text.
+    QTest::mouseMove(window(), tuesday->mapToScene(QPointF(tuesday->width() / 2, tuesday->height() / 2)).toPoint());
+    QObject* tip = tuesday->findChild<QObject*>(QStringLiteral("hiddenMarkerTip"));
+    QVERIFY(tip);
+    QTRY_VERIFY(tip->property("visible").toBool());
+    auto* tipLabel = tip->property("contentItem").value<QQuickItem*>();
+    QCOMPARE(tipLabel->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY(tipLabel->property("text").toString().contains(evening));
+    picture(QStringLiteral("planning-week-hidden-marker"));
+
+    // The keyboard reaches it: Enter opens the day's list as a tap does.
+    tuesday->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_COMPARE(title(), QStringLiteral("Planning - Mois"));
+    QCOMPARE(calendar()->property("selectedDate").toDate(), QDate(2025, 12, 16));
+    QQuickItem* listed = nullptr;
+    QTRY_VERIFY((listed = [&]() -> QQuickItem* {
+      for (QQuickItem* entry : visibleItems("agendaEntry"))
+        if (plain(entry->property("modelData")).toMap().value("subject").toString() == evening) return entry;
+      return nullptr;
+    }()));
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
+                      listed->mapToScene(QPointF(listed->width() / 2, listed->height() / 2)).toPoint());
+    QTRY_COMPARE(currentName(root()), QStringLiteral("reservationFormScreen"));
+    waitIdle();
+    QCOMPARE(formText("subjectField"), evening);
+    backWithoutSaving();
+
+    // The weekend's marker, tapped, opens Saturday's list.
+    chooseView("viewWeek", QStringLiteral("Planning - Semaine"));
+    // The view menu, over the top right corner, has closed.
+    QTRY_VERIFY(!findInWindow(root(), QStringLiteral("viewSchedule")) ||
+                !findInWindow(root(), QStringLiteral("viewSchedule"))->isVisible());
+    QTRY_COMPARE(visibleItems("hiddenMarker").size(), 2);
+    markers = visibleItems("hiddenMarker");
+    std::sort(markers.begin(), markers.end(), [](QQuickItem* a, QQuickItem* b) { return a->x() < b->x(); });
+    clickItem(window(), markers.last());
+    QTRY_COMPARE(title(), QStringLiteral("Planning - Mois"));
+    QCOMPARE(calendar()->property("selectedDate").toDate(), QDate(2025, 12, 20));
+  }
+
+  // "Ajouter un rendez-vous" at 10:30 proposes 11:00, never 10:30.
+  void addProposesTheNextWholeHour() {
+    openPlanning();
+    QVERIFY(click("addButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("reservationFormScreen"));
+    waitIdle();
+    QCOMPARE(formText("startField"), QStringLiteral("16/12/2025 11:00"));
+    QCOMPARE(formText("endField"), QStringLiteral("16/12/2025 12:00"));
+    backWithoutSaving();
+    // A later week shown: its first working hour.
+    QVERIFY(click("nextButton"));
+    QTRY_COMPARE(calendar()->property("visibleStart").toDateTime(), at(2025, 12, 22));
+    QVERIFY(click("addButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("reservationFormScreen"));
+    waitIdle();
+    QCOMPARE(formText("startField"), QStringLiteral("23/12/2025 08:00"));
+    backWithoutSaving();
   }
 
   void printsTheWholePlanning() {
