@@ -67,7 +67,9 @@ void InterventionForm::load() {
   choicesLoaded_ = true;
   for (const auto& e : equipements.all()) {
     if (!e) continue;
-    choices_.append(QVariantMap{{QStringLiteral("id"), e->id}, {QStringLiteral("nom"), e->nom}});
+    choices_.append(QVariantMap{{QStringLiteral("id"), e->id},
+                                {QStringLiteral("nom"), e->nom},
+                                {QStringLiteral("type"), e->type}});
   }
   emit choicesChanged();
   emit equipementIdChanged();  // its index among the choices

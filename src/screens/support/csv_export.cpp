@@ -75,6 +75,12 @@ void CsvExport::exportRegister() {
   writeDetached(path);
 }
 
+void CsvExport::setList(ServiceListModel* list) {
+  if (list == list_) return;
+  list_ = list;
+  emit listChanged();
+}
+
 void CsvExport::cancel() {
   if (cancelFlag_) cancelFlag_->store(true);
 }
@@ -84,7 +90,10 @@ QCoro::Task<void> CsvExport::writeDetached(QString path) {
   // The records are copied here, on the register's thread; the rest runs on
   // the worker.
   const auto which = register_export::registerNamed(registerName_);
-  const auto snapshot = register_export::snapshot(*which, service_);
+  const ListQuery* query = list_ ? list_->query() : nullptr;
+  const bool rowsShown = query && (query->narrowed() || !query->sort().isEmpty());
+  const auto snapshot = rowsShown ? register_export::snapshot(*which, service_, list_->shownIds())
+                                  : register_export::snapshot(*which, service_);
   auto flag = std::make_shared<std::atomic<bool>>(false);
   cancelFlag_ = flag;
   setProgress(0);

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "message_queue.h"
+#include "service_list_model.h"
 #include "save_file.h"
 #include "vessa_service.h"
 
@@ -31,6 +32,9 @@ class CsvExport : public QObject {
   Q_PROPERTY(
       QString registerName READ registerName WRITE setRegisterName NOTIFY registerNameChanged)
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  // The list the screen shows: while its search, filters or order are on,
+  // the file holds the rows shown, in their order; else the whole register.
+  Q_PROPERTY(ServiceListModel* list READ list WRITE setList NOTIFY listChanged)
   // An export is being built or written.
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   // The export under way is large enough to show its progress (and "Annuler").
@@ -47,6 +51,8 @@ class CsvExport : public QObject {
   void setRegisterName(const QString& name);
   MessageQueue* messages() const { return messages_; }
   void setMessages(MessageQueue* messages);
+  ServiceListModel* list() const { return list_; }
+  void setList(ServiceListModel* list);
 
   // "pannes_2026-03-05.csv" on the clock's day; empty for an unknown register.
   Q_INVOKABLE QString proposedFileName() const;
@@ -79,6 +85,7 @@ class CsvExport : public QObject {
   void serviceChanged();
   void registerNameChanged();
   void messagesChanged();
+  void listChanged();
   void busyChanged();
   void progressChanged();
   void exported(const QString& path);
@@ -94,6 +101,7 @@ class CsvExport : public QObject {
   QPointer<VessaService> service_;
   QString registerName_;
   QPointer<MessageQueue> messages_;
+  QPointer<ServiceListModel> list_;
   ornavel::SaveFileChooser chooser_;
   std::function<void()> beforeWrite_;
   bool busy_ = false;

@@ -2,7 +2,37 @@
 
 #include "detached_write.h"
 
-ServiceListModel::ServiceListModel(QObject* parent) : RecordListModel(parent) {}
+ServiceListModel::ServiceListModel(QObject* parent)
+    : RecordListModel(parent), ownQuery_(new ListQuery(this)) {
+  query_ = ownQuery_;
+  queryConnection_ = connect(query_, &ListQuery::changed, this, &ServiceListModel::applyQuery);
+}
+
+void ServiceListModel::setQuery(ListQuery* query) {
+  if (!query || query == query_) return;
+  disconnect(queryConnection_);
+  query_ = query;
+  queryConnection_ = connect(query_, &ListQuery::changed, this, &ServiceListModel::applyQuery);
+  emit queryChanged();
+  applyQuery();
+}
+
+void ServiceListModel::applyQuery() {
+  if (sourceStale_) return rebuild();
+  refresh();
+  emit countChanged();  // the count text follows the query even when the rows do not move
+}
+
+void ServiceListModel::setTotalCount(int total) {
+  if (total == totalCount_) return;
+  totalCount_ = total;
+  emit countChanged();
+}
+
+QString ServiceListModel::countText() const {
+  if (!query()->narrowed()) return {};
+  return QStringLiteral("%1 sur %2").arg(shownCount()).arg(totalCount_);
+}
 
 ServiceListModel::~ServiceListModel() = default;
 
@@ -26,7 +56,9 @@ void ServiceListModel::setMessages(MessageQueue* messages) {
 
 void ServiceListModel::rebuild() {
   rebuildPending_ = false;
+  sourceStale_ = true;
   refresh();
+  sourceStale_ = false;
 }
 
 void ServiceListModel::scheduleRebuild() {
