@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "message_queue.h"
+#include "register_export.h"
 #include "service_list_model.h"
 #include "save_file.h"
 #include "vessa_service.h"
@@ -94,6 +95,9 @@ class CsvExport : public QObject {
 
  private:
   QCoro::Task<void> writeDetached(QString path);
+  // What the file is made of: the list's rows shown while its search,
+  // filters or order are on, else the whole register.
+  std::shared_ptr<const register_export::Snapshot> snapshotOf(register_export::Register which) const;
   void setBusy(bool busy, bool showsProgress);
   void setProgress(double progress);
   void tell(const QString& text);

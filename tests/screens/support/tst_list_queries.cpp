@@ -8,13 +8,16 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <memory>
 
+#include "../../services/csv_test_reader.h"
 #include "clock.h"
 #include "collaborateur_list_model.h"
+#include "csv_export.h"
 #include "equipement_list_model.h"
 #include "equipements_test_support.h"
 #include "intervention_list_model.h"
@@ -285,6 +288,60 @@ class TestListQueries : public QObject {
         equipement("E1", QDate(2020, 6, 1), "Turbine", "Ventilation")));
     drainEvents();
     QCOMPARE(idsOf(pannes), QStringList{});
+  }
+
+  // The list's CSV export writes the rows shown, in their order, while a
+  // search, filter or order is on; else the whole register.
+  void exportWritesTheRowsShown_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QVariantMap>("filters");
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QStringList>("firstColumn");
+    QTest::newRow("breakdowns searched") << "pannes" << "compresseur" << QVariantMap{} << ""
+                                         << QStringList{"P3", "P1"};
+    QTest::newRow("breakdowns whole") << "pannes" << "" << QVariantMap{} << ""
+                                      << QStringList{"P3", "P2", "P1"};
+    QTest::newRow("interventions by cost") << "interventions" << "" << QVariantMap{} << "cost"
+                                           << QStringList{"I4", "I2", "I1", "I3"};
+    QTest::newRow("equipment of one type, by name")
+        << "equipements" << "" << QVariantMap{{"type", "Compresseur"}} << "name"
+        << QStringList{"E4", "E1"};
+    QTest::newRow("collaborators of one role") << "collaborateurs" << "" << QVariantMap{{"role", 0}}
+                                               << "" << QStringList{"1", "3"};
+    QTest::newRow("nothing shown: the header alone") << "pannes" << "tour" << QVariantMap{} << ""
+                                                     << QStringList{};
+  }
+  void exportWritesTheRowsShown() {
+    QFETCH(QString, list);
+    QFETCH(QString, search);
+    QFETCH(QVariantMap, filters);
+    QFETCH(QString, sort);
+    QFETCH(QStringList, firstColumn);
+    ScopedClock clock(today());
+    Register reg;
+    reg.start();
+    fill(reg);
+    auto model = modelOf(list);
+    model->setService(reg.service.get());
+    model->query()->setSearch(search);
+    for (auto it = filters.cbegin(); it != filters.cend(); ++it)
+      model->query()->setFilter(it.key(), it.value());
+    model->query()->setSort(sort);
+
+    CsvExport exporter;
+    exporter.setService(reg.service.get());
+    exporter.setRegisterName(list);
+    exporter.setList(model.get());
+    QTemporaryDir out;
+    const QString path = out.filePath("rows.csv");
+    QString error;
+    QVERIFY2(exporter.exportTo(path, &error), qPrintable(error));
+    const csv_test::Table table = csv_test::read(path);
+    QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
+    QStringList ids;
+    for (qsizetype i = 1; i < table.rows.size(); ++i) ids << table.rows[i].first();
+    QCOMPARE(ids, firstColumn);
   }
 
   void queryRules() {
