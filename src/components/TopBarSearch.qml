@@ -46,7 +46,7 @@ RowLayout {
 
     TextField {
         id: field
-        objectName: "searchField"
+        objectName: "listSearchField"
         visible: search.open
         Layout.preferredWidth: 240
         Layout.alignment: Qt.AlignVCenter

@@ -80,7 +80,7 @@ class TestListSearchFlow : public ScreenFlowTest {
 
     // Ctrl+F: the field takes the keys.
     QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
-    QQuickItem* field = itemNamed(screen(), QStringLiteral("searchField"));
+    QQuickItem* field = itemNamed(screen(), QStringLiteral("listSearchField"));
     QVERIFY(field);
     QTRY_VERIFY(field->isVisible() && field->hasActiveFocus());
     typeText(window(), search);

@@ -18,16 +18,14 @@ void ServiceListModel::setQuery(ListQuery* query) {
 }
 
 void ServiceListModel::applyQuery() {
-  if (sourceStale_) return rebuild();
-  refresh();
+  if (sourceStale_)
+    rebuild();
+  else
+    refresh();
   emit countChanged();  // the count text follows the query even when the rows do not move
 }
 
-void ServiceListModel::setTotalCount(int total) {
-  if (total == totalCount_) return;
-  totalCount_ = total;
-  emit countChanged();
-}
+void ServiceListModel::setTotalCount(int total) { totalCount_ = total; }
 
 QString ServiceListModel::countText() const {
   if (!query()->narrowed()) return {};
@@ -56,9 +54,17 @@ void ServiceListModel::setMessages(MessageQueue* messages) {
 
 void ServiceListModel::rebuild() {
   rebuildPending_ = false;
+  const int rowsBefore = rowCount();
+  const int totalBefore = totalCount_;
+  const int shownBefore = shownCount();
   sourceStale_ = true;
   refresh();
   sourceStale_ = false;
+  // applyRows told a change of the rows; the total and the records shown
+  // can move alone (a record the search hides, the board's cards): one
+  // signal either way.
+  if (rowCount() == rowsBefore && (totalCount_ != totalBefore || shownCount() != shownBefore))
+    emit countChanged();
 }
 
 void ServiceListModel::scheduleRebuild() {
