@@ -56,7 +56,9 @@ void InterventionListModel::refresh() {
   watchRegister(openRegister(&VessaService::interventionRegister));
   // A renamed or deleted piece of equipment changes the titles of its rows
   // (and what a search by its name finds).
-  const QSet<QString> moved = takeMovedEquipementNames();
+  // Names move with the register only: a change of the query reads none.
+  const QSet<QString> moved =
+      queryChanging() && !sourceStale() ? QSet<QString>() : takeMovedEquipementNames();
   if (sourceStale() || !moved.isEmpty()) {
     source_ = readRows();
     folded_.reset(source_.size());

@@ -51,7 +51,9 @@ QHash<int, QByteArray> PanneListModel::roleNames() const {
 void PanneListModel::refresh() {
   watchRegister(openRegister(&VessaService::panneRegister));
   // A renamed or deleted piece of equipment changes the subtitles of its rows.
-  const QSet<QString> moved = takeMovedEquipementNames();
+  // Names move with the register only: a change of the query reads none.
+  const QSet<QString> moved =
+      queryChanging() && !sourceStale() ? QSet<QString>() : takeMovedEquipementNames();
   if (sourceStale() || !moved.isEmpty()) {
     source_ = readRows();
     folded_.reset(source_.size());

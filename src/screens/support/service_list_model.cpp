@@ -18,10 +18,12 @@ void ServiceListModel::setQuery(ListQuery* query) {
 }
 
 void ServiceListModel::applyQuery() {
+  queryChanging_ = true;
   if (sourceStale_)
     rebuild();
   else
     refresh();
+  queryChanging_ = false;
   emit countChanged();  // the count text follows the query even when the rows do not move
 }
 

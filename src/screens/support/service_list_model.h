@@ -103,11 +103,23 @@ class ServiceListModel : public RecordListModel {
     return r.isOpen() ? &r : nullptr;
   }
   // replaceRows, and countChanged when the number of rows moved.
+  // After a change of the query the rows are simply reset: the view starts
+  // again from the top of the new selection, and the search for moved rows
+  // over a long register costs more than a keystroke may.
   template <class Row, class IdOf, class SameContent>
   void applyRows(std::vector<Row>& rows, std::vector<Row> next, IdOf idOf,
                  SameContent sameContent) {
+    if (queryChanging_) {
+      beginResetModel();
+      rows = std::move(next);
+      endResetModel();
+      emit countChanged();
+      return;
+    }
     if (replaceRows(rows, std::move(next), idOf, sameContent)) emit countChanged();
   }
+  // A refresh for a change of the query alone: the register has not moved.
+  bool queryChanging() const { return queryChanging_; }
   // Starts a delete without waiting; its failure is told to the user.
   void deleteDetached(QCoro::Task<void> write);
 
@@ -129,6 +141,7 @@ class ServiceListModel : public RecordListModel {
   QMetaObject::Connection resetConnection_;
   bool rebuildPending_ = false;
   bool sourceStale_ = true;
+  bool queryChanging_ = false;
   int totalCount_ = 0;
   // The query applied: one handed over (it may go first, at the engine's
   // end), else the model's own.
