@@ -19,8 +19,14 @@
 //  - the reliability card of one equipment with 5,000 breakdowns among
 //    20,000: reading them and computing its figures;
 //  - the shop's "to order" filter over 100,000 articles: turning it on or
-//    off, and re-reading after a change of the box.
-// The goal is one frame (16 ms) each; figures are printed, never judged.
+//    off, and re-reading after a change of the box;
+//  - the lists' search, filters and order: a keystroke in the search (the
+//    words typed one letter at a time, then cleared), a filter turned on or
+//    off, the order changed, each to the model's new rows, on the equipment
+//    (10,000), interventions (50,000), breakdowns (10,000) and the shop
+//    (100,000 articles).
+// The goal is one frame (16 ms) each, half a frame (8 ms) for the search,
+// filters and order; figures are printed, never judged.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,9 +47,11 @@
 #include "equipement_detail.h"
 #include "equipement_list_model.h"
 #include "intervention_list_model.h"
+#include "list_query.h"
 #include "maintenance_calendar.h"
 #include "panne_list_model.h"
 #include "reliability_figures.h"
+#include "search_text.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 #include "wait_for_task.h"
@@ -53,6 +61,8 @@ namespace {
 using ornavel::waitForTask;
 
 constexpr double kGoalMs = 16.0;
+// A keystroke, a filter or an order to the model's new rows.
+constexpr double kQueryGoalMs = 8.0;
 constexpr int kHistoryLength = 1000;
 
 using bench_timing::Timing;
@@ -93,6 +103,66 @@ int timeListModel(VessaService& service, int runs, const char* build, const char
           (void)n;
         }), false);
   return rows;
+}
+
+void printQuery(const char* what, const Timing& t) {
+  std::printf("%-58s median %8.2f ms   fastest %8.2f ms   goal %.0f ms%s\n", what, t.median,
+              t.fastest, kQueryGoalMs, t.median <= kQueryGoalMs ? " (met)" : " (over)");
+}
+
+// The search typed one letter at a time, then cleared: one step a keystroke.
+std::vector<std::function<void(ListQuery&)>> typing(const QString& words) {
+  std::vector<std::function<void(ListQuery&)>> steps;
+  for (qsizetype n = 1; n <= words.size(); ++n)
+    steps.push_back([typed = words.left(n)](ListQuery& q) { q.setSearch(typed); });
+  steps.push_back([](ListQuery& q) { q.setSearch({}); });
+  return steps;
+}
+
+// A filter turned on, then off.
+std::vector<std::function<void(ListQuery&)>> toggling(const QString& filter, const QVariant& on) {
+  return {[=](ListQuery& q) { q.setFilter(filter, on); },
+          [=](ListQuery& q) { q.setFilter(filter, {}); }};
+}
+
+// The orders taken in turn.
+std::vector<std::function<void(ListQuery&)>> ordering(const QStringList& orders) {
+  std::vector<std::function<void(ListQuery&)>> steps;
+  for (const QString& order : orders) steps.push_back([order](ListQuery& q) { q.setSort(order); });
+  return steps;
+}
+
+// Times each step of `steps`, taken in turn, on one model of the list; the
+// first search folds every row's texts and is timed apart.
+template <class Model>
+void timeQueries(VessaService& service, int runs, const char* list, const QString& typed,
+                 const QString& filter, const QVariant& filterOn, const QStringList& orders) {
+  Model model;
+  model.setService(&service);
+  ListQuery& query = *model.query();
+  const auto run = [&](const char* what, const std::vector<std::function<void(ListQuery&)>>& steps) {
+    size_t next = 0;
+    const int count = std::max(runs, int(steps.size()) * 3);
+    printQuery(qPrintable(QString::fromLatin1(list) + QString::fromLatin1(what)),
+               time(count, [&] { steps[next++ % steps.size()](query); }));
+    query.clear();
+    query.setSort({});
+  };
+  {
+    QElapsedTimer timer;
+    timer.start();
+    query.setSearch(typed.left(1));
+    std::printf("%-58s %8.2f ms\n",
+                qPrintable(QString::fromLatin1(list) + QStringLiteral(": first keystroke (texts folded)")),
+                double(timer.nsecsElapsed()) / 1e6);
+    query.clear();
+  }
+  run(": a keystroke in the search", typing(typed));
+  if (!filter.isEmpty()) run(": a filter on or off", toggling(filter, filterOn));
+  if (!orders.isEmpty()) run(": the order changed", ordering(orders));
+  query.setSearch(typed);
+  std::printf("%s: rows found by \"%s\": %d of %d\n", list, qPrintable(typed), model.count(),
+              model.totalCount());
 }
 
 }  // namespace
@@ -227,6 +297,15 @@ int main(int argc, char* argv[]) {
       service, kRuns, "interventions: build and sort the model",
       "interventions: format every title and subtitle");
   std::printf("intervention rows: %d\n", interventionRows);
+
+  // ---- Search, filters and order ----
+  timeQueries<EquipementListModel>(service, kRuns, "equipment", QStringLiteral("equipement 4242"),
+                                   QStringLiteral("state"), 1,
+                                   {QStringLiteral("name"), QStringLiteral("next"), QString()});
+  timeQueries<InterventionListModel>(service, kRuns, "interventions",
+                                     QStringLiteral("preventive equipement 42"),
+                                     QStringLiteral("urgent"), true,
+                                     {QStringLiteral("cost"), QStringLiteral("duration"), QString()});
   waitForTask(service.close());
 
   // ---- The breakdown list ----
@@ -261,6 +340,8 @@ int main(int argc, char* argv[]) {
       panneService, kRuns, "breakdowns: build and sort the model (10,000)",
       "breakdowns: format every subtitle (a view shows ~10)");
   std::printf("breakdown rows: %d\n", panneRows);
+  timeQueries<PanneListModel>(panneService, kRuns, "breakdowns", QStringLiteral("usure equipement 42"),
+                              QStringLiteral("state"), QStringLiteral("enCours"), {});
   waitForTask(panneService.close());
 
   // ---- The collaborator list ----
@@ -393,6 +474,24 @@ int main(int argc, char* argv[]) {
     std::printf("articles: %d; to order: %d; rows shown with the filter: %d\n",
                 int(shopService.articlesBox()->length()), source.reorderCount(),
                 source.totalRows());
+    source.setReorderOnly(false);
+    {
+      QElapsedTimer timer;
+      timer.start();
+      source.setSearchWords(search_text::foldedWords(QStringLiteral("a")));
+      std::printf("%-58s %8.2f ms\n", "shop: first keystroke (texts folded)",
+                  double(timer.nsecsElapsed()) / 1e6);
+    }
+    const QString typed = QStringLiteral("art00123");
+    size_t next = 0;
+    printQuery("shop: a keystroke in the search (100,000 articles)", time(kRuns, [&] {
+                 const qsizetype n = qsizetype(next++ % size_t(typed.size() + 1));
+                 source.setSearchWords(search_text::foldedWords(typed.left(n)));
+               }));
+    source.setSearchWords({});
+    const QStringList orders{QStringLiteral("price"), QStringLiteral("code"), QStringLiteral("stock"),
+                             QString()};
+    printQuery("shop: the order changed", time(kRuns, [&] { source.setOrder(orders[next++ % 4]); }));
   }
   waitForTask(shopService.close());
   return 0;

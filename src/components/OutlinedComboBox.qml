@@ -11,6 +11,12 @@ import Ornavel
 //       label: "Équipement"; leadingIcon: "precision_manufacturing"
 //       model: equipements; textRole: "nom"; valueRole: "id"
 //   }
+//
+// With `detailRole`, each entry shows a second text beside its own (the
+// equipment's type). With a `searchModel` (the entries that match its
+// `search`, roles choiceText, choiceDetail and choiceIndex: ChoiceFilter), the list opens
+// with a search field, and typing on the closed selector opens it with the
+// letters typed; without a search it lists every entry in the model's order.
 FocusScope {
     id: field
 
@@ -25,8 +31,25 @@ FocusScope {
     property string errorText
     property alias surfaceColor: frame.surfaceColor
     property alias combo: combo
+    property string detailRole
+    property QtObject searchModel: null
 
     signal activated(int index)
+
+    // The detail of the entry at `index` of an array model.
+    function _detailAt(index: int): string {
+        if (field.detailRole === "" || index < 0 || !Array.isArray(combo.model) || index >= combo.model.length)
+            return "";
+        return combo.model[index][field.detailRole] ?? "";
+    }
+
+    function _pick(choiceIndex: int) {
+        combo.popup.close();
+        if (choiceIndex < 0)
+            return;
+        combo.currentIndex = choiceIndex;
+        field.activated(choiceIndex);
+    }
 
     implicitWidth: 280
     implicitHeight: frame.implicitHeight + (errorLabel.visible ? errorLabel.implicitHeight : 0)
@@ -58,6 +81,21 @@ FocusScope {
         Accessible.description: field.errorText
 
         background: Item {}
+        displayText: field._detailAt(combo.currentIndex) === "" ? combo.currentText
+                     : combo.currentText + " — " + field._detailAt(combo.currentIndex)
+        // A letter typed on the closed selector starts a search.
+        Keys.onPressed: (event) => {
+            if (field.searchModel && !combo.popup.visible && event.text.length > 0
+                    && event.text.trim() !== "" && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+                field.searchModel.search = event.text;
+                combo.popup.open();
+                // The next letters go to the search at once, before the list has
+                // finished opening.
+                searchField.forceActiveFocus();
+                searchField.cursorPosition = searchField.length;
+                event.accepted = true;
+            }
+        }
         contentItem: Label {
             textFormat: Text.PlainText
             text: combo.displayText
@@ -84,9 +122,10 @@ FocusScope {
             highlighted: combo.highlightedIndex === entry.index
             contentItem: Label {
                 textFormat: Text.PlainText
-                text: combo.textRole
-                      ? (Array.isArray(combo.model) ? entry.model.modelData[combo.textRole] : entry.model[combo.textRole])
-                      : entry.model.modelData
+                text: (combo.textRole
+                       ? (Array.isArray(combo.model) ? entry.model.modelData[combo.textRole] : entry.model[combo.textRole])
+                       : entry.model.modelData)
+                      + (field._detailAt(entry.index) === "" ? "" : " — " + field._detailAt(entry.index))
                 color: entry.index === combo.currentIndex ? Theme.primary : Theme.onSurface
                 font.pixelSize: Theme.fontBodyLarge
                 elide: Text.ElideRight
@@ -102,18 +141,128 @@ FocusScope {
         popup: Popup {
             y: combo.height + Theme.spacingXs
             width: combo.width
-            implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
+            implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 360)
             padding: 0
             topPadding: Theme.spacingS
             bottomPadding: Theme.spacingS
 
-            contentItem: ListView {
-                clip: true
-                implicitHeight: contentHeight
-                model: combo.popup.visible ? combo.delegateModel : null
-                currentIndex: combo.highlightedIndex
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollIndicator.vertical: ScrollIndicator {}
+            onOpened: {
+                if (!field.searchModel)
+                    return;
+                searchField.forceActiveFocus();
+                searchField.cursorPosition = searchField.length;
+                // As the plain list does: the entry chosen is current, and the
+                // first Down goes to the first entry when none is chosen.
+                found.currentIndex = searchField.text !== "" ? 0 : field.searchModel.rowOfChoice(combo.currentIndex);
+                found.positionViewAtIndex(found.currentIndex, ListView.Contain);
+            }
+            onClosed: {
+                if (field.searchModel)
+                    field.searchModel.search = "";
+            }
+
+            contentItem: Column {
+                spacing: Theme.spacingXs
+
+                TextField {
+                    id: searchField
+                    objectName: "choiceSearch"
+                    visible: field.searchModel !== null
+                    x: Theme.spacingS
+                    width: parent.width - 2 * Theme.spacingS
+                    placeholderText: qsTr("Rechercher")
+                    selectByMouse: true
+                    text: field.searchModel ? field.searchModel.search : ""
+                    onTextEdited: {
+                        field.searchModel.search = searchField.text;
+                        found.currentIndex = 0;
+                    }
+                    Keys.onShortcutOverride: (event) => {
+                        if (event.key === Qt.Key_Escape)
+                            event.accepted = true;
+                    }
+                    Keys.onEscapePressed: combo.popup.close()
+                    Keys.onDownPressed: found.incrementCurrentIndex()
+                    Keys.onUpPressed: found.decrementCurrentIndex()
+                    Keys.onReturnPressed: field._pick(field.searchModel.choiceIndexAt(found.currentIndex))
+                    Keys.onEnterPressed: field._pick(field.searchModel.choiceIndexAt(found.currentIndex))
+                }
+
+                ListView {
+                    id: plainList
+                    visible: field.searchModel === null
+                    width: parent.width
+                    clip: true
+                    implicitHeight: contentHeight
+                    height: Math.min(implicitHeight, 320)
+                    model: combo.popup.visible && !field.searchModel ? combo.delegateModel : null
+                    currentIndex: combo.highlightedIndex
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollIndicator.vertical: ScrollIndicator {}
+                }
+
+                ListView {
+                    id: found
+                    objectName: "choiceList"
+                    visible: field.searchModel !== null
+                    width: parent.width
+                    clip: true
+                    implicitHeight: Math.min(contentHeight, 280)
+                    height: implicitHeight
+                    model: combo.popup.visible && field.searchModel ? field.searchModel : null
+                    boundsBehavior: Flickable.StopAtBounds
+                    highlightMoveDuration: 0
+                    ScrollIndicator.vertical: ScrollIndicator {}
+                    delegate: ItemDelegate {
+                        id: choice
+                        required property int index
+                        required property string choiceText
+                        required property string choiceDetail
+                        required property int choiceIndex
+                        width: ListView.view.width
+                        highlighted: ListView.isCurrentItem
+                        onClicked: field._pick(choice.choiceIndex)
+                        contentItem: Row {
+                            spacing: Theme.spacingS
+                            Label {
+                                textFormat: Text.PlainText
+                                text: choice.choiceText
+                                color: choice.choiceIndex === combo.currentIndex ? Theme.primary : Theme.onSurface
+                                font.pixelSize: Theme.fontBodyLarge
+                                elide: Text.ElideRight
+                                verticalAlignment: Text.AlignVCenter
+                                width: Math.min(implicitWidth, choice.availableWidth * 0.65)
+                            }
+                            Label {
+                                textFormat: Text.PlainText
+                                text: choice.choiceDetail
+                                color: Theme.onSurfaceVariant
+                                font.pixelSize: Theme.fontBodyMedium
+                                elide: Text.ElideRight
+                                height: parent.height
+                                verticalAlignment: Text.AlignVCenter
+                                width: Math.max(0, choice.availableWidth * 0.35 - Theme.spacingS)
+                            }
+                        }
+                        background: Rectangle {
+                            color: choice.highlighted || choice.hovered
+                                   ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.08)
+                                   : "transparent"
+                        }
+                    }
+                }
+
+                Label {
+                    objectName: "noChoice"
+                    visible: field.searchModel !== null && field.searchModel.count === 0
+                    leftPadding: Theme.spacingL
+                    topPadding: Theme.spacingS
+                    bottomPadding: Theme.spacingS
+                    textFormat: Text.PlainText
+                    text: qsTr("Aucun résultat")
+                    color: Theme.onSurfaceVariant
+                    font.pixelSize: Theme.fontBodyMedium
+                }
             }
             background: Rectangle {
                 radius: Theme.radiusS

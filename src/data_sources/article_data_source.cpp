@@ -2,6 +2,7 @@
 
 #include "money.h"
 
+#include "search_text.h"
 #include "stock_reorder.h"
 
 #include <algorithm>
@@ -33,13 +34,13 @@ void ArticleDataSource::setRegister(RecordRegister<Article>* articles) {
 int ArticleDataSource::registerRows() const { return articles_ ? articles_->count() : 0; }
 
 int ArticleDataSource::totalRows() const {
-  if (!reorderOnly_) return registerRows();
-  return registerRows() == 0 ? 0 : int(reorderPositions_.size());
+  if (!selected()) return registerRows();
+  return registerRows() == 0 ? 0 : int(shownPositions_.size());
 }
 
 int ArticleDataSource::registerPosition(int position) const {
   if (position < 0 || position >= totalRows()) return -1;
-  const int at = reorderOnly_ ? reorderPositions_[size_t(position)] : position;
+  const int at = selected() ? shownPositions_[size_t(position)] : position;
   // Between a change of the register and the refresh it causes, a position
   // read before may be past the end.
   return at < registerRows() ? at : -1;
@@ -56,9 +57,73 @@ void ArticleDataSource::setReorderOnly(bool on) {
   reorderOnly_ = on;
   pageIndex_ = 0;
   emit reorderOnlyChanged();
-  // The articles to order were read with the last change of the register:
-  // only the page is read again.
+  selectRows();
   readPage();
+}
+
+QString ArticleDataSource::countText() const {
+  if (!narrowed()) return {};
+  return QStringLiteral("%1 sur %2").arg(totalRows()).arg(registerRows());
+}
+
+void ArticleDataSource::setSearchWords(const QStringList& words) {
+  if (words == words_) return;
+  words_ = words;
+  pageIndex_ = 0;
+  selectRows();
+  readPage();
+}
+
+void ArticleDataSource::setOrder(const QString& order) {
+  if (order == order_) return;
+  order_ = order;
+  pageIndex_ = 0;
+  selectRows();
+  readPage();
+}
+
+void ArticleDataSource::selectRows() {
+  shownPositions_.clear();
+  if (!articles_ || !selected()) return;
+  if (folded_.size() != size_t(registerRows())) folded_.assign(size_t(registerRows()), QString());
+  // The sort key is copied: a record seen by forEach lives for the visit only.
+  struct Shown {
+    int position;
+    QString code;
+    double number = 0;
+  };
+  std::vector<Shown> shown;
+  int position = 0;
+  articles_->forEach([&](const Article* a) {
+    const int at = position++;
+    if (!a) return true;
+    if (reorderOnly_ && !stock_reorder::mustOrder(*a)) return true;
+    if (!words_.isEmpty()) {
+      QString& text = folded_[size_t(at)];
+      if (text.isNull()) {
+        text = search_text::fold(a->category + QLatin1Char(' ') + a->codeArticle +
+                                 QLatin1Char(' ') + a->commentaire);
+        if (text.isNull()) text = QStringLiteral("");
+      }
+      if (!search_text::containsAll(text, words_)) return true;
+    }
+    Shown row{at, {}, 0};
+    if (order_ == QLatin1String("code")) row.code = a->codeArticle;
+    if (order_ == QLatin1String("stock")) row.number = double(a->stockInitial);
+    if (order_ == QLatin1String("price")) row.number = -a->prixUnitaire;  // highest first
+    shown.push_back(std::move(row));
+    return true;
+  });
+  if (order_ == QLatin1String("code")) {
+    std::stable_sort(shown.begin(), shown.end(), [](const Shown& x, const Shown& y) {
+      return x.code.compare(y.code, Qt::CaseInsensitive) < 0;
+    });
+  } else if (order_ == QLatin1String("stock") || order_ == QLatin1String("price")) {
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Shown& x, const Shown& y) { return x.number < y.number; });
+  }
+  shownPositions_.reserve(shown.size());
+  for (const Shown& row : shown) shownPositions_.push_back(row.position);
 }
 
 QVariant ArticleDataSource::keyAt(int position) const {
@@ -73,13 +138,22 @@ int ArticleDataSource::findCode(const QString& lowerTerm) const {
   // cased copy of every code. A candidate is confirmed on the lower-cased
   // code, the rule itself. With the filter on, positions count the rows
   // shown only.
+  const auto matches = [&](const Article* a) {
+    return a && a->codeArticle.contains(lowerTerm, Qt::CaseInsensitive) &&
+           a->codeArticle.toLower().contains(lowerTerm);
+  };
+  if (selected()) {
+    // The rows shown, in their order.
+    for (size_t i = 0; i < shownPositions_.size(); ++i) {
+      const auto a = articles_->at(shownPositions_[i]);
+      if (matches(a.get())) return int(i);
+    }
+    return -1;
+  }
   int position = 0;
   int found = -1;
   articles_->forEach([&](const Article* a) {
-    if (reorderOnly_ && !(a && stock_reorder::mustOrder(*a))) return true;
-    if (a && a->codeArticle.contains(lowerTerm, Qt::CaseInsensitive) &&
-        a->codeArticle.toLower().contains(lowerTerm))
-      found = position;
+    if (matches(a)) found = position;
     ++position;
     return found < 0;
   });
@@ -177,15 +251,15 @@ void ArticleDataSource::scheduleRefresh() {
 void ArticleDataSource::refresh() {
   refreshPending_ = false;
   // One pass over the register, as the search does: no copy of it.
-  reorderPositions_.clear();
+  reorderCount_ = 0;
+  folded_.clear();
   if (articles_) {
-    int position = 0;
     articles_->forEach([&](const Article* a) {
-      if (a && stock_reorder::mustOrder(*a)) reorderPositions_.push_back(position);
-      ++position;
+      if (a && stock_reorder::mustOrder(*a)) ++reorderCount_;
       return true;
     });
   }
+  selectRows();
   readPage();
 }
 

@@ -10,12 +10,16 @@
 //
 // With `reorderOnly`, the rows are the articles to order again only (see
 // stock_reorder.h), in key order: positions, row count, pages and the search
-// are then those of the rows shown.
+// are then those of the rows shown. Likewise with a search (setSearchWords:
+// category, code and comment, folded as search_text does) and an order
+// (setOrder: "code" A to Z, "stock" lowest first, "price" highest first; ties
+// in key order).
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -54,6 +58,9 @@ class ArticleDataSource : public QAbstractTableModel {
   Q_PROPERTY(bool hasHighlight READ hasHighlight NOTIFY highlightChanged)
   Q_PROPERTY(QColor highlightColor READ highlightColor CONSTANT)
   Q_PROPERTY(QStringList columnTitles READ columnTitles CONSTANT)
+  // "N sur M" (rows shown, articles of the register) while a filter or a
+  // search is on, else empty: for the title.
+  Q_PROPERTY(QString countText READ countText NOTIFY pageChanged)
 
  public:
   enum Column {
@@ -102,8 +109,15 @@ class ArticleDataSource : public QAbstractTableModel {
   bool reorderOnly() const { return reorderOnly_; }
   // Back to the first page of what is then shown.
   void setReorderOnly(bool on);
-  int reorderCount() const { return int(reorderPositions_.size()); }
-  bool noneToShow() const { return reorderOnly_ && totalRows() == 0; }
+  int reorderCount() const { return reorderCount_; }
+  bool noneToShow() const { return narrowed() && totalRows() == 0; }
+  // The words every row shown holds (search_text::foldedWords); none: all.
+  void setSearchWords(const QStringList& words);
+  // "", "code", "stock" or "price"; anything else is the key order.
+  void setOrder(const QString& order);
+  // A filter, a search or an order makes the rows a selection of the register.
+  bool narrowed() const { return reorderOnly_ || !words_.isEmpty(); }
+  QString countText() const;
   int rowsPerPage() const { return rowsPerPage_; }
   // One of 5, 10, 20, 50, 100; anything else is refused. The page is the
   // one that holds the row that was first on screen.
@@ -169,9 +183,17 @@ class ArticleDataSource : public QAbstractTableModel {
   int pageIndex_ = 0;
   std::optional<QString> highlight_;
   bool reorderOnly_ = false;
-  // Register positions of the articles to order, in key order; read with the
-  // page after every change of the register.
-  std::vector<int> reorderPositions_;
+  bool selected() const { return narrowed() || !order_.isEmpty(); }
+  // The register positions shown, in their order, while selected(): read
+  // after every change of the register, filter, search or order.
+  void selectRows();
+  std::vector<int> shownPositions_;
+  int reorderCount_ = 0;
+  QStringList words_;
+  QString order_;
+  // Each article's folded search text by register position, made when a
+  // search first needs it and dropped with every change of the register.
+  std::vector<QString> folded_;
   // The page's articles with their keys, read once per page or change.
   struct PageRow {
     RecordKey key;

@@ -227,6 +227,55 @@ QByteArray csv(const Snapshot& data, const WorkProgress& progress) {
   return {};
 }
 
+namespace {
+
+// The rows of `rows` whose identity `shown` names, in the order of `shown`.
+template <class Row, class IdOf>
+void keepShown(std::vector<Row>& rows, const QStringList& shown, IdOf idOf) {
+  QHash<QString, qsizetype> position;
+  position.reserve(shown.size());
+  for (qsizetype i = 0; i < shown.size(); ++i) position.insert(shown[i], i);
+  std::vector<std::pair<qsizetype, Row*>> kept;
+  kept.reserve(std::min(rows.size(), size_t(shown.size())));
+  for (Row& row : rows) {
+    const auto it = position.constFind(idOf(row));
+    if (it != position.cend()) kept.emplace_back(*it, &row);
+  }
+  std::sort(kept.begin(), kept.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Row> ordered;
+  ordered.reserve(kept.size());
+  for (auto& [at, row] : kept) ordered.push_back(std::move(*row));
+  rows = std::move(ordered);
+}
+
+}  // namespace
+
+std::shared_ptr<const Snapshot> snapshot(Register which, const VessaService* service,
+                                         const QStringList& shown) {
+  auto data = std::const_pointer_cast<Snapshot>(snapshot(which, service));
+  switch (which) {
+    case Register::equipements:
+      keepShown(data->equipements, shown, [](const auto& row) { return row.first.id; });
+      break;
+    case Register::pannes:
+      keepShown(data->pannes, shown, [](const Panne& p) { return p.id; });
+      break;
+    case Register::interventions:
+      keepShown(data->interventions, shown, [](const Intervention& i) { return i.id; });
+      break;
+    case Register::collaborateurs:
+      keepShown(data->collaborateurs, shown, [](const std::pair<Field, Collaborateur>& row) {
+        // A number key is written as the application's own label, a text key as typed.
+        return row.first.typed ? QStringLiteral("s:") + row.first.text : row.first.text;
+      });
+      break;
+    case Register::articles:
+      break;
+  }
+  return data;
+}
+
 QByteArray csv(Register which, const VessaService* service) {
   return csv(*snapshot(which, service), WorkProgress{});
 }

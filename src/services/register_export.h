@@ -18,6 +18,8 @@
 
 #include "article.h"
 #include "collaborateur.h"
+#include <QStringList>
+
 #include "csv_writer.h"
 #include "equipement.h"
 #include "intervention.h"
@@ -55,6 +57,11 @@ struct Snapshot {
 
 // A register whose box is not open gives no rows.
 std::shared_ptr<const Snapshot> snapshot(Register which, const VessaService* service);
+// The rows a list shows, in its order: the records whose identities `shown`
+// names (the record's id; for collaborators the key, "12" or "s:" followed by
+// a text key), in the order of `shown`. Not for articles.
+std::shared_ptr<const Snapshot> snapshot(Register which, const VessaService* service,
+                                         const QStringList& shown);
 int rowCount(const Snapshot& snapshot);
 
 // The whole file, from any thread; `progress` hears the rows done and stops

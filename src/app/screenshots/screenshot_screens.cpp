@@ -3,6 +3,7 @@
 #include "csv_export_steps.h"
 #include "dashboard_steps.h"
 #include "kanban_steps.h"
+#include "list_query_steps.h"
 #include "main_application_widget.h"
 #include "maintenance_steps.h"
 #include "planning_steps.h"
@@ -17,6 +18,12 @@ namespace {
 QUrl route(const char *name)
 {
     return RouteTable().url(QString::fromLatin1(name));
+}
+
+// A list kept apart from the run's other pictures of it, searched and filtered.
+QVariantMap searchedList()
+{
+    return {{QStringLiteral("queryName"), QStringLiteral("screenshot")}};
 }
 
 } // namespace
@@ -115,6 +122,20 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("shop-reorder"), route("shop"), {}, shop_steps::addArticlesToOrder, screen_steps::call("_revealTable")},
         {QStringLiteral("shop-reorder-filter"), route("shop"), {}, shop_steps::addArticlesToOrder, shop_steps::showArticlesToOrder},
         {QStringLiteral("shop-empty"), route("shop"), {}, shop_steps::emptyArticlesBox, screen_steps::call("_revealTable")},
+        {QStringLiteral("equipements-search"), route("equipements"), searchedList(), {},
+         list_query_steps::narrow(QStringLiteral("e"), QStringLiteral("state"), 0)},
+        {QStringLiteral("pannes-search"), route("pannes"), searchedList(), {},
+         list_query_steps::narrow(QStringLiteral("moteur"), QStringLiteral("state"), QStringLiteral("reparees"))},
+        {QStringLiteral("interventions-search"), route("interventions"), searchedList(), {},
+         list_query_steps::narrow(QStringLiteral("convoyeur"), QStringLiteral("urgent"), true)},
+        {QStringLiteral("collaborateurs-search"), route("collaborateurs"), searchedList(), {},
+         list_query_steps::narrow(QStringLiteral("el"), QStringLiteral("role"), 0)},
+        {QStringLiteral("kanban-search"), route("kanban"), searchedList(), {},
+         list_query_steps::narrow(QStringLiteral("convoyeur"))},
+        {QStringLiteral("shop-search"), route("shop"), searchedList(), {},
+         list_query_steps::narrow(QStringLiteral("vis"))},
+        {QStringLiteral("panne-form-equipment-search"), route("panneForm"), {}, {},
+         list_query_steps::searchSelector("equipementField", QStringLiteral("in"))},
         {QStringLiteral("print-dialog"), route("dashboard"), {}, {}, print_screenshots::openPlanningReport},
         {QStringLiteral("reservation-form-create"), route("reservationForm"),
          {{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}}},

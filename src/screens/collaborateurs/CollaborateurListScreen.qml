@@ -15,11 +15,14 @@ ScreenPage {
 
     // The register the list reads; null shows an empty staff.
     property QtObject dataService: VessaService
+    // Where the search, filters and order are kept for the application's life.
+    property string queryName: "collaborateurs"
     // The collaborator the open dialog asks about.
     property double pendingKey: -1
     property string pendingName
 
-    title: qsTr("Gestion des collaborateurs")
+    readonly property string _baseTitle: qsTr("Gestion des collaborateurs")
+    title: collaborateurs.countText === "" ? _baseTitle : _baseTitle + " — " + collaborateurs.countText
 
     function _showDeleteConfirmation(key, nomComplet) {
         screen.pendingKey = key;
@@ -33,7 +36,7 @@ ScreenPage {
     }
 
     initialFocus: list
-    keyActions: ({ add: screen._add, export: exportButton.clicked, delete: screen._deleteCurrent })
+    keyActions: ({ add: screen._add, export: exportButton.clicked, search: search.activate, delete: screen._deleteCurrent })
 
     function _add() {
         screen.openRoute("collaborateurForm", {});
@@ -47,11 +50,18 @@ ScreenPage {
     }
 
     actions: [
+        ListSearch {
+            id: search
+            query: collaborateurs.query
+            keys: KeyContract.keysText("search")
+            onClosed: list.forceActiveFocus()
+        },
         CsvExportButton {
             id: exportButton
             keys: KeyContract.keysText("export")
             registerName: "collaborateurs"
             service: screen.dataService
+            list: collaborateurs
         },
         IconButton {
             objectName: "addButton"
@@ -65,6 +75,7 @@ ScreenPage {
     CollaborateurListModel {
         id: collaborateurs
         service: screen.dataService
+        query: ListQueries.of(screen.queryName)
         messages: Messages
     }
 
@@ -81,16 +92,43 @@ ScreenPage {
         onDismissed: screen._forgetPending()
     }
 
+    FilterBar {
+        id: filters
+        objectName: "filterBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: collaborateurs.totalCount > 0
+
+        Repeater {
+            // The roles in their stored order: technicien, préparateur, administrateur.
+            model: [qsTr("Technicien"), qsTr("Préparateur"), qsTr("Administrateur")]
+            delegate: FilterChip {
+                required property int index
+                required property string modelData
+                objectName: "roleChip" + index
+                text: modelData
+                checked: collaborateurs.query.filters.role === index
+                onClicked: collaborateurs.query.setFilter("role", checked ? null : index)
+            }
+        }
+    }
+
     EmptyState {
         objectName: "emptyState"
         visible: collaborateurs.empty
-        text: qsTr("Aucun collaborateur trouvé.\nAppuyez sur le bouton '+' en haut pour en ajouter un.")
+        text: collaborateurs.totalCount > 0
+              ? qsTr("Aucun collaborateur ne correspond à la recherche ou aux filtres.")
+              : qsTr("Aucun collaborateur trouvé.\nAppuyez sur le bouton '+' en haut pour en ajouter un.")
     }
 
     KeyboardListView {
         id: list
         objectName: "collaborateurList"
-        anchors.fill: parent
+        anchors.top: filters.visible ? filters.bottom : parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
         visible: !collaborateurs.empty
         model: collaborateurs
         reuseItems: true

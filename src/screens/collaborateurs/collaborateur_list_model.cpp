@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "search_text.h"
+
 CollaborateurListModel::CollaborateurListModel(QObject* parent) : ServiceListModel(parent) {}
 
 CollaborateurListModel::~CollaborateurListModel() = default;
@@ -43,7 +45,12 @@ QHash<int, QByteArray> CollaborateurListModel::roleNames() const {
 
 void CollaborateurListModel::refresh() {
   watchRegister(openRegister(&VessaService::collaborateurRegister));
-  applyRows(rows_, readRows(), [](const Row& r) { return r.id; }, [](const Row& a, const Row& b) {
+  if (sourceStale()) {
+    source_ = readRows();
+    folded_.reset(source_.size());
+  }
+  setTotalCount(int(source_.size()));
+  applyRows(rows_, shownRows(), [](const Row& r) { return r.id; }, [](const Row& a, const Row& b) {
     return a.prenom == b.prenom && a.nom == b.nom && a.fonction == b.fonction;
   });
 }
@@ -77,4 +84,25 @@ std::vector<CollaborateurListModel::Row> CollaborateurListModel::readRows() cons
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::vector<CollaborateurListModel::Row> CollaborateurListModel::shownRows() {
+  const ListQuery& q = *query();
+  const QVariant role = q.filter(QStringLiteral("role"));
+  return keptRows(source_, [&](size_t i, const Row& row) {
+    if (role.isValid() && int(row.fonction) != role.toInt()) return false;
+    if (q.words().isEmpty()) return true;
+    const QString& text = folded_.at(i, [&] {
+      return search_text::fold(row.prenom + QLatin1Char(' ') + row.nom + QLatin1Char(' ') +
+                               roleLabel(row.fonction));
+    });
+    return search_text::containsAll(text, q.words());
+  });
+}
+
+QStringList CollaborateurListModel::shownIds() const {
+  QStringList ids;
+  ids.reserve(qsizetype(rows_.size()));
+  for (const Row& r : rows_) ids.append(r.id);
+  return ids;
 }

@@ -15,6 +15,8 @@
 #include "role.h"
 #include "service_list_model.h"
 
+// Its query narrows the rows: the search looks in the first and last names
+// and the role; filter "role" (a Role's number).
 class CollaborateurListModel : public ServiceListModel {
   Q_OBJECT
   QML_ELEMENT
@@ -34,6 +36,7 @@ class CollaborateurListModel : public ServiceListModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
+  QStringList shownIds() const override;
 
   // The first character of a first name as stored (one whole code point, a
   // surrogate pair kept together), or "?" when the name is empty.
@@ -54,6 +57,9 @@ class CollaborateurListModel : public ServiceListModel {
 
   void refresh() override;
   std::vector<Row> readRows() const;
+  std::vector<Row> shownRows();
 
   std::vector<Row> rows_;
+  std::vector<Row> source_;  // every collaborator, in key order
+  FoldedRowTexts folded_;
 };

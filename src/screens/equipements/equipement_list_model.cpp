@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "french_format.h"
+#include "local_sort_key.h"
 #include "maintenance_calendar.h"
 #include "maintenance_view.h"
+#include "search_text.h"
 
 EquipementListModel::EquipementListModel(QObject* parent) : ServiceListModel(parent) {}
 
@@ -53,7 +55,69 @@ void EquipementListModel::setStatusFilter(int status) {
 
 void EquipementListModel::refresh() {
   watchRegister(openRegister(&VessaService::equipementRegister));
-  applyRows(rows_, readRows(), [](const Row& r) { return r.equipement->id; }, &sameContent);
+  if (sourceStale()) {
+    source_ = readRows();
+    folded_.reset(source_.size());
+    updateTypes();
+  }
+  setTotalCount(int(source_.size()));
+  applyRows(rows_, shownRows(), [](const Row& r) { return r.equipement->id; }, &sameContent);
+}
+
+void EquipementListModel::updateTypes() {
+  QSet<QString> seen;
+  QStringList types;
+  for (const Row& row : source_) {
+    const QString& type = row.equipement->type;
+    if (type.isEmpty() || seen.contains(type)) continue;
+    seen.insert(type);
+    types.append(type);
+  }
+  std::sort(types.begin(), types.end(), [](const QString& a, const QString& b) {
+    return search_text::fold(a) < search_text::fold(b);
+  });
+  if (types == types_) return;
+  types_ = types;
+  emit typesChanged();
+}
+
+std::vector<EquipementListModel::Row> EquipementListModel::shownRows() {
+  const ListQuery& q = *query();
+  const QVariant state = q.filter(QStringLiteral("state"));
+  const QString type = q.filter(QStringLiteral("type")).toString();
+  auto rows = keptRows(source_, [&](size_t i, const Row& row) {
+    if (state.isValid() && int(row.status) != state.toInt()) return false;
+    if (!type.isEmpty() && row.equipement->type != type) return false;
+    if (q.words().isEmpty()) return true;
+    const QString& text = folded_.at(i, [&] {
+      return search_text::fold(row.equipement->nom + QLatin1Char(' ') + row.equipement->type);
+    });
+    return search_text::containsAll(text, q.words());
+  });
+
+  const QString sort = q.sort();
+  if (sort == QLatin1String("name")) {
+    std::vector<std::pair<QString, size_t>> keys;
+    keys.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+      keys.emplace_back(search_text::fold(rows[i].equipement->nom), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& key : keys) sorted.push_back(std::move(rows[key.second]));
+    return sorted;
+  }
+  if (sort == QLatin1String("next")) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.next < b.next; });
+  } else if (sort == QLatin1String("commissioning")) {
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+      return list_order::localSortKey(a.equipement->dateMiseEnService) <
+             list_order::localSortKey(b.equipement->dateMiseEnService);
+    });
+  }
+  return rows;
 }
 
 std::vector<EquipementListModel::Row> EquipementListModel::readRows() const {
@@ -79,4 +143,11 @@ bool EquipementListModel::sameContent(const Row& a, const Row& b) {
   // An untouched record is the very same object in the box.
   return a.equipement == b.equipement ||
          (a.equipement->nom == b.equipement->nom && a.equipement->type == b.equipement->type);
+}
+
+QStringList EquipementListModel::shownIds() const {
+  QStringList ids;
+  ids.reserve(qsizetype(rows_.size()));
+  for (const Row& r : rows_) ids.append(r.equipement->id);
+  return ids;
 }

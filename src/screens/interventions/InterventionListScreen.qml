@@ -15,10 +15,13 @@ ScreenPage {
 
     // The register the list reads; null shows an empty list.
     property QtObject dataService: VessaService
+    // Where the search, filters and order are kept for the application's life.
+    property string queryName: "interventions"
     // The intervention the open dialog asks about.
     property string pendingDelete
 
-    title: qsTr("Liste des interventions")
+    readonly property string _baseTitle: qsTr("Liste des interventions")
+    title: interventions.countText === "" ? _baseTitle : _baseTitle + " — " + interventions.countText
 
     function _confirmDelete(interventionId) {
         screen.pendingDelete = interventionId;
@@ -26,7 +29,7 @@ ScreenPage {
     }
 
     initialFocus: list
-    keyActions: ({ add: screen._add, export: exportButton.clicked, delete: screen._deleteCurrent })
+    keyActions: ({ add: screen._add, export: exportButton.clicked, search: search.activate, delete: screen._deleteCurrent })
 
     function _add() {
         screen.openRoute("interventionForm", {});
@@ -40,11 +43,28 @@ ScreenPage {
     }
 
     actions: [
+        ListSearch {
+            id: search
+            query: interventions.query
+            keys: KeyContract.keysText("search")
+            onClosed: list.forceActiveFocus()
+        },
+        SortMenuButton {
+            objectName: "sortButton"
+            current: interventions.query.sort
+            choices: [
+                { value: "", text: qsTr("Début") },
+                { value: "cost", text: qsTr("Coût") },
+                { value: "duration", text: qsTr("Durée") }
+            ]
+            onChosen: (value) => interventions.query.sort = value
+        },
         CsvExportButton {
             id: exportButton
             keys: KeyContract.keysText("export")
             registerName: "interventions"
             service: screen.dataService
+            list: interventions
         },
         IconButton {
             objectName: "addButton"
@@ -58,6 +78,7 @@ ScreenPage {
     InterventionListModel {
         id: interventions
         service: screen.dataService
+        query: ListQueries.of(screen.queryName)
         messages: Messages
     }
 
@@ -74,16 +95,57 @@ ScreenPage {
         onDismissed: screen.pendingDelete = ""
     }
 
+    FilterBar {
+        id: filters
+        objectName: "filterBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: interventions.totalCount > 0
+
+        Repeater {
+            model: [qsTr("Préventive"), qsTr("Corrective")]
+            delegate: FilterChip {
+                required property string modelData
+                objectName: "kindChip_" + modelData
+                text: modelData
+                checked: interventions.query.filters.kind === modelData
+                onClicked: interventions.query.setFilter("kind", checked ? "" : modelData)
+            }
+        }
+        FilterChip {
+            objectName: "urgentChip"
+            text: qsTr("Urgentes")
+            checked: interventions.query.filters.urgent === true
+            onClicked: interventions.query.setFilter("urgent", checked ? null : true)
+        }
+        Repeater {
+            model: [{ value: "30j", text: qsTr("30 jours") }, { value: "12m", text: qsTr("12 mois") },
+                    { value: "", text: qsTr("Tout") }]
+            delegate: FilterChip {
+                required property var modelData
+                objectName: "periodChip_" + (modelData.value === "" ? "all" : modelData.value)
+                text: modelData.text
+                checked: (interventions.query.filters.period ?? "") === modelData.value
+                onClicked: interventions.query.setFilter("period", modelData.value)
+            }
+        }
+    }
+
     EmptyState {
         objectName: "emptyState"
         visible: interventions.empty
-        text: qsTr("Aucune intervention trouvée. Appuyez sur + pour en ajouter une.")
+        text: interventions.totalCount > 0 ? qsTr("Aucune intervention ne correspond à la recherche ou aux filtres.")
+                           : qsTr("Aucune intervention trouvée. Appuyez sur + pour en ajouter une.")
     }
 
     KeyboardListView {
         id: list
         objectName: "interventionList"
-        anchors.fill: parent
+        anchors.top: filters.visible ? filters.bottom : parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
         visible: !interventions.empty
         model: interventions
         reuseItems: true

@@ -91,8 +91,9 @@ void InterventionForm::load() {
     choicesLoaded_ = true;
     for (const auto& e : equipements.all()) {
       if (!e) continue;
-      choices_.append(
-          QVariantMap{{QStringLiteral("id"), e->id}, {QStringLiteral("nom"), e->nom}});
+      choices_.append(QVariantMap{{QStringLiteral("id"), e->id},
+                                  {QStringLiteral("nom"), e->nom},
+                                  {QStringLiteral("type"), e->type}});
     }
     if (!editMode()) {
       emit choicesChanged();

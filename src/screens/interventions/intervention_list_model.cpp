@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "clock.h"
 #include "french_format.h"
 #include "local_sort_key.h"
+#include "search_text.h"
 
 InterventionListModel::InterventionListModel(QObject* parent) : ServiceListModel(parent) {}
 
@@ -52,9 +54,17 @@ QHash<int, QByteArray> InterventionListModel::roleNames() const {
 
 void InterventionListModel::refresh() {
   watchRegister(openRegister(&VessaService::interventionRegister));
-  std::vector<Row> next = readRows();
-  // A renamed or deleted piece of equipment changes the titles of its rows.
-  const QSet<QString> moved = takeMovedEquipementNames();
+  // A renamed or deleted piece of equipment changes the titles of its rows
+  // (and what a search by its name finds).
+  // Names move with the register only: a change of the query reads none.
+  const QSet<QString> moved =
+      queryChanging() && !sourceStale() ? QSet<QString>() : takeMovedEquipementNames();
+  if (sourceStale() || !moved.isEmpty()) {
+    source_ = readRows();
+    folded_.reset(source_.size());
+  }
+  setTotalCount(int(source_.size()));
+  std::vector<Row> next = shownRows();
 
   // A first read has nothing to match: one insertion, without the search.
   if (rows_.empty()) {
@@ -87,7 +97,48 @@ std::vector<InterventionListModel::Row> InterventionListModel::readRows() const 
   auto sorted = list_order::latestFirst(interventions->all(),
                                         [](const Intervention& r) { return r.dateDebut; });
   rows.reserve(sorted.size());
-  for (auto& record : sorted) rows.push_back(Row{std::move(record)});
+  for (auto& record : sorted) {
+    const qint64 start = list_order::localSortKey(record->dateDebut);
+    rows.push_back(Row{std::move(record), start});
+  }
+  return rows;
+}
+
+std::vector<InterventionListModel::Row> InterventionListModel::shownRows() {
+  const ListQuery& q = *query();
+  const QString kind = q.filter(QStringLiteral("kind")).toString();
+  const bool urgentOnly = q.filter(QStringLiteral("urgent")).toBool();
+  const QString equipementId = q.filter(QStringLiteral("equipement")).toString();
+  const QString period = q.filter(QStringLiteral("period")).toString();
+  std::optional<qint64> since;
+  const QDateTime now = Clock::now();
+  if (period == QLatin1String("30j")) since = list_order::localSortKey(now.addDays(-30));
+  if (period == QLatin1String("12m")) since = list_order::localSortKey(now.addMonths(-12));
+
+  auto rows = keptRows(source_, [&](size_t i, const Row& row) {
+    const Intervention& it = *row.intervention;
+    if (!kind.isEmpty() && it.type != kind) return false;
+    if (urgentOnly && !it.urgente) return false;
+    if (!equipementId.isEmpty() && it.equipementId != equipementId) return false;
+    if (since && row.start < *since) return false;
+    if (q.words().isEmpty()) return true;
+    const QString& text = folded_.at(i, [&] {
+      return search_text::fold(it.type + QLatin1Char(' ') +
+                               equipementNom(it.equipementId).value_or(QString()));
+    });
+    return search_text::containsAll(text, q.words());
+  });
+
+  const QString sort = q.sort();
+  if (sort == QLatin1String("cost")) {
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+      return a.intervention->cout > b.intervention->cout;
+    });
+  } else if (sort == QLatin1String("duration")) {
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+      return a.intervention->duree > b.intervention->duree;
+    });
+  }
   return rows;
 }
 
@@ -98,4 +149,11 @@ bool InterventionListModel::sameContent(const Row& a, const Row& b) {
   const Intervention& y = *b.intervention;
   return x.type == y.type && x.equipementId == y.equipementId && x.dateDebut == y.dateDebut &&
          x.dateFin == y.dateFin && x.cout == y.cout && x.urgente == y.urgente;
+}
+
+QStringList InterventionListModel::shownIds() const {
+  QStringList ids;
+  ids.reserve(qsizetype(rows_.size()));
+  for (const Row& r : rows_) ids.append(r.intervention->id);
+  return ids;
 }

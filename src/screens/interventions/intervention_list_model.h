@@ -18,6 +18,12 @@
 #include "intervention.h"
 #include "service_list_model.h"
 
+// Its query narrows and orders the rows: the search looks in the kind and the
+// equipment's name; filters "kind" ("Préventive", "Corrective"), "urgent"
+// (true), "period" ("30j": started in the last 30 days, "12m": in the last
+// 12 months) and "equipement" (an equipment's id); orders "start" (latest
+// first, the default), "cost" and "duration" (largest first), ties latest
+// first.
 class InterventionListModel : public ServiceListModel {
   Q_OBJECT
   QML_ELEMENT
@@ -37,6 +43,7 @@ class InterventionListModel : public ServiceListModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
+  QStringList shownIds() const override;
 
   // Starts deleting the intervention without waiting; the row goes when the
   // box reports it.
@@ -45,11 +52,15 @@ class InterventionListModel : public ServiceListModel {
  private:
   struct Row {
     std::shared_ptr<Intervention> intervention;
+    qint64 start = 0;  // list_order::localSortKey of the start
   };
 
   void refresh() override;
   std::vector<Row> readRows() const;
+  std::vector<Row> shownRows();
   static bool sameContent(const Row& a, const Row& b);
 
   std::vector<Row> rows_;
+  std::vector<Row> source_;  // every intervention, latest start first
+  FoldedRowTexts folded_;
 };

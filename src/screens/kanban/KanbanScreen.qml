@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ornavel
 import Ornavel.Components
+import Ornavel.ScreenSupport
 import Ornavel.Kanban
 
 // The kanban board: three columns sharing the width. A card held 500 ms is
@@ -16,6 +17,8 @@ ScreenPage {
 
     // The register the board reads; null shows an empty board.
     property QtObject dataService: VessaService
+    // Where the search, filters and order are kept for the application's life.
+    property string queryName: "kanban"
     // The card being dragged: {taskId, status, title, description, dueText,
     // color}, or null.
     property var dragged: null
@@ -23,7 +26,8 @@ ScreenPage {
     property string menuTaskId
     property int menuStatus: -1
 
-    title: qsTr("Tableau Kanban")
+    readonly property string _baseTitle: qsTr("Tableau Kanban")
+    title: board.countText === "" ? _baseTitle : _baseTitle + " — " + board.countText
 
     function _showTaskDialog(taskId: string) {
         editor.open(taskId);
@@ -79,9 +83,14 @@ ScreenPage {
         screen.dragged = null;
     }
 
-    keyActions: ({ add: () => screen._showTaskDialog("") })
+    keyActions: ({ add: () => screen._showTaskDialog(""), search: search.activate })
 
     actions: [
+        ListSearch {
+            id: search
+            query: board.query
+            keys: KeyContract.keysText("search")
+        },
         IconButton {
             objectName: "addButton"
             iconName: "add"
@@ -114,6 +123,7 @@ ScreenPage {
         id: board
         service: screen.dataService
         messages: Messages
+        query: ListQueries.of(screen.queryName)
     }
 
     TaskEditor {

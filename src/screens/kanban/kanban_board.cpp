@@ -1,5 +1,7 @@
 #include "kanban_board.h"
 
+#include "search_text.h"
+
 #include <QDebug>
 
 #include <exception>
@@ -123,13 +125,28 @@ void KanbanBoard::refresh() {
   std::array<std::vector<std::shared_ptr<KanbanTask>>, 3> split;
   // Before the service has opened its registers, and after it closed them,
   // the board reads as empty.
+  int total = 0;
   if (tasks) {
+    const QStringList& words = query()->words();
     for (auto& task : tasks->all()) {
       if (!task) continue;
+      ++total;
+      // A board holds tens of cards: folding them on each keystroke costs nothing.
+      if (!words.isEmpty() &&
+          !search_text::containsAll(
+              search_text::fold(task->title + QLatin1Char(' ') + task->description), words))
+        continue;
       split[size_t(task->status)].push_back(std::move(task));
     }
   }
+  setTotalCount(total);
   for (size_t i = 0; i < split.size(); ++i) columns_[i]->setTasks(split[i]);
+}
+
+int KanbanBoard::shownCount() const {
+  int shown = 0;
+  for (const auto* column : columns_) shown += column->count();
+  return shown;
 }
 
 namespace {

@@ -122,6 +122,10 @@ class KanbanBoard : public ServiceListModel {
   // card goes back and the user reads moveFailedText().
   Q_INVOKABLE bool moveTask(const QString& taskId, int targetStatus);
 
+  // The cards on the board (the search, in the title and description, hides
+  // the others).
+  int shownCount() const override;
+
  signals:
   // A move's write has failed (after the card went back).
   void moveFailed(const QString& taskId);

@@ -105,6 +105,8 @@ ScreenPage {
                 model: form.equipementChoices
                 textRole: "nom"
                 valueRole: "id"
+                detailRole: "type"
+                searchModel: ChoiceFilter { choices: form.equipementChoices }
                 currentIndex: form.equipementIndex
                 // A new model makes the selector pick its first entry:
                 // show the form's choice again, none included.

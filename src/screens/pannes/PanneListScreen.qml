@@ -14,10 +14,13 @@ ScreenPage {
 
     // The register the list reads; null shows an empty history.
     property QtObject dataService: VessaService
+    // Where the search, filters and order are kept for the application's life.
+    property string queryName: "pannes"
     // The breakdown the open dialog asks about.
     property string pendingDelete
 
-    title: qsTr("Historique des Pannes")
+    readonly property string _baseTitle: qsTr("Historique des Pannes")
+    title: pannes.countText === "" ? _baseTitle : _baseTitle + " — " + pannes.countText
 
     function _askDelete(panneId) {
         screen.pendingDelete = panneId;
@@ -25,7 +28,7 @@ ScreenPage {
     }
 
     initialFocus: list
-    keyActions: ({ add: screen._add, export: exportButton.clicked, delete: screen._deleteCurrent })
+    keyActions: ({ add: screen._add, export: exportButton.clicked, search: search.activate, delete: screen._deleteCurrent })
 
     function _add() {
         screen.openRoute("panneForm", {});
@@ -39,11 +42,18 @@ ScreenPage {
     }
 
     actions: [
+        ListSearch {
+            id: search
+            query: pannes.query
+            keys: KeyContract.keysText("search")
+            onClosed: list.forceActiveFocus()
+        },
         CsvExportButton {
             id: exportButton
             keys: KeyContract.keysText("export")
             registerName: "pannes"
             service: screen.dataService
+            list: pannes
         },
         IconButton {
             objectName: "addButton"
@@ -57,6 +67,7 @@ ScreenPage {
     PanneListModel {
         id: pannes
         service: screen.dataService
+        query: ListQueries.of(screen.queryName)
         messages: Messages
     }
 
@@ -73,16 +84,42 @@ ScreenPage {
         onDismissed: screen.pendingDelete = ""
     }
 
+    FilterBar {
+        id: filters
+        objectName: "filterBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: pannes.totalCount > 0
+
+        FilterChip {
+            objectName: "openChip"
+            text: qsTr("En cours")
+            checked: pannes.query.filters.state === "enCours"
+            onClicked: pannes.query.setFilter("state", checked ? "" : "enCours")
+        }
+        FilterChip {
+            objectName: "repairedChip"
+            text: qsTr("Réparées")
+            checked: pannes.query.filters.state === "reparees"
+            onClicked: pannes.query.setFilter("state", checked ? "" : "reparees")
+        }
+    }
+
     EmptyState {
         objectName: "emptyState"
         visible: pannes.empty
-        text: qsTr("Aucune panne trouvée. Appuyez sur + pour en signaler une.")
+        text: pannes.totalCount > 0 ? qsTr("Aucune panne ne correspond à la recherche ou aux filtres.")
+                    : qsTr("Aucune panne trouvée. Appuyez sur + pour en signaler une.")
     }
 
     KeyboardListView {
         id: list
         objectName: "panneList"
-        anchors.fill: parent
+        anchors.top: filters.visible ? filters.bottom : parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
         visible: !pannes.empty
         model: pannes
         reuseItems: true

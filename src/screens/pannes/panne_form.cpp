@@ -71,8 +71,9 @@ void PanneForm::load() {
     choicesChanging = true;
     for (const auto& e : equipements.all()) {
       if (!e) continue;
-      choices_.append(
-          QVariantMap{{QStringLiteral("id"), e->id}, {QStringLiteral("nom"), e->nom}});
+      choices_.append(QVariantMap{{QStringLiteral("id"), e->id},
+                                  {QStringLiteral("nom"), e->nom},
+                                  {QStringLiteral("type"), e->type}});
     }
   }
 

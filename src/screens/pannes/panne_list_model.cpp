@@ -6,6 +6,7 @@
 
 #include "french_format.h"
 #include "local_sort_key.h"
+#include "search_text.h"
 
 PanneListModel::PanneListModel(QObject* parent) : ServiceListModel(parent) {}
 
@@ -50,9 +51,16 @@ QHash<int, QByteArray> PanneListModel::roleNames() const {
 void PanneListModel::refresh() {
   watchRegister(openRegister(&VessaService::panneRegister));
   // A renamed or deleted piece of equipment changes the subtitles of its rows.
-  const QSet<QString> moved = takeMovedEquipementNames();
+  // Names move with the register only: a change of the query reads none.
+  const QSet<QString> moved =
+      queryChanging() && !sourceStale() ? QSet<QString>() : takeMovedEquipementNames();
+  if (sourceStale() || !moved.isEmpty()) {
+    source_ = readRows();
+    folded_.reset(source_.size());
+  }
+  setTotalCount(int(source_.size()));
   applyRows(
-      rows_, readRows(), [](const Row& r) { return r.panne->id; },
+      rows_, shownRows(), [](const Row& r) { return r.panne->id; },
       [&moved](const Row& a, const Row& b) {
         return sameContent(a, b) && !moved.contains(b.panne->equipementId);
       });
@@ -77,6 +85,24 @@ std::vector<PanneListModel::Row> PanneListModel::readRows() const {
   return rows;
 }
 
+std::vector<PanneListModel::Row> PanneListModel::shownRows() {
+  const ListQuery& q = *query();
+  const QString state = q.filter(QStringLiteral("state")).toString();
+  const QString equipementId = q.filter(QStringLiteral("equipement")).toString();
+  return keptRows(source_, [&](size_t i, const Row& row) {
+    const Panne& p = *row.panne;
+    if (state == QLatin1String("enCours") && p.isRepaired()) return false;
+    if (state == QLatin1String("reparees") && !p.isRepaired()) return false;
+    if (!equipementId.isEmpty() && p.equipementId != equipementId) return false;
+    if (q.words().isEmpty()) return true;
+    const QString& text = folded_.at(i, [&] {
+      return search_text::fold(p.cause + QLatin1Char(' ') +
+                               equipementNom(p.equipementId).value_or(QString()));
+    });
+    return search_text::containsAll(text, q.words());
+  });
+}
+
 bool PanneListModel::sameContent(const Row& a, const Row& b) {
   // An untouched record is the very same object in the register.
   if (a.panne == b.panne) return true;
@@ -84,4 +110,11 @@ bool PanneListModel::sameContent(const Row& a, const Row& b) {
   const Panne& y = *b.panne;
   return x.cause == y.cause && x.equipementId == y.equipementId && x.datePanne == y.datePanne &&
          x.dateReparation == y.dateReparation;
+}
+
+QStringList PanneListModel::shownIds() const {
+  QStringList ids;
+  ids.reserve(qsizetype(rows_.size()));
+  for (const Row& r : rows_) ids.append(r.panne->id);
+  return ids;
 }

@@ -18,6 +18,9 @@
 #include "panne.h"
 #include "service_list_model.h"
 
+// Its query narrows the rows: the search looks in the cause and the
+// equipment's name; filters "state" ("enCours" or "reparees") and
+// "equipement" (an equipment's id). The order stays latest first.
 class PanneListModel : public ServiceListModel {
   Q_OBJECT
   QML_ELEMENT
@@ -38,6 +41,7 @@ class PanneListModel : public ServiceListModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
+  QStringList shownIds() const override;
 
   // Starts deleting the breakdown without waiting; the row goes when the box
   // reports it.
@@ -50,7 +54,10 @@ class PanneListModel : public ServiceListModel {
 
   void refresh() override;
   std::vector<Row> readRows() const;
+  std::vector<Row> shownRows();
   static bool sameContent(const Row& a, const Row& b);
 
   std::vector<Row> rows_;
+  std::vector<Row> source_;  // every breakdown, latest first
+  FoldedRowTexts folded_;
 };

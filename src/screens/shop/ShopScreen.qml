@@ -15,20 +15,40 @@ ScreenPage {
 
     // The register; null: the articles cannot be opened.
     property QtObject dataService: VessaService
+    // Where the search, filters and order are kept for the application's life.
+    property string queryName: "shop"
     // What the search field holds when the screen opens.
     property string searchText
     readonly property alias shop: shop
     // The article the open deletion dialog asks about.
     property var pendingDelete
 
-    title: qsTr("Gestion du Magasin")
+    readonly property string _baseTitle: qsTr("Gestion du Magasin")
+    title: shop.table.countText === "" ? _baseTitle : _baseTitle + " — " + shop.table.countText
 
     initialFocus: entryFields.firstItem
     // A new article is typed in the entry fields at the top.
     keyActions: ({ add: () => entryFields.firstItem.forceActiveFocus(Qt.ShortcutFocusReason),
-                   export: exportButton.clicked })
+                   export: exportButton.clicked, search: listSearch.activate })
 
     actions: [
+        ListSearch {
+            id: listSearch
+            query: shop.query
+            keys: KeyContract.keysText("search")
+            placeholderText: qsTr("Catégorie, code, commentaire")
+        },
+        SortMenuButton {
+            objectName: "sortButton"
+            current: shop.query.sort
+            choices: [
+                { value: "", text: qsTr("Ordre d'enregistrement") },
+                { value: "code", text: qsTr("Code") },
+                { value: "stock", text: qsTr("Stock") },
+                { value: "price", text: qsTr("Prix") }
+            ]
+            onChosen: (value) => shop.query.sort = value
+        },
         CsvExportButton {
             id: exportButton
             keys: KeyContract.keysText("export")
@@ -77,6 +97,7 @@ ScreenPage {
         id: shop
         service: screen.dataService
         messages: Messages
+        query: ListQueries.of(screen.queryName)
         onPrintRequested: printDialog.open()
         // The found row scrolls into the window.
         onTurnedToRow: position => Qt.callLater(screen._revealTable)
@@ -236,7 +257,8 @@ ScreenPage {
                 EmptyState {
                     objectName: "noneToOrder"
                     visible: shop.table.noneToShow
-                    text: qsTr("Aucun article à commander.")
+                    text: shop.query.search.trim() === "" ? qsTr("Aucun article à commander.")
+                                                          : qsTr("Aucun article ne correspond à la recherche.")
                 }
 
                 ArticleTable {

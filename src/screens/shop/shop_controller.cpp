@@ -32,6 +32,19 @@ void ShopController::setService(VessaService* service) {
   if (!constructing_) start();
 }
 
+void ShopController::setQuery(ListQuery* query) {
+  if (query == query_) return;
+  disconnect(queryConnection_);
+  query_ = query;
+  const auto apply = [this] {
+    table_->setSearchWords(query_ ? query_->words() : QStringList());
+    table_->setOrder(query_ ? query_->sort() : QString());
+  };
+  if (query_) queryConnection_ = connect(query_, &ListQuery::changed, this, apply);
+  apply();
+  emit queryChanged();
+}
+
 void ShopController::setMessages(MessageQueue* messages) {
   if (messages == messages_) return;
   messages_ = messages;

@@ -27,6 +27,7 @@
 #include "article_form.h"
 #include "message_queue.h"
 #include "print_job.h"
+#include "list_query.h"
 #include "record_register.h"
 #include "vessa_service.h"
 
@@ -46,6 +47,9 @@ class ShopController : public QObject, public QQmlParserStatus {
   Q_PROPERTY(PrintJob* printJob READ printJob NOTIFY printJobChanged)
   // How long a found article stays highlighted.
   Q_PROPERTY(int highlightMs READ highlightMs WRITE setHighlightMs NOTIFY highlightMsChanged)
+  // The title bar's search (category, code, comment) and the table's order
+  // ("code", "stock", "price"); the shop's filter stays its own "À commander".
+  Q_PROPERTY(ListQuery* query READ query WRITE setQuery NOTIFY queryChanged)
 
  public:
   enum class Status { Loading, Ready, Failed };
@@ -64,6 +68,8 @@ class ShopController : public QObject, public QQmlParserStatus {
   void setService(VessaService* service);
   MessageQueue* messages() const { return messages_; }
   void setMessages(MessageQueue* messages);
+  ListQuery* query() const { return query_; }
+  void setQuery(ListQuery* query);
   Status status() const { return status_; }
   bool loading() const { return status_ == Status::Loading; }
   bool failed() const { return status_ == Status::Failed; }
@@ -119,6 +125,7 @@ class ShopController : public QObject, public QQmlParserStatus {
   void componentComplete() override;
 
  signals:
+  void queryChanged();
   void serviceChanged();
   void messagesChanged();
   void statusChanged();
@@ -146,6 +153,8 @@ class ShopController : public QObject, public QQmlParserStatus {
   bool started_ = false;
   QPointer<RecordRegister<Article>> articles_;
   ArticleDataSource* table_;
+  QPointer<ListQuery> query_;
+  QMetaObject::Connection queryConnection_;
   ArticleForm* entryForm_;
   ArticleForm* editForm_;
   std::shared_ptr<Article> editing_;

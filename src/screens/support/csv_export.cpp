@@ -53,8 +53,8 @@ bool CsvExport::exportTo(const QString& path, QString* error) {
   if (!which) {
     qWarning().noquote() << "CsvExport: unknown register" << registerName_;
     why = what + QStringLiteral("registre inconnu.");
-  } else if (QString reason;
-             !ornavel::writeWholeFile(path, register_export::csv(*which, service_), &reason)) {
+  } else if (QString reason; !ornavel::writeWholeFile(
+                 path, register_export::csv(*snapshotOf(*which), WorkProgress{}), &reason)) {
     why = what + reason;
   }
   if (error) *error = why;
@@ -75,6 +75,20 @@ void CsvExport::exportRegister() {
   writeDetached(path);
 }
 
+std::shared_ptr<const register_export::Snapshot> CsvExport::snapshotOf(
+    register_export::Register which) const {
+  const ListQuery* query = list_ ? list_->query() : nullptr;
+  const bool rowsShown = query && (query->narrowed() || !query->sort().isEmpty());
+  return rowsShown ? register_export::snapshot(which, service_, list_->shownIds())
+                   : register_export::snapshot(which, service_);
+}
+
+void CsvExport::setList(ServiceListModel* list) {
+  if (list == list_) return;
+  list_ = list;
+  emit listChanged();
+}
+
 void CsvExport::cancel() {
   if (cancelFlag_) cancelFlag_->store(true);
 }
@@ -84,7 +98,7 @@ QCoro::Task<void> CsvExport::writeDetached(QString path) {
   // The records are copied here, on the register's thread; the rest runs on
   // the worker.
   const auto which = register_export::registerNamed(registerName_);
-  const auto snapshot = register_export::snapshot(*which, service_);
+  const auto snapshot = snapshotOf(*which);
   auto flag = std::make_shared<std::atomic<bool>>(false);
   cancelFlag_ = flag;
   setProgress(0);

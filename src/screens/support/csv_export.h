@@ -20,6 +20,8 @@
 #include <memory>
 
 #include "message_queue.h"
+#include "register_export.h"
+#include "service_list_model.h"
 #include "save_file.h"
 #include "vessa_service.h"
 
@@ -31,6 +33,9 @@ class CsvExport : public QObject {
   Q_PROPERTY(
       QString registerName READ registerName WRITE setRegisterName NOTIFY registerNameChanged)
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  // The list the screen shows: while its search, filters or order are on,
+  // the file holds the rows shown, in their order; else the whole register.
+  Q_PROPERTY(ServiceListModel* list READ list WRITE setList NOTIFY listChanged)
   // An export is being built or written.
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   // The export under way is large enough to show its progress (and "Annuler").
@@ -47,6 +52,8 @@ class CsvExport : public QObject {
   void setRegisterName(const QString& name);
   MessageQueue* messages() const { return messages_; }
   void setMessages(MessageQueue* messages);
+  ServiceListModel* list() const { return list_; }
+  void setList(ServiceListModel* list);
 
   // "pannes_2026-03-05.csv" on the clock's day; empty for an unknown register.
   Q_INVOKABLE QString proposedFileName() const;
@@ -79,6 +86,7 @@ class CsvExport : public QObject {
   void serviceChanged();
   void registerNameChanged();
   void messagesChanged();
+  void listChanged();
   void busyChanged();
   void progressChanged();
   void exported(const QString& path);
@@ -87,6 +95,9 @@ class CsvExport : public QObject {
 
  private:
   QCoro::Task<void> writeDetached(QString path);
+  // What the file is made of: the list's rows shown while its search,
+  // filters or order are on, else the whole register.
+  std::shared_ptr<const register_export::Snapshot> snapshotOf(register_export::Register which) const;
   void setBusy(bool busy, bool showsProgress);
   void setProgress(double progress);
   void tell(const QString& text);
@@ -94,6 +105,7 @@ class CsvExport : public QObject {
   QPointer<VessaService> service_;
   QString registerName_;
   QPointer<MessageQueue> messages_;
+  QPointer<ServiceListModel> list_;
   ornavel::SaveFileChooser chooser_;
   std::function<void()> beforeWrite_;
   bool busy_ = false;

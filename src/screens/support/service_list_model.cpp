@@ -2,7 +2,37 @@
 
 #include "detached_write.h"
 
-ServiceListModel::ServiceListModel(QObject* parent) : RecordListModel(parent) {}
+ServiceListModel::ServiceListModel(QObject* parent)
+    : RecordListModel(parent), ownQuery_(new ListQuery(this)) {
+  query_ = ownQuery_;
+  queryConnection_ = connect(query_, &ListQuery::changed, this, &ServiceListModel::applyQuery);
+}
+
+void ServiceListModel::setQuery(ListQuery* query) {
+  if (!query || query == query_) return;
+  disconnect(queryConnection_);
+  query_ = query;
+  queryConnection_ = connect(query_, &ListQuery::changed, this, &ServiceListModel::applyQuery);
+  emit queryChanged();
+  applyQuery();
+}
+
+void ServiceListModel::applyQuery() {
+  queryChanging_ = true;
+  if (sourceStale_)
+    rebuild();
+  else
+    refresh();
+  queryChanging_ = false;
+  emit countChanged();  // the count text follows the query even when the rows do not move
+}
+
+void ServiceListModel::setTotalCount(int total) { totalCount_ = total; }
+
+QString ServiceListModel::countText() const {
+  if (!query()->narrowed()) return {};
+  return QStringLiteral("%1 sur %2").arg(shownCount()).arg(totalCount_);
+}
 
 ServiceListModel::~ServiceListModel() = default;
 
@@ -26,7 +56,17 @@ void ServiceListModel::setMessages(MessageQueue* messages) {
 
 void ServiceListModel::rebuild() {
   rebuildPending_ = false;
+  const int rowsBefore = rowCount();
+  const int totalBefore = totalCount_;
+  const int shownBefore = shownCount();
+  sourceStale_ = true;
   refresh();
+  sourceStale_ = false;
+  // applyRows told a change of the rows; the total and the records shown
+  // can move alone (a record the search hides, the board's cards): one
+  // signal either way.
+  if (rowCount() == rowsBefore && (totalCount_ != totalBefore || shownCount() != shownBefore))
+    emit countChanged();
 }
 
 void ServiceListModel::scheduleRebuild() {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -18,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "list_query.h"
 #include "message_queue.h"
 #include "record_list_model.h"
 #include "record_register.h"
@@ -31,6 +33,12 @@ class ServiceListModel : public RecordListModel {
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
   Q_PROPERTY(int count READ count NOTIFY countChanged)
   Q_PROPERTY(bool empty READ empty NOTIFY countChanged)
+  // The search, filters and order applied; by default one of the model's own.
+  Q_PROPERTY(ListQuery* query READ query WRITE setQuery NOTIFY queryChanged)
+  // The rows of the register before the search and filters.
+  Q_PROPERTY(int totalCount READ totalCount NOTIFY countChanged)
+  // "N sur M" while a search or a filter is on, else empty: for the title.
+  Q_PROPERTY(QString countText READ countText NOTIFY countChanged)
 
  public:
   explicit ServiceListModel(QObject* parent = nullptr);
@@ -43,18 +51,43 @@ class ServiceListModel : public RecordListModel {
 
   int count() const { return rowCount(); }
   bool empty() const { return rowCount() == 0; }
+  ListQuery* query() const { return query_ ? query_.data() : ownQuery_; }
+  void setQuery(ListQuery* query);
+  int totalCount() const { return totalCount_; }
+  QString countText() const;
 
   // Reads the register again now.
   Q_INVOKABLE void rebuild();
+  // The identities of the rows shown, in their order (for the CSV export):
+  // the record's id; for collaborators the key ("12", "s:" and a text key).
+  virtual QStringList shownIds() const { return {}; }
+  // The records shown (the "N" of countText): the rows, unless the list
+  // groups its records otherwise.
+  virtual int shownCount() const { return rowCount(); }
 
  signals:
   void serviceChanged();
   void messagesChanged();
   void countChanged();
+  void queryChanged();
 
  protected:
-  // Reads the register and applies the rows; called by every rebuild.
+  // Applies the rows; called by every rebuild and query change. The
+  // register need be read again only when sourceStale() says so: a search,
+  // filter or order change alone reuses the rows read last.
   virtual void refresh() = 0;
+  bool sourceStale() const { return sourceStale_; }
+  // The number of rows before the search and filters.
+  void setTotalCount(int total);
+  // The rows of `all` that `keep` keeps, in their order.
+  template <class Row, class Keep>
+  static std::vector<Row> keptRows(const std::vector<Row>& all, Keep keep) {
+    std::vector<Row> kept;
+    kept.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+      if (keep(i, all[i])) kept.push_back(all[i]);
+    return kept;
+  }
   // One rebuild for a burst of notifications, once the burst is over.
   void scheduleRebuild();
   // Follows the register's announced changes (none: no register). One
@@ -70,11 +103,23 @@ class ServiceListModel : public RecordListModel {
     return r.isOpen() ? &r : nullptr;
   }
   // replaceRows, and countChanged when the number of rows moved.
+  // After a change of the query the rows are simply reset: the view starts
+  // again from the top of the new selection, and the search for moved rows
+  // over a long register costs more than a keystroke may.
   template <class Row, class IdOf, class SameContent>
   void applyRows(std::vector<Row>& rows, std::vector<Row> next, IdOf idOf,
                  SameContent sameContent) {
+    if (queryChanging_) {
+      beginResetModel();
+      rows = std::move(next);
+      endResetModel();
+      emit countChanged();
+      return;
+    }
     if (replaceRows(rows, std::move(next), idOf, sameContent)) emit countChanged();
   }
+  // A refresh for a change of the query alone: the register has not moved.
+  bool queryChanging() const { return queryChanging_; }
   // Starts a delete without waiting; its failure is told to the user.
   void deleteDetached(QCoro::Task<void> write);
 
@@ -95,6 +140,15 @@ class ServiceListModel : public RecordListModel {
   QMetaObject::Connection changeConnection_;
   QMetaObject::Connection resetConnection_;
   bool rebuildPending_ = false;
+  bool sourceStale_ = true;
+  bool queryChanging_ = false;
+  int totalCount_ = 0;
+  // The query applied: one handed over (it may go first, at the engine's
+  // end), else the model's own.
+  QPointer<ListQuery> query_;
+  ListQuery* ownQuery_;
+  QMetaObject::Connection queryConnection_;
+  void applyQuery();
   mutable QHash<QString, std::optional<QString>> equipementNames_;
   std::optional<QString> readEquipementNom(const QString& id) const;
 };

@@ -286,7 +286,7 @@ class TestKeyboardFlow : public ScreenFlowTest {
     };
     const int todo = inColumn(KanbanStatus::todo);
     const int inProgress = inColumn(KanbanStatus::inProgress);
-    walk({"Ctrl+6", "Tab", "Tab", "Tab"});  // back, add, the first card of "À faire"
+    walk({"Ctrl+6", "Tab", "Tab", "Tab", "Tab"});  // back, search, add, the first card of "À faire"
     walk({"Ctrl+Left"});
     QCOMPARE(inColumn(KanbanStatus::todo), todo);
     walk({"Ctrl+Right"});
@@ -319,7 +319,7 @@ class TestKeyboardFlow : public ScreenFlowTest {
     QTest::newRow("focus-list") << QStringList{"Ctrl+1", "Down"};
     QTest::newRow("focus-form") << QStringList{"Ctrl+1", "Ctrl+N", "Backtab"};
     QTest::newRow("focus-form-button") << QStringList{"Ctrl+1", "Ctrl+N", "Tab", "Tab", "Tab"};
-    QTest::newRow("focus-kanban") << QStringList{"Ctrl+6", "Tab", "Tab", "Tab"};
+    QTest::newRow("focus-kanban") << QStringList{"Ctrl+6", "Tab", "Tab", "Tab", "Tab"};
   }
 
   void focusRingPictures() {

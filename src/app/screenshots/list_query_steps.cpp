@@ -1,0 +1,53 @@
+#include "list_query_steps.h"
+
+#include <QQuickItem>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
+#include "list_query.h"
+#include "screen_steps.h"
+#include "screenshot_screens.h"
+
+using namespace std::chrono_literals;
+
+namespace list_query_steps {
+
+std::function<QCoro::Task<void>(ScreenshotContext&)> narrow(const QString& search,
+                                                             const QString& filter,
+                                                             const QVariant& value) {
+  return [search, filter, value](ScreenshotContext& context) -> QCoro::Task<void> {
+    co_await QCoro::sleepFor(100ms);  // the screen lays itself out first
+    QQuickItem* field = screen_steps::itemNamed(context.screen, QStringLiteral("listSearch"));
+    auto* query = field ? field->property("query").value<ListQuery*>() : nullptr;
+    if (!query) {
+      context.fail(QStringLiteral("the screen has no list search"));
+      co_return;
+    }
+    query->setSearchOpen(true);
+    query->setSearch(search);
+    if (!filter.isEmpty()) query->setFilter(filter, value);
+    co_await QCoro::sleepFor(200ms);
+  };
+}
+
+std::function<QCoro::Task<void>(ScreenshotContext&)> searchSelector(const char* field,
+                                                                     const QString& search) {
+  return [field, search](ScreenshotContext& context) -> QCoro::Task<void> {
+    co_await QCoro::sleepFor(100ms);
+    QQuickItem* selector = screen_steps::itemNamed(context.screen, QString::fromLatin1(field));
+    QObject* model = selector ? selector->property("searchModel").value<QObject*>() : nullptr;
+    auto* combo = selector ? selector->property("combo").value<QQuickItem*>() : nullptr;
+    QObject* popup = combo ? combo->property("popup").value<QObject*>() : nullptr;
+    if (!model || !popup) {
+      context.fail(QStringLiteral("%1 is no searchable selector").arg(QString::fromLatin1(field)));
+      co_return;
+    }
+    model->setProperty("search", search);
+    screen_steps::invoke(context, popup, "open");
+    co_await QCoro::sleepFor(300ms);  // the list's opening transition
+  };
+}
+
+}  // namespace list_query_steps

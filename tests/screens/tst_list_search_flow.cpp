@@ -1,0 +1,153 @@
+// Search, filters and the equipment selector's search in the real window, on
+// the demo register: Ctrl+F opens the title bar's search, typing narrows the
+// list and the title tells "N sur M", Escape empties and closes the search,
+// a filter chip narrows again, and the list shows the same once the user has
+// left it and come back. Then the breakdown form's equipment picked by typing.
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "screen_flow_test.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+
+class TestListSearchFlow : public ScreenFlowTest {
+  Q_OBJECT
+
+ private:
+  QString title() { return screen()->property("title").toString(); }
+
+  // The rows the current list shows; a shop or kanban screen counts by its title.
+  int rowsShown(const QString& listName) {
+    return visibleCount(itemNamed(screen(), listName));
+  }
+
+  void openList(const QString& area, const QString& screenName) {
+    QVERIFY(click(qPrintable(area)));
+    QTRY_COMPARE(currentName(root()), screenName);
+    waitIdle();
+  }
+
+ private slots:
+  void init() { openSession(); }
+  void cleanup() { closeSession(); }
+
+  void searchAndFilterEachList_data() {
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("screenName");
+    QTest::addColumn<QString>("listName");  // empty: counted by the title only
+    QTest::addColumn<QString>("baseTitle");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("found");
+    QTest::addColumn<QStringList>("filterClicks");
+    QTest::addColumn<int>("filtered");
+
+    QTest::newRow("equipment") << "area-equipements" << "equipementListScreen" << "equipementList"
+                               << "Liste des Équipements" << "CONVOY" << 1
+                               << QStringList{"typeChip", "choice_Chauffage"} << 1;
+    QTest::newRow("breakdowns") << "area-pannes" << "panneListScreen" << "panneList"
+                                << "Historique des Pannes" << "moteur bloque" << 1
+                                << QStringList{"openChip"} << 0;
+    QTest::newRow("interventions") << "area-interventions" << "interventionListScreen"
+                                   << "interventionList" << "Liste des interventions"
+                                   << "préventive presse" << 1 << QStringList{"urgentChip"} << 1;
+    QTest::newRow("collaborators") << "area-collaborateurs" << "collaborateurListScreen"
+                                   << "collaborateurList" << "Gestion des collaborateurs"
+                                   << "pervalon" << 1 << QStringList{"roleChip2"} << 1;
+    QTest::newRow("kanban") << "area-kanban" << "kanbanScreen" << ""
+                            << "Tableau Kanban" << "convoyeur" << 2 << QStringList{} << -1;
+    QTest::newRow("shop") << "area-shop" << "shopScreen" << ""
+                          << "Gestion du Magasin" << "vis" << 1 << QStringList{} << -1;
+  }
+
+  void searchAndFilterEachList() {
+    QFETCH(QString, area);
+    QFETCH(QString, screenName);
+    QFETCH(QString, listName);
+    QFETCH(QString, baseTitle);
+    QFETCH(QString, search);
+    QFETCH(int, found);
+    QFETCH(QStringList, filterClicks);
+    QFETCH(int, filtered);
+    openList(area, screenName);
+    QCOMPARE(title(), baseTitle);
+    const int total = listName.isEmpty() ? -1 : rowsShown(listName);
+
+    // Ctrl+F: the field takes the keys.
+    QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+    QQuickItem* field = itemNamed(screen(), QStringLiteral("listSearchField"));
+    QVERIFY(field);
+    QTRY_VERIFY(field->isVisible() && field->hasActiveFocus());
+    typeText(window(), search);
+    const QRegularExpression narrowed(
+        QRegularExpression::escape(baseTitle + QStringLiteral(" — %1 sur ").arg(found)) +
+        QStringLiteral("\\d+$"));
+    QTRY_VERIFY2(narrowed.match(title()).hasMatch(), qPrintable(title()));
+    if (!listName.isEmpty()) {
+      QTRY_COMPARE(rowsShown(listName), found);
+      QVERIFY(title().endsWith(QStringLiteral(" sur %1").arg(total)));
+    }
+
+    // Escape empties and closes the search; the screen stays.
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_VERIFY(!field->isVisible());
+    QCOMPARE(currentName(root()), screenName);
+    QTRY_COMPARE(title(), baseTitle);
+    if (filterClicks.isEmpty()) return;
+    QTRY_COMPARE(rowsShown(listName), total);
+
+    for (const QString& name : filterClicks) QVERIFY2(click(qPrintable(name)), qPrintable(name));
+    QTRY_COMPARE(rowsShown(listName), filtered);
+    QCOMPARE(title(), baseTitle + QStringLiteral(" — %1 sur %2").arg(filtered).arg(total));
+
+    // Away and back: the filter holds. A menu the filter came from takes
+    // the first Escape while it closes.
+    for (int i = 0; i < 3 && currentName(root()) != QStringLiteral("dashboardScreen"); ++i) {
+      QTest::keyClick(window(), Qt::Key_Escape);
+      QTest::qWait(400);
+    }
+    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
+    openList(area, screenName);
+    QTRY_COMPARE(rowsShown(listName), filtered);
+    QCOMPARE(title(), baseTitle + QStringLiteral(" — %1 sur %2").arg(filtered).arg(total));
+  }
+
+  // The breakdown form: typing on the equipment selector opens its search;
+  // the entries show their type; Enter takes the one found.
+  void selectorFindsByTyping() {
+    openList(QStringLiteral("area-pannes"), QStringLiteral("panneListScreen"));
+    QVERIFY(click("addButton"));
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
+    waitIdle();
+    QQuickItem* field = itemNamed(screen(), QStringLiteral("equipementField"));
+    QVERIFY(field);
+    auto* combo = field->property("combo").value<QQuickItem*>();
+    QTRY_VERIFY(combo->hasActiveFocus());
+
+    typeText(window(), QStringLiteral("chauf"));
+    auto* popup = combo->property("popup").value<QObject*>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QQuickItem* list = findInWindow(root(), QStringLiteral("choiceList"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->property("count").toInt(), 1);
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(combo->property("displayText").toString(),
+             QStringLiteral("Four industriel — Chauffage"));
+    QCOMPARE(field->property("currentValue").toString(), QStringLiteral("EQ003"));
+  }
+};
+
+int main(int argc, char* argv[]) {
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+  QApplication app(argc, argv);
+  TestListSearchFlow test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_list_search_flow.moc"
