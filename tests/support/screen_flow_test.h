@@ -106,6 +106,17 @@ class ScreenFlowTest : public QObject {
     QTRY_VERIFY(!combo->property("popup").value<QObject*>()->property("visible").toBool());
   }
 
+  // Leaves the form on top with Escape and answers "Abandonner" to the
+  // question about what was typed.
+  void leaveDiscarding() {
+    QObject* dialog = screen()->findChild<QObject*>(QStringLiteral("discardDialog"));
+    QVERIFY(dialog);
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QTest::keyClick(window(), Qt::Key_Tab);  // from "Continuer la saisie"
+    QTest::keyClick(window(), Qt::Key_Return);
+  }
+
   QString fieldText(const char* name) {
     QQuickItem* item = itemNamed(screen(), QString::fromLatin1(name));
     return item ? item->property("text").toString() : QString();
