@@ -1,6 +1,7 @@
 // Every record form whose write the disk refuses: the form stays open with
 // what was typed, the user reads why, and the register holds what the file
-// holds (read back by a fresh engine over the same folder).
+// holds (read back by a fresh engine over the same folder). Then the save's
+// waiting itself: one at a time, and a form closed meanwhile.
 
 #include <QSignalSpy>
 #include <QTest>
@@ -161,6 +162,52 @@ class TestFormSaveRefused : public QObject {
     QCOMPARE(readStored(reopened), inMemory);
     await(reopened.close());
     reg.service = std::make_unique<VessaService>(*reg.engine, reg.dir.path());
+  }
+
+  // On the worker the write ends later: meanwhile the form is `saving`,
+  // refuses a second submit, and says saved() only once the record is stored.
+  void oneSaveAtATimeAndSavedOnceStored() {
+    Register reg(nullptr, vessa::FileWorkMode::Worker);
+    reg.start();
+    EquipementForm form;
+    form.setService(reg.service.get());
+    form.setEquipementId("EQ003");
+    form.setNom("Four neuf");
+    QSignalSpy saved(&form, &EquipementForm::saved);
+    QVERIFY(form.submit());
+    QVERIFY(form.saving());
+    QVERIFY(!form.submit());
+    QCOMPARE(saved.count(), 0);
+    QTRY_COMPARE(saved.count(), 1);
+    QVERIFY(!form.saving());
+    QCOMPARE(storedIn(reg.service->equipementsBox(), vessa::Key("EQ003"))->nom,
+             QStringLiteral("Four neuf"));
+  }
+
+  // Closed while its refused save runs: nothing touches the gone form, and
+  // the user is still told.
+  void formClosedWhileSavingStillTellsTheFailure() {
+    auto faults = std::make_shared<vessa::FaultFileSystem>();
+    Register reg(faults, vessa::FileWorkMode::Worker);
+    reg.start();
+    MessageQueue messages;
+    auto form = std::make_unique<EquipementForm>();
+    form->setService(reg.service.get());
+    form->setMessages(&messages);
+    form->setEquipementId("EQ003");
+    form->setNom("Four neuf");
+    faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
+                    vessa::FaultFileSystem::Mode::Persistent);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Form save failed"));
+    QVERIFY(form->submit());
+    form.reset();
+    QTRY_VERIFY(messages.showing());
+    QVERIFY2(messages.current().startsWith(
+                 QStringLiteral("La modification n'a pas été enregistrée : ")),
+             qPrintable(messages.current()));
+    drainEvents();
+    QCOMPARE(storedIn(reg.service->equipementsBox(), vessa::Key("EQ003"))->nom,
+             QStringLiteral("Four industriel"));
   }
 };
 
