@@ -154,7 +154,7 @@ class TestEquipementFlow : public ScreenFlowTest {
     QTRY_COMPARE(currentName(root()), QStringLiteral("equipementListScreen"));
     QTRY_COMPARE(cardCount(), 3);
 
-    failEverySync();
+    failEverySync("Form save failed");
     QVERIFY(click("addButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("equipementFormScreen"));
     waitIdle();

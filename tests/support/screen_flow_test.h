@@ -47,12 +47,12 @@ class ScreenFlowTest : public QObject {
   QQuickItem* screen() { return currentScreen(root()); }
   VessaService* service() { return root().dataService(); }
 
-  // Every sync fails from now on, as on a full or broken disk; the engine's
-  // warning about the lost write is expected.
-  void failEverySync() {
+  // Every sync fails from now on, as on a full or broken disk; the warning
+  // about the lost write is expected ("Form save failed" from a form).
+  void failEverySync(const char* logged = "Detached write failed") {
     session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
                               vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString::fromLatin1(logged)));
   }
 
   void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }

@@ -167,7 +167,7 @@ class TestCollaborateurFlow : public ScreenFlowTest {
 
   void refusedEditIsToldAndTheOldNameStays() {
     openList();
-    failEverySync();
+    failEverySync("Form save failed");
     waitIdle();
     clickItem(window(), cardOf(QStringLiteral("Norvin CORVET")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("collaborateurFormScreen"));

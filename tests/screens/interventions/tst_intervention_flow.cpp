@@ -232,7 +232,7 @@ class TestInterventionFlow : public ScreenFlowTest {
     clickItem(window(), cardOf(QStringLiteral("INT001")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
     waitIdle();
-    failEverySync();
+    failEverySync("Form save failed");
     typeInto("coutField", QStringLiteral("9999"));
     QVERIFY(click("saveButton"));
     QTRY_VERIFY2(shownMessage(root()).startsWith(
@@ -249,7 +249,7 @@ class TestInterventionFlow : public ScreenFlowTest {
 
   void refusedWriteIsToldAndNothingIsLost() {
     openList();
-    failEverySync();
+    failEverySync("Form save failed");
     openForm();
     chooseFirstEquipment();
     typeInto("coutField", QStringLiteral("80"));

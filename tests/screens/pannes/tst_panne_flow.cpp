@@ -181,7 +181,7 @@ class TestPanneFlow : public ScreenFlowTest {
 
   void refusedWriteIsToldAndNothingIsLost() {
     openList();
-    failEverySync();
+    failEverySync("Form save failed");
     waitIdle();
     clickItem(window(), cardOf(QStringLiteral("Roulement usé")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("panneFormScreen"));

@@ -200,7 +200,7 @@ class TestReservationFlow : public ScreenFlowTest {
     QTRY_VERIFY(inputOf("subjectField")->hasActiveFocus());
     typeText(window(), QStringLiteral("Perdu"));
     clickItem(window(), chip(QStringLiteral("Norvin CORVET")));
-    failEverySync();
+    failEverySync("Form save failed");
     QVERIFY(click("saveButton"));
     QTRY_VERIFY2(shownMessage(root()).startsWith(
                      QStringLiteral("L'ajout n'a pas été enregistré : ")),
