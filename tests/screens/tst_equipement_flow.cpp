@@ -154,20 +154,24 @@ class TestEquipementFlow : public ScreenFlowTest {
     QTRY_COMPARE(currentName(root()), QStringLiteral("equipementListScreen"));
     QTRY_COMPARE(cardCount(), 3);
 
-    failEverySync();
+    failEverySync("Form save failed");
     QVERIFY(click("addButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("equipementFormScreen"));
     waitIdle();
     typeInto("nomField", QStringLiteral("Perdu"));
     typeInto("typeField", QStringLiteral("Machine"));
     QVERIFY(click("saveButton"));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("equipementListScreen"));
 
-    // The user reads that the change was not kept, and the list shows the
-    // three stored records only.
+    // The user reads that the change was not kept, on the form still open
+    // with what was typed; left, the list shows the three stored records only.
     QTRY_VERIFY2(shownMessage(root()).startsWith(
                      QStringLiteral("L'ajout n'a pas été enregistré : ")),
                  qPrintable(shownMessage(root())));
+    QCOMPARE(currentName(root()), QStringLiteral("equipementFormScreen"));
+    QCOMPARE(fieldText("nomField"), QStringLiteral("Perdu"));
+    QCOMPARE(fieldText("typeField"), QStringLiteral("Machine"));
+    leaveDiscarding();
+    QTRY_COMPARE(currentName(root()), QStringLiteral("equipementListScreen"));
     QTRY_COMPARE(cardCount(), 3);
     QVERIFY(!cardTitled(QStringLiteral("Perdu")));
     QCOMPARE(root().dataService()->equipementsBox()->length(), size_t(3));

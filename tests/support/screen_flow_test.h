@@ -47,12 +47,12 @@ class ScreenFlowTest : public QObject {
   QQuickItem* screen() { return currentScreen(root()); }
   VessaService* service() { return root().dataService(); }
 
-  // Every sync fails from now on, as on a full or broken disk; the engine's
-  // warning about the lost write is expected.
-  void failEverySync() {
+  // Every sync fails from now on, as on a full or broken disk; the warning
+  // about the lost write is expected ("Form save failed" from a form).
+  void failEverySync(const char* logged = "Detached write failed") {
     session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
                               vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString::fromLatin1(logged)));
   }
 
   void waitIdle() { QTRY_VERIFY(!stackOf(root())->property("busy").toBool()); }
@@ -104,6 +104,17 @@ class ScreenFlowTest : public QObject {
     for (int i = 0; i < steps; ++i) QTest::keyClick(window(), Qt::Key_Down);
     QTest::keyClick(window(), Qt::Key_Return);
     QTRY_VERIFY(!combo->property("popup").value<QObject*>()->property("visible").toBool());
+  }
+
+  // Leaves the form on top with Escape and answers "Abandonner" to the
+  // question about what was typed.
+  void leaveDiscarding() {
+    QObject* dialog = screen()->findChild<QObject*>(QStringLiteral("discardDialog"));
+    QVERIFY(dialog);
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QTest::keyClick(window(), Qt::Key_Tab);  // from "Continuer la saisie"
+    QTest::keyClick(window(), Qt::Key_Return);
   }
 
   QString fieldText(const char* name) {

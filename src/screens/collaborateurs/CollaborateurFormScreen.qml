@@ -8,7 +8,8 @@ import Ornavel.ScreenSupport
 import Ornavel.Collaborateurs
 
 // Adds a collaborator (no key) or edits one. Both names are checked when the
-// button is pressed; a valid form saves without waiting and closes.
+// button is pressed; a valid form saves, then closes. A refused save leaves
+// the form open as typed, with the reason below.
 ScreenPage {
     id: screen
     objectName: "collaborateurFormScreen"
@@ -103,6 +104,9 @@ ScreenPage {
             AppButton {
                 id: saveButton
                 objectName: "saveButton"
+                // One save at a time: Ctrl+S and Enter go through form.submit(), which
+                // refuses too while a save runs.
+                enabled: !form.saving
                 Layout.fillWidth: true
                 Layout.topMargin: Theme.spacingXl - Theme.spacingL
                 kind: "filled"

@@ -2,7 +2,6 @@
 
 #include <QDebug>
 
-#include "detached_write.h"
 #include "role.h"
 
 CollaborateurForm::CollaborateurForm(QObject* parent) : QObject(parent) {}
@@ -102,6 +101,7 @@ QStringList CollaborateurForm::roleLabels() {
 }
 
 bool CollaborateurForm::submit() {
+  if (saving()) return false;
   if (notFound_) return false;
   prenomError_ =
       prenom_.trimmed().isEmpty() ? QStringLiteral("Le prénom est requis") : QString();
@@ -127,9 +127,9 @@ bool CollaborateurForm::submit() {
   record->prenom = prenom_;
   record->nom = nom_;
   record->fonction = roleFromPosition(fonction_);
-  ornavel::runDetached(service_->addOrUpdateCollaborateur(std::move(record)), messages_,
-                       record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
-                               : QStringLiteral("L'ajout n'a pas été enregistré."));
-  emit saved();
+  // saved() comes once the write is done; refused, the form stays as typed.
+  save_->start(service_->addOrUpdateCollaborateur(std::move(record)), messages_,
+                record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
+                        : QStringLiteral("L'ajout n'a pas été enregistré."));
   return true;
 }

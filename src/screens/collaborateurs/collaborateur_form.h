@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "collaborateur.h"
+#include "form_save.h"
 #include "message_queue.h"
 #include "vessa_service.h"
 
@@ -26,6 +27,8 @@ class CollaborateurForm : public QObject, public QQmlParserStatus {
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
   // Where a failed write is told to the user (the `Messages` singleton).
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  // A save is running: the form waits for it, and refuses another.
+  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
   // -1: a new collaborator. Set once, when the form starts.
   Q_PROPERTY(qint64 collaborateurKey READ collaborateurKey WRITE setCollaborateurKey NOTIFY
                  collaborateurKeyChanged)
@@ -51,6 +54,7 @@ class CollaborateurForm : public QObject, public QQmlParserStatus {
   VessaService* service() const { return service_; }
   void setService(VessaService* service);
   MessageQueue* messages() const { return messages_; }
+  bool saving() const { return save_->saving(); }
   void setMessages(MessageQueue* messages);
   qint64 collaborateurKey() const { return key_; }
   void setCollaborateurKey(qint64 key);
@@ -69,8 +73,8 @@ class CollaborateurForm : public QObject, public QQmlParserStatus {
   QString prenomError() const { return prenomError_; }
   QString nomError() const { return nomError_; }
 
-  // Checks both names; when both are given, starts saving without waiting,
-  // emits saved() and returns true.
+  // Checks both names; when both are given, starts saving and returns true;
+  // saved() follows once the write is done. Nothing while `saving`.
   Q_INVOKABLE bool submit();
 
   void classBegin() override;
@@ -86,6 +90,7 @@ class CollaborateurForm : public QObject, public QQmlParserStatus {
   void fonctionChanged();
   void errorsChanged();
   void saved();
+  void savingChanged();
   void notFoundChanged();
 
  private:
@@ -94,6 +99,7 @@ class CollaborateurForm : public QObject, public QQmlParserStatus {
 
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
+  ornavel::FormSave* save_ = ornavel::FormSave::attach(this);
   qint64 key_ = -1;
   bool constructing_ = false;  // QML is still setting the initial properties
   bool loaded_ = false;

@@ -8,8 +8,8 @@ import Ornavel.ScreenSupport
 import Ornavel.Equipements
 
 // Adds a piece of equipment (no equipementId) or edits one. Fields are
-// checked when "Enregistrer" is pressed; a valid form saves without waiting
-// and closes.
+// checked when "Enregistrer" is pressed; a valid form saves, then closes. A
+// refused save leaves the form open as typed, with the reason below.
 ScreenPage {
     id: screen
     objectName: "equipementFormScreen"
@@ -127,6 +127,9 @@ ScreenPage {
             AppButton {
                 id: saveButton
                 objectName: "saveButton"
+                // One save at a time: Ctrl+S and Enter go through form.submit(), which
+                // refuses too while a save runs.
+                enabled: !form.saving
                 Layout.fillWidth: true
                 Layout.topMargin: Theme.spacingXl - Theme.spacingL
                 kind: "filled"

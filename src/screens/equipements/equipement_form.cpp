@@ -4,7 +4,6 @@
 #include <QUuid>
 
 #include "clock.h"
-#include "detached_write.h"
 #include "french_format.h"
 
 EquipementForm::EquipementForm(QObject* parent) : QObject(parent), date_(Clock::now()) {}
@@ -119,6 +118,7 @@ void EquipementForm::pickDate(const QString& isoDay) {
 }
 
 bool EquipementForm::submit() {
+  if (saving()) return false;
   nomError_ = nom_.trimmed().isEmpty() ? QStringLiteral("Veuillez entrer un nom.") : QString();
   typeError_ =
       type_.trimmed().isEmpty() ? QStringLiteral("Veuillez entrer un type.") : QString();
@@ -140,9 +140,9 @@ bool EquipementForm::submit() {
   const QString id =
       editMode() ? equipementId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
   auto equipement = std::make_shared<Equipement>(id, nom_, type_, date_);
-  ornavel::runDetached(service_->addOrUpdateEquipement(std::move(equipement), months), messages_,
-                       editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
-                                  : QStringLiteral("L'ajout n'a pas été enregistré."));
-  emit saved();
+  // saved() comes once the write is done; refused, the form stays as typed.
+  save_->start(service_->addOrUpdateEquipement(std::move(equipement), months), messages_,
+                editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
+                           : QStringLiteral("L'ajout n'a pas été enregistré."));
   return true;
 }

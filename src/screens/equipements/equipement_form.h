@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "form_save.h"
 #include "message_queue.h"
 #include "vessa_service.h"
 
@@ -21,6 +22,8 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
   // Where a failed write is told to the user (the `Messages` singleton).
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  // A save is running: the form waits for it, and refuses another.
+  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
   // Empty: creation. Set once, when the form starts.
   Q_PROPERTY(QString equipementId READ equipementId WRITE setEquipementId NOTIFY
                  equipementIdChanged)
@@ -47,6 +50,7 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   VessaService* service() const { return service_; }
   void setService(VessaService* service);
   MessageQueue* messages() const { return messages_; }
+  bool saving() const { return save_->saving(); }
   void setMessages(MessageQueue* messages);
   QString equipementId() const { return equipementId_; }
   void setEquipementId(const QString& id);
@@ -69,8 +73,9 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   // The day the date picker gave ("yyyy-MM-dd"): the date becomes that day
   // at midnight, unless that is already the date.
   Q_INVOKABLE void pickDate(const QString& isoDay);
-  // Checks every field; when all are right, starts saving the record without
-  // waiting, emits saved() and returns true.
+  // Checks every field; when all are right, starts saving the record and
+  // returns true; saved() follows once the write is done. Nothing while
+  // `saving`.
   Q_INVOKABLE bool submit();
 
   void classBegin() override;
@@ -86,6 +91,7 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   void dateChanged();
   void errorsChanged();
   void saved();
+  void savingChanged();
   void notFoundChanged();
 
  public:
@@ -97,6 +103,7 @@ class EquipementForm : public QObject, public QQmlParserStatus {
 
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
+  ornavel::FormSave* save_ = ornavel::FormSave::attach(this);
   QString equipementId_;
   bool constructing_ = false;  // QML is still setting the initial properties
   bool loaded_ = false;

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "clock.h"
-#include "detached_write.h"
 #include "french_amount.h"
 #include "french_format.h"
 
@@ -241,6 +240,7 @@ QString InterventionForm::dureeMessage(const QString& text) {
 }
 
 bool InterventionForm::submit() {
+  if (saving()) return false;
   equipementError_ = equipementId_.isEmpty()
                          ? QStringLiteral("Veuillez sélectionner un équipement.")
                          : QString();
@@ -266,9 +266,9 @@ bool InterventionForm::submit() {
       editMode() ? interventionId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
   auto intervention = std::make_shared<Intervention>(id, equipementId_, dateDebut_, dateFin_,
                                                      type_, *cout, *duree, urgente_);
-  ornavel::runDetached(service_->addOrUpdateIntervention(std::move(intervention)), messages_,
-                       editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
-                                  : QStringLiteral("L'ajout n'a pas été enregistré."));
-  emit saved();
+  // saved() comes once the write is done; refused, the form stays as typed.
+  save_->start(service_->addOrUpdateIntervention(std::move(intervention)), messages_,
+                editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
+                           : QStringLiteral("L'ajout n'a pas été enregistré."));
   return true;
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "form_save.h"
 #include "message_queue.h"
 #include "vessa_service.h"
 
@@ -29,6 +30,8 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
   // Where a failed write is told to the user (the `Messages` singleton).
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  // A save is running: the form waits for it, and refuses another.
+  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
   // Empty: a new intervention. Set once, when the form starts.
   Q_PROPERTY(QString interventionId READ interventionId WRITE setInterventionId NOTIFY
                  interventionIdChanged)
@@ -67,6 +70,7 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   VessaService* service() const { return service_; }
   void setService(VessaService* service);
   MessageQueue* messages() const { return messages_; }
+  bool saving() const { return save_->saving(); }
   void setMessages(MessageQueue* messages);
   QString interventionId() const { return interventionId_; }
   void setInterventionId(const QString& id);
@@ -114,8 +118,8 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void pickDateDebut(const QString& isoDay);
   Q_INVOKABLE void pickDateFin(const QString& isoDay);
   // Checks every field; when all are right, starts saving the intervention
-  // (new, or the edited one under its id) without waiting, emits saved() and
-  // returns true.
+  // (new, or the edited one under its id) and returns true; saved() follows
+  // once the write is done. Nothing while `saving`.
   Q_INVOKABLE bool submit();
 
   void classBegin() override;
@@ -136,6 +140,7 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   void urgenteChanged();
   void errorsChanged();
   void saved();
+  void savingChanged();
 
  private:
   void load();
@@ -145,6 +150,7 @@ class InterventionForm : public QObject, public QQmlParserStatus {
 
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
+  ornavel::FormSave* save_ = ornavel::FormSave::attach(this);
   QString interventionId_;
   bool constructing_ = false;  // QML is still setting the initial properties
   bool choicesLoaded_ = false;

@@ -5,7 +5,6 @@
 #include <QVariantMap>
 
 #include "clock.h"
-#include "detached_write.h"
 #include "french_format.h"
 
 namespace {
@@ -174,6 +173,7 @@ void PanneForm::clearDateReparation() {
 }
 
 bool PanneForm::submit() {
+  if (saving()) return false;
   equipementError_ = equipementId_.isEmpty()
                          ? QStringLiteral("Veuillez sélectionner un équipement.")
                          : QString();
@@ -197,9 +197,9 @@ bool PanneForm::submit() {
 
   const QString id = editMode() ? panneId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
   auto panne = std::make_shared<Panne>(id, equipementId_, datePanne_, dateReparation_, cause_);
-  ornavel::runDetached(service_->addOrUpdatePanne(std::move(panne)), messages_,
-                       editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
-                                  : QStringLiteral("L'ajout n'a pas été enregistré."));
-  emit saved();
+  // saved() comes once the write is done; refused, the form stays as typed.
+  save_->start(service_->addOrUpdatePanne(std::move(panne)), messages_,
+                editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
+                           : QStringLiteral("L'ajout n'a pas été enregistré."));
   return true;
 }

@@ -14,6 +14,7 @@
 
 #include <optional>
 
+#include "form_save.h"
 #include "message_queue.h"
 #include "vessa_service.h"
 
@@ -24,6 +25,8 @@ class PanneForm : public QObject, public QQmlParserStatus {
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
   // Where a failed write is told to the user (the `Messages` singleton).
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  // A save is running: the form waits for it, and refuses another.
+  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
   // Empty: a new breakdown. Set once, when the form starts.
   Q_PROPERTY(QString panneId READ panneId WRITE setPanneId NOTIFY panneIdChanged)
   Q_PROPERTY(bool editMode READ editMode NOTIFY panneIdChanged)
@@ -56,6 +59,7 @@ class PanneForm : public QObject, public QQmlParserStatus {
   VessaService* service() const { return service_; }
   void setService(VessaService* service);
   MessageQueue* messages() const { return messages_; }
+  bool saving() const { return save_->saving(); }
   void setMessages(MessageQueue* messages);
   QString panneId() const { return panneId_; }
   void setPanneId(const QString& id);
@@ -84,8 +88,9 @@ class PanneForm : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void pickDatePanne(const QString& isoDay);
   Q_INVOKABLE void pickDateReparation(const QString& isoDay);
   Q_INVOKABLE void clearDateReparation();
-  // Checks every field; when all are right, starts saving the breakdown
-  // without waiting, emits saved() and returns true.
+  // Checks every field; when all are right, starts saving the breakdown and
+  // returns true; saved() follows once the write is done. Nothing while
+  // `saving`.
   Q_INVOKABLE bool submit();
 
   void classBegin() override;
@@ -103,6 +108,7 @@ class PanneForm : public QObject, public QQmlParserStatus {
   void errorsChanged();
   void notFoundChanged();
   void saved();
+  void savingChanged();
 
  private:
   void load();
@@ -112,6 +118,7 @@ class PanneForm : public QObject, public QQmlParserStatus {
 
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
+  ornavel::FormSave* save_ = ornavel::FormSave::attach(this);
   QString panneId_;
   bool constructing_ = false;  // QML is still setting the initial properties
   bool choicesLoaded_ = false;

@@ -8,8 +8,9 @@ import Ornavel.ScreenSupport
 import Ornavel.Reservation
 
 // Creates a reservation (no key) or edits one. The subject and the
-// collaborators are checked when "Enregistrer" is pressed; a save or a delete
-// starts the write without waiting, emits finished(true) and closes. The back
+// collaborators are checked when "Enregistrer" is pressed; a save waits for
+// its write, then emits finished(true) and closes (refused, the form stays
+// open as typed); a delete starts its write without waiting and closes. The back
 // action discards everything and emits nothing.
 ScreenPage {
     id: screen
@@ -52,6 +53,9 @@ ScreenPage {
         },
         IconButton {
             objectName: "saveButton"
+            // One save at a time: Ctrl+S and Enter go through form.submit(), which
+            // refuses too while a save runs.
+            enabled: !form.saving
             visible: !form.notFound
             iconName: "save"
             toolTip: qsTr("Enregistrer")

@@ -1,12 +1,13 @@
 #include "reservation_form.h"
 
+#include "detached_write.h"
+
 #include <QDebug>
 #include <QVariantMap>
 
 #include <algorithm>
 
 #include "clock.h"
-#include "detached_write.h"
 
 namespace {
 
@@ -245,6 +246,7 @@ void ReservationForm::tell(const QString& text) {
 }
 
 bool ReservationForm::submit() {
+  if (saving()) return false;
   if (notFound_) return false;
   // Checked after trimming, stored as typed.
   const QString error =
@@ -282,10 +284,10 @@ bool ReservationForm::submit() {
   record->resourceIds = selected_;
   record->startTime = storedStart;
   record->endTime = storedEnd;
-  ornavel::runDetached(service_->addOrUpdateReservation(std::move(record)), messages_,
-                       record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
-                               : QStringLiteral("L'ajout n'a pas été enregistré."));
-  emit saved();
+  // saved() comes once the write is done; refused, the form stays as typed.
+  save_->start(service_->addOrUpdateReservation(std::move(record)), messages_,
+                record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
+                        : QStringLiteral("L'ajout n'a pas été enregistré."));
   return true;
 }
 

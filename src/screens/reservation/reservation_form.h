@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+#include "form_save.h"
 #include "message_queue.h"
 #include "reservation.h"
 #include "vessa_service.h"
@@ -33,6 +34,8 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
   // Where refusals and failed writes are told to the user (`Messages`).
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  // A save is running: the form waits for it, and refuses another.
+  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
   // -1: a new reservation. Set once, when the form starts.
   Q_PROPERTY(qint64 reservationKey READ reservationKey WRITE setReservationKey NOTIFY
                  reservationKeyChanged)
@@ -90,6 +93,7 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   VessaService* service() const { return service_; }
   void setService(VessaService* service);
   MessageQueue* messages() const { return messages_; }
+  bool saving() const { return save_->saving(); }
   void setMessages(MessageQueue* messages);
   qint64 reservationKey() const { return key_; }
   void setReservationKey(qint64 key);
@@ -142,7 +146,8 @@ class ReservationForm : public QObject, public QQmlParserStatus {
 
   // Checks the subject (after trimming) and that the end follows the start,
   // then that a collaborator who still exists is chosen; when all hold,
-  // starts saving without waiting, emits saved() and returns true.
+  // starts saving and returns true; saved() follows once the write is done.
+  // Nothing while `saving`.
   Q_INVOKABLE bool submit();
   // Editing only: starts deleting the reservation without waiting, emits
   // deleted() and returns true.
@@ -168,6 +173,7 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   void startChanged();
   void endChanged();
   void saved();
+  void savingChanged();
   void deleted();
 
  private:
@@ -179,6 +185,7 @@ class ReservationForm : public QObject, public QQmlParserStatus {
 
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
+  ornavel::FormSave* save_ = ornavel::FormSave::attach(this);
   qint64 key_ = -1;
   QString proposedStart_;
   bool constructing_ = false;  // QML is still setting the initial properties

@@ -167,22 +167,26 @@ class TestCollaborateurFlow : public ScreenFlowTest {
 
   void refusedEditIsToldAndTheOldNameStays() {
     openList();
-    failEverySync();
+    failEverySync("Form save failed");
     waitIdle();
     clickItem(window(), cardOf(QStringLiteral("Norvin CORVET")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("collaborateurFormScreen"));
     waitIdle();
     typeInto("nomField", QStringLiteral("Perdu"));
     QVERIFY(click("saveButton"));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("collaborateurListScreen"));
 
     QTRY_VERIFY2(shownMessage(root()).startsWith(
                      QStringLiteral("La modification n'a pas été enregistrée")),
                  qPrintable(shownMessage(root())));
+    // The form stays open on what was typed; left, the list is the file.
+    QCOMPARE(currentName(root()), QStringLiteral("collaborateurFormScreen"));
+    QCOMPARE(fieldText("nomField"), QStringLiteral("Perdu"));
+    picture("collaborateur-refused-edit");
+    leaveDiscarding();
+    QTRY_COMPARE(currentName(root()), QStringLiteral("collaborateurListScreen"));
     QTRY_COMPARE(rowOf(QStringLiteral("Norvin CORVET")), 1);
     QCOMPARE(rowOf(QStringLiteral("Norvin Perdu")), -1);
     QCOMPARE(cardCount(), 10);
-    picture("collaborateur-refused-edit");
     QCOMPARE(root().dataService()->collaborateursBox()->get(vessa::Key(1))->nom,
              QStringLiteral("CORVET"));
   }

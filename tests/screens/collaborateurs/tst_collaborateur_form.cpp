@@ -279,7 +279,7 @@ class TestCollaborateurForm : public QObject {
 
     faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
                     vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Form save failed"));
     QVERIFY(form.submit());
     QTRY_VERIFY(messages.showing());
     QVERIFY2(messages.current().startsWith(
@@ -293,6 +293,8 @@ class TestCollaborateurForm : public QObject {
     QTRY_COMPARE(list.index(1).data(CollaborateurListModel::TitleRole).toString(),
                  QStringLiteral("Norvin CORVET"));
     QCOMPARE(list.count(), 10);
+    QCOMPARE(form.prenom(), QStringLiteral("Perdu"));  // still as typed
+    QCOMPARE(form.nom(), QStringLiteral("Jamais"));
   }
 };
 

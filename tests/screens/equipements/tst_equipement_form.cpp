@@ -348,15 +348,17 @@ class TestEquipementForm : public QObject {
     form.setMessages(&messages);
     QSignalSpy saved(&form, &EquipementForm::saved);
     fs->failNth(vessa::FaultFileSystem::Operation::Write, 1, vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Form save failed"));
     QVERIFY(form.submit());
-    QCOMPARE(saved.count(), 1);  // the form closes without waiting
     QTRY_VERIFY(messages.showing());
     // What was not saved comes first; why may follow.
     QVERIFY2(messages.current().startsWith(QStringLiteral("La modification n'a pas été enregistrée")),
              qPrintable(messages.current()));
     drainEvents();
     QCOMPARE(reg.service->getEquipementById("EQ003")->nom, QStringLiteral("Four industriel"));
+    // The form stays open on what was typed.
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(form.nom(), QStringLiteral("Four neuf"));
   }
 };
 

@@ -232,30 +232,38 @@ class TestInterventionFlow : public ScreenFlowTest {
     clickItem(window(), cardOf(QStringLiteral("INT001")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
     waitIdle();
-    failEverySync();
+    failEverySync("Form save failed");
     typeInto("coutField", QStringLiteral("9999"));
     QVERIFY(click("saveButton"));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
     QTRY_VERIFY2(shownMessage(root()).startsWith(
                      QStringLiteral("La modification n'a pas été enregistrée")),
                  qPrintable(shownMessage(root())));
+    // The form stays open on what was typed; left, the list is the file.
+    QCOMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
+    QCOMPARE(fieldText("coutField"), QStringLiteral("9999"));
+    leaveDiscarding();
+    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
     QTRY_COMPARE(root().dataService()->interventionsBox()->get(vessa::Key("INT001"))->cout, 300.0);
     QTRY_VERIFY(roleOf(rowOf(QStringLiteral("INT001")), "subtitle").contains(QStringLiteral("300,00")));
   }
 
   void refusedWriteIsToldAndNothingIsLost() {
     openList();
-    failEverySync();
+    failEverySync("Form save failed");
     openForm();
     chooseFirstEquipment();
     typeInto("coutField", QStringLiteral("80"));
     typeInto("dureeField", QStringLiteral("2"));
     QVERIFY(click("saveButton"));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
 
     QTRY_VERIFY2(shownMessage(root()).startsWith(
                      QStringLiteral("L'ajout n'a pas été enregistré : ")),
                  qPrintable(shownMessage(root())));
+    QCOMPARE(currentName(root()), QStringLiteral("interventionFormScreen"));
+    QCOMPARE(fieldText("coutField"), QStringLiteral("80"));
+    QCOMPARE(fieldText("dureeField"), QStringLiteral("2"));
+    leaveDiscarding();
+    QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
     QTRY_COMPARE(cardCount(), 2);
     QCOMPARE(root().dataService()->interventionsBox()->length(), size_t(2));
   }

@@ -457,7 +457,7 @@ class TestInterventionForm : public QObject {
     MessageQueue messages;
     form.setMessages(&messages);
     fs->failNth(vessa::FaultFileSystem::Operation::Write, 1, vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Form save failed"));
     QVERIFY(form.submit());
     QTRY_VERIFY(messages.showing());
     QVERIFY2(messages.current().startsWith(QStringLiteral("La modification n'a pas été enregistrée")),
@@ -466,6 +466,7 @@ class TestInterventionForm : public QObject {
     QCOMPARE(reg.service->interventionsBox()->get(vessa::Key("INT001"))->cout, 300.0);
     // The register the screens read holds what the file holds.
     QCOMPARE(reg.service->interventionRegister().get(QStringLiteral("INT001"))->cout, 300.0);
+    QCOMPARE(form.coutText(), QStringLiteral("999"));  // still as typed
   }
 
   void failedSaveTellsTheUser() {
@@ -479,14 +480,14 @@ class TestInterventionForm : public QObject {
     form.setMessages(&messages);
     QSignalSpy saved(&form, &InterventionForm::saved);
     fs->failNth(vessa::FaultFileSystem::Operation::Write, 1, vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Form save failed"));
     QVERIFY(form.submit());
-    QCOMPARE(saved.count(), 1);  // the form closes without waiting
     QTRY_VERIFY(messages.showing());
     QVERIFY2(messages.current().startsWith(QStringLiteral("L'ajout n'a pas été enregistré : ")),
              qPrintable(messages.current()));
     drainEvents();
     QCOMPARE(keys(reg), before);
+    QCOMPARE(saved.count(), 0);  // the form stays open
   }
 };
 

@@ -181,18 +181,22 @@ class TestPanneFlow : public ScreenFlowTest {
 
   void refusedWriteIsToldAndNothingIsLost() {
     openList();
-    failEverySync();
+    failEverySync("Form save failed");
     waitIdle();
     clickItem(window(), cardOf(QStringLiteral("Roulement usé")));
     QTRY_COMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
     waitIdle();
     typeInto("causeField", QStringLiteral("Perdu"));
     QVERIFY(click("saveButton"));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
 
     QTRY_VERIFY2(shownMessage(root()).startsWith(
                      QStringLiteral("La modification n'a pas été enregistrée")),
                  qPrintable(shownMessage(root())));
+    // The form stays open on what was typed; left, the list is the file.
+    QCOMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
+    QCOMPARE(fieldText("causeField"), QStringLiteral("Perdu"));
+    leaveDiscarding();
+    QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
     QTRY_COMPARE(cardCount(), 2);
     QCOMPARE(rowOf(QStringLiteral("Perdu")), -1);
     QVERIFY(rowOf(QStringLiteral("Roulement usé")) >= 0);

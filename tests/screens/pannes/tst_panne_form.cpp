@@ -388,15 +388,17 @@ class TestPanneForm : public QObject {
     form.setMessages(&messages);
     QSignalSpy saved(&form, &PanneForm::saved);
     fs->failNth(vessa::FaultFileSystem::Operation::Write, 1, vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Form save failed"));
     QVERIFY(form.submit());
-    QCOMPARE(saved.count(), 1);  // the form closes without waiting
     QTRY_VERIFY(messages.showing());
     QVERIFY2(messages.current().startsWith(QStringLiteral("La modification n'a pas été enregistrée")),
              qPrintable(messages.current()));
     drainEvents();
     QCOMPARE(reg.service->pannesBox()->get(vessa::Key("PAN001"))->cause,
              QStringLiteral("Roulement usé"));
+    // The form stays open on what was typed.
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(form.cause(), QStringLiteral("Autre cause"));
   }
 };
 

@@ -524,16 +524,31 @@ class TestPlanningFlow : public QObject {
     connect(screen(), SIGNAL(finished(bool)), &probe, SLOT(formClosed()));
     session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
                               vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
-    if (action == QLatin1String("delete")) {
+    const bool deleting = action == QLatin1String("delete");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(deleting ? "Detached write failed"
+                                                                   : "Form save failed"));
+    if (deleting) {
       deleteConfirmed();
+      QCOMPARE(finished.count(), 1);
+      QCOMPARE(finished.at(0).at(0).toBool(), true);
     } else {
       QVERIFY(click("saveButton"));
+    }
+    QTRY_VERIFY2(shownMessage(root()).startsWith(message), qPrintable(shownMessage(root())));
+    if (!deleting) {
+      // A refused save keeps the form open on what was typed, with no result.
+      QCOMPARE(currentName(root()), QStringLiteral("reservationFormScreen"));
+      QCOMPARE(formText("subjectField"), typed);
+      QCOMPARE(finished.count(), 0);
+      // Left with Escape, answering "Abandonner".
+      QObject* discard = screen()->findChild<QObject*>(QStringLiteral("discardDialog"));
+      QVERIFY(discard);
+      QTest::keyClick(window(), Qt::Key_Escape);
+      QTRY_VERIFY(discard->property("opened").toBool());
+      QTest::keyClick(window(), Qt::Key_Tab);
+      QTest::keyClick(window(), Qt::Key_Return);
       QTRY_COMPARE(currentName(root()), QStringLiteral("planningScreen"));
     }
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.at(0).at(0).toBool(), true);
-    QTRY_VERIFY2(shownMessage(root()).startsWith(message), qPrintable(shownMessage(root())));
 
     // Memory is the file again, and so is the planning.
     QTRY_COMPARE(int(service()->reservationsBox()->values().size()), onDisk);
@@ -547,8 +562,10 @@ class TestPlanningFlow : public QObject {
     QVERIFY(!blockOf(typed));
     // Read on the form's return, and once more only when the failure came
     // after it.
-    QVERIFY(probe.endedBeforeClosing || onWorker);
-    QCOMPARE(reloads(), beforeWrite + (probe.endedBeforeClosing ? 1 : 2));
+    if (deleting) {
+      QVERIFY(probe.endedBeforeClosing || onWorker);
+      QCOMPARE(reloads(), beforeWrite + (probe.endedBeforeClosing ? 1 : 2));
+    }
     session_->faults->clearFaults();
   }
 

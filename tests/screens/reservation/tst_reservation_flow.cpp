@@ -189,8 +189,9 @@ class TestReservationFlow : public ScreenFlowTest {
     QVERIFY(!itemNamed(screen(), QStringLiteral("endField"))->isEnabled());
   }
 
-  // The disk refuses the save: the form has closed with its result, the user
-  // is told, and the box holds what the file holds (nothing).
+  // The disk refuses the save: the form stays open on what was typed, gives
+  // no result, the user is told, and the box holds what the file holds
+  // (nothing).
   void refusedSaveIsTold() {
     QQuickItem* form = openForm({{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}});
     QVERIFY(form);
@@ -199,13 +200,14 @@ class TestReservationFlow : public ScreenFlowTest {
     QTRY_VERIFY(inputOf("subjectField")->hasActiveFocus());
     typeText(window(), QStringLiteral("Perdu"));
     clickItem(window(), chip(QStringLiteral("Norvin CORVET")));
-    failEverySync();
+    failEverySync("Form save failed");
     QVERIFY(click("saveButton"));
-    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
-    QCOMPARE(finished.count(), 1);
     QTRY_VERIFY2(shownMessage(root()).startsWith(
                      QStringLiteral("L'ajout n'a pas été enregistré : ")),
                  qPrintable(shownMessage(root())));
+    QCOMPARE(currentName(root()), QStringLiteral("reservationFormScreen"));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(fieldText("subjectField"), QStringLiteral("Perdu"));
     QTRY_VERIFY(service()->reservationsBox()->values().empty());
   }
 

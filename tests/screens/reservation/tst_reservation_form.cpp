@@ -461,13 +461,17 @@ class TestReservationForm : public QObject {
   void refusedWritesAreToldAndUndone_data() {
     QTest::addColumn<bool>("deleting");
     QTest::addColumn<QString>("message");
-    QTest::newRow("edit") << false << QStringLiteral("La modification n'a pas été enregistrée");
-    QTest::newRow("delete") << true << QStringLiteral("Le rendez-vous n'a pas été supprimé");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("edit") << false << QStringLiteral("La modification n'a pas été enregistrée")
+                          << QStringLiteral("Form save failed");
+    QTest::newRow("delete") << true << QStringLiteral("Le rendez-vous n'a pas été supprimé")
+                            << QStringLiteral("Detached write failed");
   }
 
   void refusedWritesAreToldAndUndone() {
     QFETCH(bool, deleting);
     QFETCH(QString, message);
+    QFETCH(QString, logged);
     auto faults = std::make_shared<vessa::FaultFileSystem>();
     Register reg(faults);
     reg.start();
@@ -482,7 +486,7 @@ class TestReservationForm : public QObject {
 
     faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
                     vessa::FaultFileSystem::Mode::Persistent);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
     QVERIFY(deleting ? form.deleteReservation() : form.submit());
     QTRY_VERIFY(messages.showing());
     QVERIFY2(messages.current().startsWith(message), qPrintable(messages.current()));
@@ -490,6 +494,7 @@ class TestReservationForm : public QObject {
     QCOMPARE(all.size(), size_t(1));
     QCOMPARE(all[0]->subject, QStringLiteral("Graissage presse"));
     QCOMPARE(all[0]->resourceIds, (QList<int64_t>{1}));
+    if (!deleting) QCOMPARE(form.subject(), QStringLiteral("Perdu"));  // still as typed
   }
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+// How a record form saves: it waits for the write before it closes. While the
+// write runs, `saving` is true and a second save is refused (the button is
+// disabled, Ctrl+S and Enter do nothing). Done: succeeded(), which the form
+// turns into its saved() so that its screen closes. Refused: the form stays
+// open on what the user typed, and the user reads failureText and why. A form
+// closed meanwhile is no longer touched; the write runs on and its failure is
+// still told.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include "message_queue.h"
+
+namespace ornavel {
+
+class FormSave : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+
+ public:
+  explicit FormSave(QObject* form);
+
+  // A FormSave that drives `form`'s saved() and savingChanged() signals.
+  template <typename Form>
+  static FormSave* attach(Form* form) {
+    auto* save = new FormSave(form);
+    connect(save, &FormSave::succeeded, form, &Form::saved);
+    connect(save, &FormSave::savingChanged, form, &Form::savingChanged);
+    return save;
+  }
+
+  bool saving() const { return saving_; }
+
+  // Awaits `write`, already started by the caller. A form checks saving()
+  // before it builds the write: while one runs, its submit() does nothing.
+  void start(QCoro::Task<void> write, QPointer<MessageQueue> messages, QString failureText);
+
+ signals:
+  void savingChanged();
+  void succeeded();
+
+ private:
+  static QCoro::Task<void> await(QPointer<FormSave> self, QCoro::Task<void> write,
+                                 QPointer<MessageQueue> messages, QString failureText);
+  void setSaving(bool saving);
+
+  bool saving_ = false;
+};
+
+}  // namespace ornavel
