@@ -54,7 +54,7 @@ ALLOWED = {
 # demo seeding, the backup of the box files, the French text of the
 # engine's errors).
 STORAGE_IMPLEMENTATION = re.compile(
-    r"^services/(vessa_service|vessa_register|demo_data|backup_[a-z_]+|user_message)\.(h|cpp)$")
+    r"^services/(vessa_service|vessa_register|stored_box|demo_data|backup_[a-z_]+|user_message)\.(h|cpp)$")
 
 # What the kit may take from the services: the French text of an error, the
 # progress and cancel contract of long work (header only, no data), and the
