@@ -5,7 +5,7 @@ Reads the #include lines of the C++ files and the import lines of the QML
 files, finds the layer of what they name, and fails naming each file that
 reaches a layer it must not (docs/architecture.md draws the layers):
 
-    engine -> models -> services (registers) -> screen support, kit
+    engine -> records -> services (registers) -> screen support, kit
            -> screens -> shell
 
 Usage: scripts/check_layers.py [SOURCE_ROOT]   (default: the project's root)
@@ -20,7 +20,7 @@ import sys
 FOLDERS = [
     ("vessa/", "engine"),
     ("support/", "waits"),
-    ("models/", "models"),
+    ("records/", "records"),
     ("core/", "core"),
     ("services/", "services"),
     ("calendar/", "calendar"),
@@ -36,16 +36,16 @@ FOLDERS = [
 ALLOWED = {
     "engine": set(),
     "waits": {"engine"},
-    "models": {"engine"},
+    "records": {"engine"},
     "core": set(),
-    "services": {"models", "core"},
-    "calendar": {"models", "services", "kit"},
-    "data_sources": {"models", "services"},
+    "services": {"records", "core"},
+    "calendar": {"records", "services", "kit"},
+    "data_sources": {"records", "services"},
     "kit": {"core"},
-    "screen_support": {"models", "services", "kit", "core"},
-    "screens": {"models", "services", "calendar", "data_sources", "kit", "screen_support",
+    "screen_support": {"records", "services", "kit", "core"},
+    "screens": {"records", "services", "calendar", "data_sources", "kit", "screen_support",
                 "core"},
-    "shell": {"models", "services", "calendar", "data_sources", "kit", "screen_support",
+    "shell": {"records", "services", "calendar", "data_sources", "kit", "screen_support",
               "screens", "core"},
 }
 

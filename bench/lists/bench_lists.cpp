@@ -48,7 +48,7 @@
 #include "equipement_list_model.h"
 #include "intervention_list_model.h"
 #include "list_query.h"
-#include "maintenance_calendar.h"
+#include "maintenance_schedule.h"
 #include "panne_list_model.h"
 #include "reliability_figures.h"
 #include "search_text.h"
@@ -256,10 +256,10 @@ int main(int argc, char* argv[]) {
   service.setMaintenanceRule(MaintenanceRule::derniereIntervention);
   int late = 0;
   print("maintenance (work done): next date and state of all", time(kRuns, [&] {
-          MaintenanceCalendar calendar(service);
+          MaintenanceSchedule schedule(service);
           late = 0;
           service.equipementRegister().forEach([&](const Equipement* e) {
-            if (e && calendar.of(*e).status == MaintenanceStatus::enRetard) ++late;
+            if (e && schedule.of(*e).status == MaintenanceStatus::enRetard) ++late;
             return true;
           });
         }));

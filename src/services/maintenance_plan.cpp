@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "french_format.h"
-#include "maintenance_calendar.h"
+#include "maintenance_schedule.h"
 #include "vessa_service.h"
 
 namespace maintenance_plan {
@@ -15,10 +15,10 @@ std::vector<Row> rows(const VessaService& service, QDate month, const QDateTime&
   const auto& equipements = service.equipementRegister();
   if (!equipements.isOpen() || !month.isValid()) return out;
   const QDate last(month.year(), month.month(), month.daysInMonth());
-  MaintenanceCalendar calendar(service, now);
+  MaintenanceSchedule schedule(service, now);
   equipements.forEach([&](const Equipement* e) {
     if (!e) return true;
-    const auto due = calendar.of(*e);
+    const auto due = schedule.of(*e);
     const QDate day = due.day;
     if (day <= last)
       out.push_back({day, e->nom, e->type, due.status, service.lastPreventiveEnd(e->id)});

@@ -7,8 +7,8 @@
 
 #include "clock.h"
 #include "csv_writer.h"
-#include "local_sort_key.h"
-#include "maintenance_calendar.h"
+#include "list_order.h"
+#include "maintenance_schedule.h"
 #include "vessa_service.h"
 #include "work_progress.h"
 
@@ -167,12 +167,12 @@ std::shared_ptr<const Snapshot> snapshot(Register which, const VessaService* ser
   data->now = Clock::now();
   switch (which) {
     case Register::equipements:
-      // The due dates are read here: the calendar follows the service's
+      // The due dates are read here: the schedule follows the service's
       // rule, plans and latest preventive interventions.
       if (service) {
-        MaintenanceCalendar calendar(*service, data->now);
+        MaintenanceSchedule schedule(*service, data->now);
         for (const auto& e : openValues<Equipement>(service, &VessaService::equipementRegister))
-          data->equipements.emplace_back(*e, calendar.of(*e));
+          data->equipements.emplace_back(*e, schedule.of(*e));
       }
       break;
     case Register::pannes:

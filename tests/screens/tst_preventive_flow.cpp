@@ -13,7 +13,7 @@
 #include "../services/pdf_test_support.h"
 #include "clock.h"
 #include "intervention_form.h"
-#include "maintenance_calendar.h"
+#include "maintenance_schedule.h"
 #include "maintenance_plan_printer.h"
 #include "reservation_form.h"
 #include "screen_flow_test.h"
@@ -31,8 +31,8 @@ class TestPreventiveFlow : public ScreenFlowTest {
   }
 
   MaintenanceStatus pressStatus() {
-    MaintenanceCalendar calendar(*service());
-    return calendar.of(*service()->getEquipementById(QStringLiteral("EQ001"))).status;
+    MaintenanceSchedule schedule(*service());
+    return schedule.of(*service()->getEquipementById(QStringLiteral("EQ001"))).status;
   }
 
   bool openSettings() {

@@ -2,7 +2,7 @@
 // starts like a formula becomes, and a file read back with a reader of the
 // test's own.
 
-#include "../models/tz_paris.h"
+#include "../records/tz_paris.h"
 
 #include <QSaveFile>
 #include <QTemporaryDir>

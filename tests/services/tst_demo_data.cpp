@@ -1,7 +1,7 @@
 // The demo register: what a first start in an empty folder holds, and which
 // boxes a later start seeds again.
 
-#include "../models/tz_paris.h"
+#include "../records/tz_paris.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // share, the month's repair time and the downtime ranking, on small registers
 // whose every figure can be worked out by hand.
 
-#include "../models/tz_paris.h"
+#include "../records/tz_paris.h"
 
 #include <QtTest>
 

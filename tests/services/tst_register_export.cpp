@@ -2,7 +2,7 @@
 // whole, awkward stored values, breakdowns and interventions whose equipment
 // is gone, and the names proposed for the files.
 
-#include "../models/tz_paris.h"
+#include "../records/tz_paris.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -3,7 +3,7 @@
 // the kanban box's events, start-up failures, a second start, and closing in
 // order.
 
-#include "../models/tz_paris.h"
+#include "../records/tz_paris.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "clock.h"
-#include "maintenance_calendar.h"
+#include "maintenance_schedule.h"
 #include "register_adapters.h"
 #include "service_test_support.h"
 #include "vessa/binary_writer_impl.h"
@@ -309,13 +309,13 @@ class TestVessaService : public QObject {
     QFETCH(QDateTime, now);
     VessaService& s = service();
     s.setMaintenanceRule(MaintenanceRule::derniereIntervention);
-    MaintenanceCalendar calendar(s, now);
+    MaintenanceSchedule schedule(s, now);
     for (int offset = -6; offset <= 36; ++offset) {
       const QDateTime commissioned(now.date().addDays(offset).addMonths(-12), QTime(8, 0));
       Equipement e(QStringLiteral("X%1").arg(offset), "x", "t", commissioned);
       const MaintenanceDue expected =
           maintenanceDue(MaintenanceRule::derniereIntervention, now, {commissioned, {}, 12});
-      const MaintenanceDue got = calendar.of(e);
+      const MaintenanceDue got = schedule.of(e);
       QCOMPARE(got.day, expected.day);
       QVERIFY2(got.status == expected.status, qPrintable(QString::number(offset)));
     }

@@ -2,7 +2,7 @@
 // names, the summary, damaged tails and undecodable frames reported without
 // touching the file, and compaction, which is refused while the box is open.
 
-#include "../../tests/models/tz_paris.h"
+#include "../../tests/records/tz_paris.h"
 
 #include <QCryptographicHash>
 #include <QtEndian>

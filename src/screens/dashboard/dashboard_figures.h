@@ -8,7 +8,7 @@
 #include <QtGui/qrgb.h>
 #include <QString>
 
-#include "models/maintenance_status.h"
+#include "records/maintenance_status.h"
 
 // One entry of the chart by type, in the order in which the type was first met.
 struct TypeShare {

@@ -4,7 +4,7 @@
 #include "dashboard_stats.h"
 
 #include "clock.h"
-#include "maintenance_calendar.h"
+#include "maintenance_schedule.h"
 #include "vessa_service.h"
 
 void DashboardStats::setService(VessaService* service) {
@@ -27,7 +27,7 @@ DashboardFigures DashboardStats::computeFigures(const VessaService& service) {
   // (shutdown) simply counts as empty.
   if (service.equipementRegister().isOpen()) {
     // One reading of the clock; each anniversary worked out once.
-    MaintenanceCalendar states(service, Clock::now());
+    MaintenanceSchedule states(service, Clock::now());
     for (const auto& equipement : service.equipementRegister().all())
       if (equipement) builder.addEquipement(equipement->type, states.of(*equipement).status);
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "maintenance_calendar.h"
+#include "maintenance_schedule.h"
 
 UpcomingMaintenanceModel::UpcomingMaintenanceModel(QObject* parent) : ServiceListModel(parent) {}
 
@@ -51,10 +51,10 @@ std::vector<UpcomingMaintenanceModel::Row> UpcomingMaintenanceModel::readRows() 
   std::vector<Row> rows;
   const auto* equipements = openRegister(&VessaService::equipementRegister);
   if (!equipements) return rows;
-  MaintenanceCalendar calendar(*service());
+  MaintenanceSchedule schedule(*service());
   for (const auto& equipement : equipements->all()) {
     if (!equipement) continue;
-    const auto due = calendar.of(*equipement);
+    const auto due = schedule.of(*equipement);
     if (due.status != MaintenanceStatus::aJour) rows.push_back({equipement, due.status, due.day});
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.next < b.next; });

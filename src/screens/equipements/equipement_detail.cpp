@@ -4,7 +4,7 @@
 
 #include "detached_write.h"
 #include "french_format.h"
-#include "maintenance_calendar.h"
+#include "maintenance_schedule.h"
 #include "maintenance_view.h"
 
 namespace {
@@ -86,7 +86,7 @@ void EquipementDetail::refresh() {
     equipement = service_->getEquipementById(equipementId_);
   equipement_ = equipement;
   if (equipement_) {
-    const auto entry = MaintenanceCalendar(*service_).of(*equipement_);
+    const auto entry = MaintenanceSchedule(*service_).of(*equipement_);
     status_ = entry.status;
     next_ = entry.day;
     lastPreventive_ = service_->lastPreventiveEnd(equipementId_);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "french_format.h"
-#include "local_sort_key.h"
-#include "maintenance_calendar.h"
+#include "list_order.h"
+#include "maintenance_schedule.h"
 #include "maintenance_view.h"
 #include "search_text.h"
 
@@ -126,10 +126,10 @@ std::vector<EquipementListModel::Row> EquipementListModel::readRows() const {
   if (!equipements) return rows;
   const auto values = equipements->all();
   rows.reserve(values.size());
-  MaintenanceCalendar calendar(*service());
+  MaintenanceSchedule schedule(*service());
   for (const auto& equipement : values) {
     if (!equipement) continue;
-    const auto entry = calendar.of(*equipement);
+    const auto entry = schedule.of(*equipement);
     if (statusFilter_ >= 0 && int(entry.status) != statusFilter_) continue;
     rows.push_back({equipement, entry.status, entry.day});
   }

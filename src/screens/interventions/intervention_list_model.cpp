@@ -6,7 +6,7 @@
 
 #include "clock.h"
 #include "french_format.h"
-#include "local_sort_key.h"
+#include "list_order.h"
 #include "search_text.h"
 
 InterventionListModel::InterventionListModel(QObject* parent) : ServiceListModel(parent) {}

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "french_format.h"
-#include "local_sort_key.h"
+#include "list_order.h"
 #include "search_text.h"
 
 PanneListModel::PanneListModel(QObject* parent) : ServiceListModel(parent) {}

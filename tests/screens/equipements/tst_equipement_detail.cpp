@@ -2,7 +2,7 @@
 // (exact equipment id, key order), the page rows under their headings,
 // re-reading on every notification, and deleting with its failure message.
 
-#include "../../models/tz_paris.h"
+#include "../../records/tz_paris.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // identifiers for new and edited records, the commissioning date and the
 // picker, the record read once, and the save that runs on after the form.
 
-#include "../../models/tz_paris.h"
+#include "../../records/tz_paris.h"
 
 #include <QSignalSpy>
 #include <QTest>

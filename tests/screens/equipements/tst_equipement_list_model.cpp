@@ -3,7 +3,7 @@
 // events (one rebuild per burst), and the row signals a view relies on to
 // keep its place.
 
-#include "../../models/tz_paris.h"
+#include "../../records/tz_paris.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

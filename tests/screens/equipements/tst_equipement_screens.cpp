@@ -3,7 +3,7 @@
 // keyboard and checks, and the date picker. With ORNAVEL_SCREENS_DIR set,
 // every state is also saved as a picture, light and dark.
 
-#include "../../models/tz_paris.h"
+#include "../../records/tz_paris.h"
 
 #include <QApplication>
 #include <QDir>

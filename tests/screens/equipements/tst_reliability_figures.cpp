@@ -2,7 +2,7 @@
 // the period's edges, the counts and means built on it, the period's start,
 // the French texts, and the backend that reads the register and follows it.
 
-#include "../../models/tz_paris.h"
+#include "../../records/tz_paris.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -6,7 +6,7 @@
 // runs on after the form. Editing: the record read once, saved under its
 // own id, a deleted one never brought back, a refused write told.
 
-#include "../../models/tz_paris.h"
+#include "../../records/tz_paris.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // and the cost in French, the urgency, following changes of both boxes by
 // itself, and deletes that are told when the disk refuses them.
 
-#include "../../models/tz_paris.h"
+#include "../../records/tz_paris.h"
 
 #include <QAbstractItemModelTester>
 #include <QRegularExpression>

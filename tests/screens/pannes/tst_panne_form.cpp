@@ -3,7 +3,7 @@
 // their pickers, the equipment choices read once (a deleted one kept), and
 // the save that runs on after the form.
 
-#include "../../models/tz_paris.h"
+#include "../../records/tz_paris.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

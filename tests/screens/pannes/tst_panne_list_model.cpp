@@ -3,7 +3,7 @@
 // boxes without a call from the screen, and deletes that are told when the
 // disk refuses them.
 
-#include "../../models/tz_paris.h"
+#include "../../records/tz_paris.h"
 
 #include <QAbstractItemModelTester>
 #include <QRegularExpression>

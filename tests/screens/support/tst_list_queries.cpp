@@ -4,7 +4,7 @@
 // rules (a space typed adds no rebuild, an empty value turns a filter off)
 // and rows that follow a change of the register while a search is on.
 
-#include "../../models/tz_paris.h"
+#include "../../records/tz_paris.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

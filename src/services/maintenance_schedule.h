@@ -13,16 +13,16 @@
 
 class VessaService;
 
-class MaintenanceCalendar {
+class MaintenanceSchedule {
  public:
   using Entry = MaintenanceDue;
 
   // The anniversary rule; reads the clock once (Clock::now()).
-  MaintenanceCalendar();
-  explicit MaintenanceCalendar(QDateTime now);
+  MaintenanceSchedule();
+  explicit MaintenanceSchedule(QDateTime now);
   // The service's rule, plans and latest preventive interventions.
-  explicit MaintenanceCalendar(const VessaService& service);
-  MaintenanceCalendar(const VessaService& service, QDateTime now);
+  explicit MaintenanceSchedule(const VessaService& service);
+  MaintenanceSchedule(const VessaService& service, QDateTime now);
 
   Entry of(const Equipement& equipement);
   // The anniversary rule only: each of the 366 possible anniversaries is

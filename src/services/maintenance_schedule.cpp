@@ -1,17 +1,17 @@
-#include "maintenance_calendar.h"
+#include "maintenance_schedule.h"
 
 #include "clock.h"
 #include "french_format.h"
 #include "vessa_service.h"
 
-MaintenanceCalendar::MaintenanceCalendar() : MaintenanceCalendar(Clock::now()) {}
+MaintenanceSchedule::MaintenanceSchedule() : MaintenanceSchedule(Clock::now()) {}
 
-MaintenanceCalendar::MaintenanceCalendar(QDateTime now) : now_(std::move(now)) {}
+MaintenanceSchedule::MaintenanceSchedule(QDateTime now) : now_(std::move(now)) {}
 
-MaintenanceCalendar::MaintenanceCalendar(const VessaService& service)
-    : MaintenanceCalendar(service, Clock::now()) {}
+MaintenanceSchedule::MaintenanceSchedule(const VessaService& service)
+    : MaintenanceSchedule(service, Clock::now()) {}
 
-MaintenanceCalendar::MaintenanceCalendar(const VessaService& service, QDateTime now)
+MaintenanceSchedule::MaintenanceSchedule(const VessaService& service, QDateTime now)
     : service_(&service), rule_(service.maintenanceRule()), now_(std::move(now)) {
   // The state only grows with the due day: find where it changes near today
   // and compare days from then on.
@@ -30,13 +30,13 @@ MaintenanceCalendar::MaintenanceCalendar(const VessaService& service, QDateTime 
   });
 }
 
-MaintenanceStatus MaintenanceCalendar::statusOn(const QDate& day) const {
+MaintenanceStatus MaintenanceSchedule::statusOn(const QDate& day) const {
   if (day < firstNotLate_) return MaintenanceStatus::enRetard;
   if (day >= firstUpToDate_) return MaintenanceStatus::aJour;
   return MaintenanceStatus::bientot;
 }
 
-MaintenanceCalendar::Entry MaintenanceCalendar::of(const Equipement& equipement) {
+MaintenanceSchedule::Entry MaintenanceSchedule::of(const Equipement& equipement) {
   if (rule_ == MaintenanceRule::anniversaire || !service_)
     return ofAnniversary(equipement.dateMiseEnService);
   MaintenanceFacts facts;
@@ -47,7 +47,7 @@ MaintenanceCalendar::Entry MaintenanceCalendar::of(const Equipement& equipement)
   return {day, statusOn(day)};
 }
 
-MaintenanceCalendar::Entry MaintenanceCalendar::ofAnniversary(const QDateTime& dateMiseEnService) {
+MaintenanceSchedule::Entry MaintenanceSchedule::ofAnniversary(const QDateTime& dateMiseEnService) {
   const QDate day = french_format::localDay(dateMiseEnService);
   if (!day.isValid()) {
     return maintenanceDue(MaintenanceRule::anniversaire, now_, {dateMiseEnService, {}, 12});
