@@ -160,9 +160,13 @@ void AutoBackup::setKept(int kept) {
 QDateTime AutoBackup::lastBackup() const {
   const QStringList names = auto_backup::backupsIn(folder());
   if (names.isEmpty()) return {};
-  // The day its name gives, at the time it was completed.
+  // The day its name gives, at the time it was completed. A file whose
+  // modification time falls on another day (copied back, or written under
+  // another clock) counts from the start of its named day, so the next
+  // check is never held back by a time that does not belong to that day.
+  const QDate day = *auto_backup::dayOf(names.first());
   const QDateTime written = QFileInfo(QDir(folder()).filePath(names.first())).lastModified();
-  return QDateTime(*auto_backup::dayOf(names.first()), written.time());
+  return QDateTime(day, written.date() == day ? written.time() : QTime(0, 0));
 }
 
 QString AutoBackup::lastBackupText() const {
