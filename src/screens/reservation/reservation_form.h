@@ -3,39 +3,27 @@
 // `reservationKey` is -1, else the reservation stored under that key, read
 // once when the form starts. A key that names nobody, or a reservation
 // deleted while the form is open, turns `notFound` on: nothing is saved
-// under the old key. A new
-// reservation starts at `proposedStart` and lasts one hour. Nothing is
-// written before submit() or deleteReservation(); the subject is stored
-// exactly as typed.
+// under the old key. A new reservation starts at `proposedStart` and lasts
+// one hour. Nothing is written before submit() or deleteReservation(); the
+// subject is stored exactly as typed. A save without a collaborator is
+// refused with a message (`messages`), the other refusals under their field.
 
 #include <QColor>
 #include <QDateTime>
 #include <QList>
-#include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
-#include "form_save.h"
-#include "message_queue.h"
+#include "record_form.h"
 #include "reservation.h"
-#include "vessa_service.h"
 
-class ReservationForm : public QObject, public QQmlParserStatus {
+class ReservationForm : public RecordForm {
   Q_OBJECT
   QML_ELEMENT
-  Q_INTERFACES(QQmlParserStatus)
-  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
-  // Where refusals and failed writes are told to the user (`Messages`).
-  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
-  // A save is running: the form waits for it, and refuses another.
-  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
   // -1: a new reservation. Set once, when the form starts.
   Q_PROPERTY(qint64 reservationKey READ reservationKey WRITE setReservationKey NOTIFY
                  reservationKeyChanged)
@@ -46,8 +34,6 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   // True once the reservation of the key has been read.
   Q_PROPERTY(bool isEditing READ isEditing NOTIFY editingChanged)
   Q_PROPERTY(QString title READ title NOTIFY editingChanged)
-  // The reservation to edit is no longer stored.
-  Q_PROPERTY(bool notFound READ notFound NOTIFY notFoundChanged)
 
   Q_PROPERTY(QString subject READ subject WRITE setSubject NOTIFY subjectChanged)
   // Empty until a submit; refreshed by each submit.
@@ -90,18 +76,13 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   explicit ReservationForm(QObject* parent = nullptr);
   ~ReservationForm() override;
 
-  VessaService* service() const { return service_; }
-  void setService(VessaService* service);
-  MessageQueue* messages() const { return messages_; }
-  bool saving() const { return save_->saving(); }
-  void setMessages(MessageQueue* messages);
   qint64 reservationKey() const { return key_; }
   void setReservationKey(qint64 key);
   QString proposedStart() const { return proposedStart_; }
   void setProposedStart(const QString& isoDateTime);
 
+  bool editMode() const override { return key_ >= 0; }
   bool isEditing() const { return record_ != nullptr; }
-  bool notFound() const { return notFound_; }
   QString endError() const { return endError_; }
   QVariantList deletedKeys() const;
   QString title() const;
@@ -144,25 +125,14 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void pickStart(const QString& isoDay, int hour, int minute);
   Q_INVOKABLE void pickEnd(const QString& isoDay, int hour, int minute);
 
-  // Checks the subject (after trimming) and that the end follows the start,
-  // then that a collaborator who still exists is chosen; when all hold,
-  // starts saving and returns true; saved() follows once the write is done.
-  // Nothing while `saving`.
-  Q_INVOKABLE bool submit();
   // Editing only: starts deleting the reservation without waiting, emits
   // deleted() and returns true.
   Q_INVOKABLE bool deleteReservation();
 
-  void classBegin() override;
-  void componentComplete() override;
-
  signals:
-  void serviceChanged();
-  void messagesChanged();
   void reservationKeyChanged();
   void proposedStartChanged();
   void editingChanged();
-  void notFoundChanged();
   void endErrorChanged();
   void subjectChanged();
   void subjectErrorChanged();
@@ -172,26 +142,25 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   void allDayChanged();
   void startChanged();
   void endChanged();
-  void saved();
-  void savingChanged();
   void deleted();
 
  private:
-  void load();
+  bool registersOpen(const VessaService& service) const override;
+  void loadChoices() override;
+  bool loadRecord() override;
+  // The subject (after trimming) and that the end follows the start, then
+  // that a collaborator who still exists is chosen.
+  bool checkFields() override;
+  bool recordGone() const override;
+  void startSave() override;
   void applyProposedStart();
   void tell(const QString& text);
-  void setNotFound();
-  bool stillStored() const;
+  // The start and end as stored: whole days from 00:00 to 23:59.
+  QDateTime storedStart() const;
+  QDateTime storedEnd() const;
 
-  QPointer<VessaService> service_;
-  QPointer<MessageQueue> messages_;
-  ornavel::FormSave* save_ = ornavel::FormSave::attach(this);
   qint64 key_ = -1;
   QString proposedStart_;
-  bool constructing_ = false;  // QML is still setting the initial properties
-  bool choicesLoaded_ = false;
-  bool recordLoaded_ = false;
-  bool notFound_ = false;
   QString endError_;
   // The stored record itself: an edit changes it in place and saves it under
   // its own key, so that a refused write leaves what the file holds.
