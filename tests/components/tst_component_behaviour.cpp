@@ -45,6 +45,8 @@ class TestComponentBehaviour : public QObject {
   void dateField_data();
   void dateField();
   void disabledDateFieldStaysShut();
+  void inputChipRemoves_data();
+  void inputChipRemoves();
   void messageHostShowsTheQueue();
 
  private:
@@ -777,6 +779,40 @@ void TestComponentBehaviour::disabledDateFieldStaysShut() {
   QMetaObject::invokeMethod(field, "open");
   QTest::qWait(100);
   QVERIFY(!picker->property("visible").toBool());
+}
+
+void TestComponentBehaviour::inputChipRemoves_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("click") << "click";
+  QTest::newRow("Enter") << "enter";
+  QTest::newRow("Space") << "space";
+  QTest::newRow("Delete") << "delete";
+}
+
+void TestComponentBehaviour::inputChipRemoves() {
+  QFETCH(QString, how);
+  QObject* content = nullptr;
+  QQuickWindow* window = showContent(R"(
+    Item {
+        id: root
+        anchors.fill: parent
+        property int removed: 0
+        property alias chip: chip
+        InputChip { id: chip; anchors.centerIn: parent; text: "Collaborateur supprimé"
+                    onRemoveRequested: root.removed++ }
+    })",
+                                     &content);
+  QVERIFY(window);
+  auto* chip = qvariant_cast<QQuickItem*>(content->property("chip"));
+  if (how == "click") {
+    click(window, chip);
+  } else {
+    chip->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, how == "enter"   ? Qt::Key_Return
+                            : how == "space" ? Qt::Key_Space
+                                             : Qt::Key_Delete);
+  }
+  QTRY_COMPARE(counter(content, "removed"), 1);
 }
 
 COMPONENTS_TEST_MAIN(TestComponentBehaviour)

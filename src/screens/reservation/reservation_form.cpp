@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "clock.h"
+#include "iso_day.h"
 
 namespace {
 
@@ -77,12 +78,15 @@ bool ReservationForm::registersOpen(const VessaService& service) const {
 
 void ReservationForm::loadChoices() {
   const auto& collaborateurs = service()->collaborateurRegister();
+  QList<CollaborateurChips::Chip> chips;
   for (const auto& c : collaborateurs.all()) {
     const auto key = c ? collaborateurs.keyOf(*c) : std::nullopt;
     if (!key || !key->isNumber()) continue;
     choices_.append(QVariantMap{{QStringLiteral("key"), key->number()},
                                 {QStringLiteral("name"), c->nomComplet()}});
+    chips.append({key->number(), c->nomComplet(), selected_.contains(key->number())});
   }
+  chips_.setChoices(std::move(chips));
   emit choicesChanged();
 }
 
@@ -96,6 +100,7 @@ bool ReservationForm::loadRecord() {
   allDay_ = isWholeDay(start_, end_);
   // Keys of collaborators deleted since stay chosen: saving keeps them.
   selected_ = record_->resourceIds;
+  chips_.select(selected_);
   emit editingChanged();
   emit subjectChanged();
   emit colorChanged();
@@ -139,6 +144,7 @@ QVariantList ReservationForm::selectedKeysVariant() const {
 
 void ReservationForm::toggleCollaborateur(qint64 key) {
   if (!selected_.removeOne(key)) selected_.append(key);
+  chips_.select(selected_);
   emit selectionChanged();
 }
 
@@ -166,16 +172,16 @@ void ReservationForm::setAllDay(bool allDay) {
 
 QString ReservationForm::startText() const { return start_.toString(kDateTimePattern); }
 
-QString ReservationForm::startDay() const { return start_.date().toString(Qt::ISODate); }
+QString ReservationForm::startDay() const { return iso_day::text(start_.date()); }
 
 QString ReservationForm::endText() const { return end_.toString(kDateTimePattern); }
 
-QString ReservationForm::endDay() const { return end_.date().toString(Qt::ISODate); }
+QString ReservationForm::endDay() const { return iso_day::text(end_.date()); }
 
 namespace {
 
 std::optional<QDateTime> pickedInstant(const QString& isoDay, int hour, int minute) {
-  const QDate day = QDate::fromString(isoDay, Qt::ISODate);
+  const QDate day = iso_day::parse(isoDay);
   const QTime time(hour, minute);
   if (!day.isValid() || !time.isValid()) return std::nullopt;
   return QDateTime(day, time, Qt::LocalTime);
@@ -200,6 +206,49 @@ void ReservationForm::pickEnd(const QString& isoDay, int hour, int minute) {
   end_ = *picked;
   emit endChanged();
 }
+
+int ReservationForm::pickHour() const { return (pickingEnd_ ? end_ : start_).time().hour(); }
+
+int ReservationForm::pickMinute() const {
+  return (pickingEnd_ ? end_ : start_).time().minute();
+}
+
+void ReservationForm::setPickStep(PickStep step, bool end) {
+  if (step == pickStep_ && end == pickingEnd_) return;
+  pickStep_ = step;
+  pickingEnd_ = end;
+  emit pickStepChanged();
+}
+
+bool ReservationForm::beginPick(bool end) {
+  if (allDay_) return false;
+  pickedDay_ = QDate();
+  setPickStep(PickStep::Day, end);
+  return true;
+}
+
+bool ReservationForm::pickStartTime() { return beginPick(false); }
+
+bool ReservationForm::pickEndTime() { return beginPick(true); }
+
+void ReservationForm::chooseDay(const QString& isoDay) {
+  if (pickStep_ != PickStep::Day) return;
+  pickedDay_ = iso_day::parse(isoDay);
+  setPickStep(pickedDay_.isValid() ? PickStep::Time : PickStep::None, pickingEnd_);
+}
+
+void ReservationForm::chooseTime(int hour, int minute) {
+  if (pickStep_ != PickStep::Time) return;
+  const QString day = iso_day::text(pickedDay_);
+  const bool end = pickingEnd_;
+  setPickStep(PickStep::None, end);
+  if (end)
+    pickEnd(day, hour, minute);
+  else
+    pickStart(day, hour, minute);
+}
+
+void ReservationForm::cancelPick() { setPickStep(PickStep::None, pickingEnd_); }
 
 void ReservationForm::tell(const QString& text) {
   if (messages())

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "collaborateur_chips.h"
 #include "record_form.h"
 #include "reservation.h"
 
@@ -42,6 +43,8 @@ class ReservationForm : public RecordForm {
   // [{key, name}]: every collaborator, in the box's key order, read when the
   // form starts.
   Q_PROPERTY(QVariantList collaborateurChoices READ collaborateurChoices NOTIFY choicesChanged)
+  // The chips of those collaborators (key, name, selected), for the view.
+  Q_PROPERTY(QAbstractItemModel* collaborateurChips READ collaborateurChips CONSTANT)
   // The chosen keys, in the order they were chosen.
   Q_PROPERTY(QVariantList selectedKeys READ selectedKeysVariant NOTIFY selectionChanged)
   // The chosen keys whose collaborator was deleted: shown as removable
@@ -70,6 +73,16 @@ class ReservationForm : public RecordForm {
   Q_PROPERTY(int endHour READ endHour NOTIFY endChanged)
   Q_PROPERTY(int endMinute READ endMinute NOTIFY endChanged)
 
+  // The start or the end is picked in two steps, the day then the time:
+  // pickStartTime() (pickEndTime()) as the date picker opens, chooseDay()
+  // with its day, chooseTime() with the time picker's hour and minute, which
+  // sets the value (pickStart(), pickEnd()). cancelPick() at either step
+  // changes nothing. Not while `allDay`.
+  Q_PROPERTY(bool choosingTime READ choosingTime NOTIFY pickStepChanged)
+  // The hour and minute the time picker opens on: those of the value picked.
+  Q_PROPERTY(int pickHour READ pickHour NOTIFY pickStepChanged)
+  Q_PROPERTY(int pickMinute READ pickMinute NOTIFY pickStepChanged)
+
  public:
   static const QList<uint32_t>& paletteColors();
 
@@ -91,6 +104,7 @@ class ReservationForm : public RecordForm {
   QString subjectError() const { return subjectError_; }
 
   QVariantList collaborateurChoices() const { return choices_; }
+  CollaborateurChips* collaborateurChips() { return &chips_; }
   QList<int64_t> selectedKeys() const { return selected_; }
   QVariantList selectedKeysVariant() const;
   // Appends the key when it is not chosen yet, removes it when it is.
@@ -125,6 +139,23 @@ class ReservationForm : public RecordForm {
   Q_INVOKABLE void pickStart(const QString& isoDay, int hour, int minute);
   Q_INVOKABLE void pickEnd(const QString& isoDay, int hour, int minute);
 
+  enum class PickStep { None, Day, Time };
+  PickStep pickStep() const { return pickStep_; }
+  bool pickingEnd() const { return pickingEnd_; }
+  bool choosingTime() const { return pickStep_ == PickStep::Time; }
+  int pickHour() const;
+  int pickMinute() const;
+  // The day step begins; false (nothing begins) while `allDay`.
+  Q_INVOKABLE bool pickStartTime();
+  Q_INVOKABLE bool pickEndTime();
+  // The day picked: the time step follows. An unreadable day ends the
+  // sequence. Nothing outside the day step.
+  Q_INVOKABLE void chooseDay(const QString& isoDay);
+  // The time picked: the value becomes the day at that time. Nothing
+  // outside the time step.
+  Q_INVOKABLE void chooseTime(int hour, int minute);
+  Q_INVOKABLE void cancelPick();
+
   // Editing only: starts deleting the reservation without waiting, emits
   // deleted() and returns true.
   Q_INVOKABLE bool deleteReservation();
@@ -142,6 +173,7 @@ class ReservationForm : public RecordForm {
   void allDayChanged();
   void startChanged();
   void endChanged();
+  void pickStepChanged();
   void deleted();
 
  private:
@@ -154,6 +186,8 @@ class ReservationForm : public RecordForm {
   bool recordGone() const override;
   void startSave() override;
   void applyProposedStart();
+  bool beginPick(bool end);
+  void setPickStep(PickStep step, bool end);
   void tell(const QString& text);
   // The start and end as stored: whole days from 00:00 to 23:59.
   QDateTime storedStart() const;
@@ -168,9 +202,13 @@ class ReservationForm : public RecordForm {
   QString subject_;
   QString subjectError_;
   QVariantList choices_;
+  CollaborateurChips chips_;
   QList<int64_t> selected_;
   uint32_t colorValue_;
   bool allDay_ = false;
   QDateTime start_;
   QDateTime end_;
+  PickStep pickStep_ = PickStep::None;
+  bool pickingEnd_ = false;
+  QDate pickedDay_;
 };
