@@ -10,9 +10,9 @@ import Ornavel.Components
 // A modal date picker in French: the chosen day as a title, the days of the
 // month (Monday first) with month arrows, a year list behind the month title, and
 // "Annuler" / "OK". Days outside [firstDay, lastDay] cannot be chosen. OK
-// emits picked("yyyy-MM-dd"); Annuler, Escape or a press outside emit
-// nothing. Keyboard: arrows move the day, Page Up / Page Down the month,
-// Enter is OK.
+// emits picked("yyyy-MM-dd"); Annuler, Escape or a press outside answer
+// nothing: dismissed(). Keyboard: arrows move the day, Page Up / Page Down
+// the month, Enter is OK. In a form, the kit's DateField owns one.
 //
 //   DatePickerDialog { id: picker; onPicked: isoDay => form.setDate(isoDay) }
 //   … picker.openAt("2026-03-05")
@@ -25,6 +25,10 @@ Dialog {
     property bool choosingYear: false
 
     signal picked(string isoDay)
+    // Closed without a day: Annuler, Escape, a press outside.
+    signal dismissed()
+    // Whether this opening ends with picked().
+    property bool _answered: false
 
     function openAt(isoDay: string) {
         calendar.openAt(isoDay);
@@ -37,6 +41,7 @@ Dialog {
     function confirm() {
         const day = calendar.selectedDay;
         const pending = calendar.choicePending;
+        dialog._answered = !pending;
         dialog.close();
         if (!pending)
             dialog.picked(day);
@@ -54,7 +59,12 @@ Dialog {
     bottomPadding: 0
     Material.elevation: 6
 
+    onAboutToShow: dialog._answered = false
     onOpened: days.forceActiveFocus(Qt.PopupFocusReason)
+    onClosed: {
+        if (!dialog._answered)
+            dialog.dismissed();
+    }
     onChoosingYearChanged: {
         if (dialog.choosingYear) {
             yearGrid.currentIndex = calendar.visibleYear - calendar.years[0];

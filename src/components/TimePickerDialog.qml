@@ -11,7 +11,7 @@ import Ornavel.Components
 // "14h30", "1430"), and two wheels, hours and minutes, with "Annuler" / "OK".
 // Up and Down add or take one hour or minute (in the field: the part under
 // the cursor); Enter is OK, Escape or a press outside cancel. OK emits
-// picked(hour, minute); cancelling emits nothing.
+// picked(hour, minute); cancelling emits dismissed().
 //
 //   TimePickerDialog { id: clock; onPicked: (hour, minute) => form.setTime(hour, minute) }
 //   … clock.openAt(9, 30)
@@ -23,6 +23,10 @@ Dialog {
     property string entryError
 
     signal picked(int hour, int minute)
+    // Closed without a time: Annuler, Escape, a press outside.
+    signal dismissed()
+    // Whether this opening ends with picked().
+    property bool _answered: false
 
     function openAt(hour: int, minute: int) {
         time.setTime(hour, minute);
@@ -51,6 +55,7 @@ Dialog {
         }
         const hour = time.hour;
         const minute = time.minute;
+        dialog._answered = true;
         dialog.close();
         dialog.picked(hour, minute);
     }
@@ -88,9 +93,14 @@ Dialog {
     bottomPadding: 0
     Material.elevation: 6
 
+    onAboutToShow: dialog._answered = false
     onOpened: {
         entry.input.forceActiveFocus(Qt.PopupFocusReason);
         entry.input.selectAll();
+    }
+    onClosed: {
+        if (!dialog._answered)
+            dialog.dismissed();
     }
 
     Overlay.modal: DialogScrim {}

@@ -59,8 +59,8 @@ void DatePickerDays::refresh() {
 
 DatePickerModel::DatePickerModel(QObject* parent)
     : QObject(parent),
-      m_first(fromIso(QString::fromLatin1(kDefaultFirstDay))),
-      m_last(fromIso(QString::fromLatin1(kDefaultLastDay))),
+      m_first(iso_day::parse(QString::fromLatin1(kDefaultFirstDay))),
+      m_last(iso_day::parse(QString::fromLatin1(kDefaultLastDay))),
       m_today(QDate::currentDate()) {
   m_selected = clamp(m_today);
   m_visible = firstOfMonth(m_selected);
@@ -81,7 +81,7 @@ QDate DatePickerModel::clamp(QDate day) const {
 }
 
 void DatePickerModel::openAt(const QString& isoDay) {
-  const QDate asked = fromIso(isoDay);
+  const QDate asked = iso_day::parse(isoDay);
   const bool pending = asked.isValid() && clamp(asked) != asked;
   const bool changed = pending != m_choicePending;
   m_choicePending = pending;
@@ -153,7 +153,7 @@ QString DatePickerModel::monthTitle() const {
 }
 
 void DatePickerModel::setFirstDay(const QString& isoDay) {
-  const QDate day = fromIso(isoDay);
+  const QDate day = iso_day::parse(isoDay);
   if (!day.isValid() || day == m_first) return;
   m_first = day;
   if (m_last < m_first) m_last = m_first;
@@ -161,7 +161,7 @@ void DatePickerModel::setFirstDay(const QString& isoDay) {
 }
 
 void DatePickerModel::setLastDay(const QString& isoDay) {
-  const QDate day = fromIso(isoDay);
+  const QDate day = iso_day::parse(isoDay);
   if (!day.isValid() || day == m_last) return;
   m_last = day;
   if (m_first > m_last) m_first = m_last;

@@ -1,8 +1,8 @@
 #pragma once
 // What the date picker shows and allows: the chosen day, the month on screen,
 // the allowed range and the French texts. Days cross into QML as
-// "yyyy-MM-dd" texts or as year, month (1 to 12) and day numbers, never as JS
-// dates (a JS date is midnight UTC, the day before west of Greenwich).
+// "yyyy-MM-dd" texts (iso_day.h) or as year, month (1 to 12) and day
+// numbers, never as JS dates.
 //
 // The chosen day always lies in [firstDay, lastDay]; the month on screen
 // always holds at least one allowed day.
@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
+
+#include "iso_day.h"
 
 class DatePickerModel;
 
@@ -87,13 +89,13 @@ class DatePickerModel : public QObject {
   // still in range; a year outside the range is ignored.
   Q_INVOKABLE void showYear(int year);
 
-  QString firstDay() const { return iso(m_first); }
-  QString lastDay() const { return iso(m_last); }
+  QString firstDay() const { return iso_day::text(m_first); }
+  QString lastDay() const { return iso_day::text(m_last); }
   void setFirstDay(const QString& isoDay);
   void setLastDay(const QString& isoDay);
 
   QDate selected() const { return m_selected; }
-  QString selectedDay() const { return iso(m_selected); }
+  QString selectedDay() const { return iso_day::text(m_selected); }
   int selectedYear() const { return m_selected.year(); }
   int selectedMonth() const { return m_selected.month(); }
   int selectedDate() const { return m_selected.day(); }
@@ -114,9 +116,6 @@ class DatePickerModel : public QObject {
 
   // Tests fix "today".
   void setToday(QDate today);
-
-  static QString iso(QDate date) { return date.toString(Qt::ISODate); }
-  static QDate fromIso(const QString& text) { return QDate::fromString(text, Qt::ISODate); }
 
  signals:
   void limitsChanged();

@@ -29,12 +29,12 @@ ApplicationWindow {
         if (window.scene === "confirm")
             confirm.open();
         else if (window.scene === "datePicker")
-            picker.openAt("2026-03-05");
+            dateField.open();
         else if (window.scene === "combo")
             equipmentCombo.combo.popup.open();
         else if (window.scene === "years") {
-            picker.openAt("2026-03-05");
-            picker.choosingYear = true;
+            dateField.open();
+            dateField.picker.choosingYear = true;
         }
         Messages.durationMs = 60000;
         Messages.show("Enregistrement impossible : le disque est plein.");
@@ -125,10 +125,16 @@ ApplicationWindow {
                     label: "Nom de l'équipement"; leadingIcon: "precision_manufacturing"
                     errorText: "Veuillez entrer un nom."
                 }
-                OutlinedTextField {
+                DateField {
+                    id: dateField
                     Layout.fillWidth: true
-                    label: "Date de mise en service"; leadingIcon: "calendar_today"
-                    readOnly: true; text: "05/03/2026"
+                    label: "Date de mise en service"
+                    text: "05/03/2026"; day: "2026-03-05"
+                }
+                DateField {
+                    Layout.fillWidth: true
+                    flat: true
+                    text: "Date de fin: 05/03/2026"; day: "2026-03-05"
                 }
                 OutlinedComboBox {
                     id: equipmentCombo
@@ -232,11 +238,6 @@ ApplicationWindow {
         objectName: "confirmDialog"
         title: "Confirmer la suppression"
         message: "Êtes-vous certain de vouloir supprimer l'équipement \"Compresseur d'air\" et tout son historique (pannes et interventions) ?\n\nCette action est irréversible."
-    }
-
-    DatePickerDialog {
-        id: picker
-        objectName: "datePicker"
     }
 
     MessageHost {}

@@ -42,6 +42,11 @@ class TestComponentBehaviour : public QObject {
   void appIconDrawsTheGlyph();
   void datePicker_data();
   void datePicker();
+  void dateField_data();
+  void dateField();
+  void disabledDateFieldStaysShut();
+  void inputChipRemoves_data();
+  void inputChipRemoves();
   void messageHostShowsTheQueue();
 
  private:
@@ -581,10 +586,12 @@ void TestComponentBehaviour::datePicker() {
         id: root
         anchors.fill: parent
         property var picked: []
+        property int dismissed: 0
         property alias picker: picker
         DatePickerDialog {
             id: picker
             onPicked: isoDay => root.picked = root.picked.concat([isoDay])
+            onDismissed: root.dismissed++
         }
     })",
                                      &content);
@@ -631,6 +638,104 @@ void TestComponentBehaviour::datePicker() {
   }
   QTRY_VERIFY(!picker->property("visible").toBool());
   QCOMPARE(content->property("picked").toStringList(), picked);
+  // Closed without a day: dismissed, once.
+  QCOMPARE(counter(content, "dismissed"), picked.isEmpty() ? 1 : 0);
+}
+
+// A date field opens its own picker, on its day and within the range the
+// screen gives, from the mouse or the keyboard, in both looks; it hands
+// over the day picked, or tells that nothing was.
+void TestComponentBehaviour::dateField_data() {
+  QTest::addColumn<bool>("flat");
+  QTest::addColumn<QString>("day");
+  QTest::addColumn<QString>("opening");  // click, enter, space, altDown
+  QTest::addColumn<QStringList>("answer");
+  QTest::addColumn<QString>("picked");  // empty: dismissed
+  const QString day = QStringLiteral("2026-03-05");
+  QTest::newRow("click, OK") << false << day << "click" << QStringList{"ok"} << day;
+  QTest::newRow("Enter, next day, Enter")
+      << false << day << "enter" << QStringList{"right", "enter"} << "2026-03-06";
+  QTest::newRow("Space, Escape") << false << day << "space" << QStringList{"escape"} << "";
+  QTest::newRow("Alt+Down, Annuler") << false << day << "altDown" << QStringList{"cancel"} << "";
+  QTest::newRow("flat: click, OK") << true << day << "click" << QStringList{"ok"} << day;
+  QTest::newRow("flat: Enter, next day, Enter")
+      << true << day << "enter" << QStringList{"right", "enter"} << "2026-03-06";
+  QTest::newRow("flat: Alt+Down, Escape") << true << day << "altDown" << QStringList{"escape"}
+                                          << "";
+  // The range is the screen's: a day after it opens on its last day, and OK
+  // without a choice hands nothing back.
+  QTest::newRow("day after the range, OK")
+      << false << "2035-06-01" << "click" << QStringList{"ok"} << "";
+  QTest::newRow("day after the range, a day chosen")
+      << false << "2035-06-01" << "click" << QStringList{"left", "ok"} << "2029-12-31";
+}
+
+void TestComponentBehaviour::dateField() {
+  QFETCH(bool, flat);
+  QFETCH(QString, day);
+  QFETCH(QString, opening);
+  QFETCH(QStringList, answer);
+  QFETCH(QString, picked);
+  QObject* content = nullptr;
+  QQuickWindow* window = showContent(R"(
+    Item {
+        id: root
+        anchors.fill: parent
+        property var picked: []
+        property int dismissed: 0
+        property int opened: 0
+        property alias field: field
+        DateField {
+            id: field
+            anchors.centerIn: parent
+            width: 300
+            label: "Date de la panne"
+            text: "05/03/2026"
+            firstDay: "2020-01-01"
+            lastDay: "2030-01-01"
+            onOpened: root.opened++
+            onPicked: isoDay => root.picked = root.picked.concat([isoDay])
+            onDismissed: root.dismissed++
+        }
+    })",
+                                     &content);
+  QVERIFY(window);
+  QObject* field = child(content, "field");
+  field->setProperty("flat", flat);
+  field->setProperty("day", day);
+  QObject* picker = child(field, "picker");
+  QVERIFY(picker);
+  QObject* calendar = child(picker, "calendar");
+  QCOMPARE(calendar->property("firstDay").toString(), QStringLiteral("2020-01-01"));
+  QCOMPARE(calendar->property("lastDay").toString(), QStringLiteral("2030-01-01"));
+
+  auto* input = qvariant_cast<QQuickItem*>(field->property("input"));
+  QVERIFY(input && input->isVisible());
+  if (opening == "click") {
+    click(window, input);
+  } else {
+    input->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(input->hasActiveFocus());
+    if (opening == "enter") QTest::keyClick(window, Qt::Key_Return);
+    if (opening == "space") QTest::keyClick(window, Qt::Key_Space);
+    if (opening == "altDown") QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);
+  }
+  QTRY_VERIFY(picker->property("opened").toBool());
+  QCOMPARE(counter(content, "opened"), 1);
+  QCOMPARE(calendar->property("selectedDay").toString(), std::min(day, QStringLiteral("2030-01-01")));
+
+  for (const QString& step : answer) {
+    if (step == "ok") click(window, findItem(window, QStringLiteral("okButton")));
+    if (step == "cancel") click(window, findItem(window, QStringLiteral("cancelButton")));
+    if (step == "escape") QTest::keyClick(window, Qt::Key_Escape);
+    if (step == "enter") QTest::keyClick(window, Qt::Key_Return);
+    if (step == "right") QTest::keyClick(window, Qt::Key_Right);
+    if (step == "left") QTest::keyClick(window, Qt::Key_Left);
+  }
+  QTRY_VERIFY(!picker->property("visible").toBool());
+  QCOMPARE(content->property("picked").toStringList(),
+           picked.isEmpty() ? QStringList() : QStringList{picked});
+  QCOMPARE(counter(content, "dismissed"), picked.isEmpty() ? 1 : 0);
 }
 
 void TestComponentBehaviour::messageHostShowsTheQueue() {
@@ -652,6 +757,62 @@ void TestComponentBehaviour::messageHostShowsTheQueue() {
   // Near the bottom of the window, and it goes away by itself.
   QVERIFY(centreOf(text).y() > window->height() - 100);
   QTRY_VERIFY_WITH_TIMEOUT(!findItem(window, QStringLiteral("messageText")), 3000);
+}
+
+// Disabled, the field is dimmed and opens nothing.
+void TestComponentBehaviour::disabledDateFieldStaysShut() {
+  QObject* content = nullptr;
+  QQuickWindow* window = showContent(R"(
+    Item {
+        id: root
+        anchors.fill: parent
+        property alias field: field
+        DateField { id: field; anchors.centerIn: parent; width: 300; enabled: false
+                    label: "Début"; text: "03/03/2026 09:00"; day: "2026-03-03" }
+    })",
+                                     &content);
+  QVERIFY(window);
+  auto* field = qvariant_cast<QQuickItem*>(content->property("field"));
+  QObject* picker = child(field, "picker");
+  QCOMPARE(field->opacity(), 0.38);
+  click(window, field);
+  QMetaObject::invokeMethod(field, "open");
+  QTest::qWait(100);
+  QVERIFY(!picker->property("visible").toBool());
+}
+
+void TestComponentBehaviour::inputChipRemoves_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("click") << "click";
+  QTest::newRow("Enter") << "enter";
+  QTest::newRow("Space") << "space";
+  QTest::newRow("Delete") << "delete";
+}
+
+void TestComponentBehaviour::inputChipRemoves() {
+  QFETCH(QString, how);
+  QObject* content = nullptr;
+  QQuickWindow* window = showContent(R"(
+    Item {
+        id: root
+        anchors.fill: parent
+        property int removed: 0
+        property alias chip: chip
+        InputChip { id: chip; anchors.centerIn: parent; text: "Collaborateur supprimé"
+                    onRemoveRequested: root.removed++ }
+    })",
+                                     &content);
+  QVERIFY(window);
+  auto* chip = qvariant_cast<QQuickItem*>(content->property("chip"));
+  if (how == "click") {
+    click(window, chip);
+  } else {
+    chip->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, how == "enter"   ? Qt::Key_Return
+                            : how == "space" ? Qt::Key_Space
+                                             : Qt::Key_Delete);
+  }
+  QTRY_COMPARE(counter(content, "removed"), 1);
 }
 
 COMPONENTS_TEST_MAIN(TestComponentBehaviour)

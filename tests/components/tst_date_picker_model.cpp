@@ -129,10 +129,10 @@ void TestDatePickerModel::openAt() {
   QCOMPARE(model->selectedDay(), selected);
   // A real day outside the range is shown at the limit but not chosen: OK
   // must not move a stored day there.
-  const QDate asked = DatePickerModel::fromIso(initial);
-  QCOMPARE(model->choicePending(), asked.isValid() && DatePickerModel::iso(asked) != selected);
+  const QDate asked = iso_day::parse(initial);
+  QCOMPARE(model->choicePending(), asked.isValid() && iso_day::text(asked) != selected);
   QCOMPARE(visibleMonth(*model), shownMonth);
-  const QDate day = DatePickerModel::fromIso(selected);
+  const QDate day = iso_day::parse(selected);
   QCOMPARE(model->selectedYear(), day.year());
   QCOMPARE(model->selectedMonth(), day.month());
   QCOMPARE(model->selectedDate(), day.day());
@@ -335,8 +335,8 @@ void TestDatePickerModel::cells() {
     return QDate(i.data(DatePickerDays::Year).toInt(), i.data(DatePickerDays::Month).toInt(),
                  i.data(DatePickerDays::Day).toInt());
   };
-  QCOMPARE(DatePickerModel::iso(cellDate(0)), firstCell);
-  QCOMPARE(DatePickerModel::iso(cellDate(41)), lastCell);
+  QCOMPARE(iso_day::text(cellDate(0)), firstCell);
+  QCOMPARE(iso_day::text(cellDate(41)), lastCell);
   QCOMPARE(cellDate(0).dayOfWeek(), int(Qt::Monday));
 
   int selected = 0;
@@ -350,7 +350,7 @@ void TestDatePickerModel::cells() {
              model->isSelectable(date.year(), date.month(), date.day()));
     if (i.data(DatePickerDays::Selected).toBool()) {
       ++selected;
-      QCOMPARE(DatePickerModel::iso(date), day);
+      QCOMPARE(iso_day::text(date), day);
     }
     if (i.data(DatePickerDays::InMonth).toBool() && !i.data(DatePickerDays::Selectable).toBool())
       ++refused;

@@ -146,11 +146,13 @@ void TestTimePicker::dialog() {
         id: root
         anchors.fill: parent
         property var picked: []
+        property int dismissed: 0
         property alias picker: picker
         TimePickerDialog {
             id: picker
             onPicked: (hour, minute) => root.picked = root.picked.concat(
                 [(hour < 10 ? "0" : "") + hour + ":" + (minute < 10 ? "0" : "") + minute])
+            onDismissed: root.dismissed++
         }
     })",
                                                    &content);
@@ -198,6 +200,9 @@ void TestTimePicker::dialog() {
     QVERIFY(picker->property("visible").toBool());
     QCOMPARE(entry->property("errorText").toString(), error);
   }
+  // Closed without a time: dismissed, once; open or answered: not.
+  const bool dismissed = picked.isEmpty() && error.isEmpty();
+  QCOMPARE(content->property("dismissed").toInt(), dismissed ? 1 : 0);
 }
 
 COMPONENTS_TEST_MAIN(TestTimePicker)

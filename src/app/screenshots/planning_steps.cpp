@@ -58,14 +58,15 @@ std::function<QCoro::Task<void>(ScreenshotContext&)> showView(int view) {
   };
 }
 
-std::function<QCoro::Task<void>(ScreenshotContext&)> storeReservation(int64_t key, QTime start, QTime end) {
-  return [key, start, end](ScreenshotContext& context) -> QCoro::Task<void> {
+std::function<QCoro::Task<void>(ScreenshotContext&)> storeReservation(int64_t key, QTime start, QTime end,
+                                                                      QList<int64_t> resources) {
+  return [key, start, end, resources](ScreenshotContext& context) -> QCoro::Task<void> {
     auto r = std::make_shared<Reservation>();
     r->subject = QStringLiteral("Graissage de la presse hydraulique");
     r->startTime = QDateTime(QDate(2026, 3, 3), start);
     r->endTime = QDateTime(QDate(2026, 3, 3), end);
     r->colorValue = 0xFF4CAF50;
-    r->resourceIds = {2, 0};
+    r->resourceIds = resources;
     co_await context.root->dataService()->reservationRegister().put(qint64(key), r);
   };
 }

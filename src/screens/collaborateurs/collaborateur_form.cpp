@@ -1,56 +1,26 @@
 #include "collaborateur_form.h"
 
-#include <QDebug>
-
 #include "role.h"
 
-CollaborateurForm::CollaborateurForm(QObject* parent) : QObject(parent) {}
+CollaborateurForm::CollaborateurForm(QObject* parent) : RecordForm(parent) {}
 
 CollaborateurForm::~CollaborateurForm() = default;
 
-void CollaborateurForm::setService(VessaService* service) {
-  if (service == service_) return;
-  service_ = service;
-  emit serviceChanged();
-  load();
-}
-
-void CollaborateurForm::setMessages(MessageQueue* messages) {
-  if (messages == messages_) return;
-  messages_ = messages;
-  emit messagesChanged();
-}
-
 void CollaborateurForm::setCollaborateurKey(qint64 key) {
   if (key < 0) key = -1;
-  if (key == key_) return;
-  if (loaded_) {
-    qWarning() << "CollaborateurForm: the collaborator to edit is chosen once; ignoring" << key;
-    return;
-  }
+  if (key == key_ || keyIsFixed(key)) return;
   key_ = key;
   emit collaborateurKeyChanged();
-  load();
+  recordKeyChanged();
 }
 
-void CollaborateurForm::classBegin() { constructing_ = true; }
-
-void CollaborateurForm::componentComplete() {
-  constructing_ = false;
-  load();
+bool CollaborateurForm::registersOpen(const VessaService& service) const {
+  return service.collaborateurRegister().isOpen();
 }
 
-void CollaborateurForm::load() {
-  // From QML, wait until every initial property is set, whatever their order.
-  if (constructing_ || loaded_ || key_ < 0 || !service_) return;
-  const auto& collaborateurs = service_->collaborateurRegister();
-  if (!collaborateurs.isOpen()) return;
-  loaded_ = true;
-  record_ = collaborateurs.get(key_);
-  if (!record_) {
-    setNotFound();
-    return;
-  }
+bool CollaborateurForm::loadRecord() {
+  record_ = service()->collaborateurRegister().get(key_);
+  if (!record_) return false;
   prenom_ = record_->prenom;
   nom_ = record_->nom;
   fonction_ = int(record_->fonction);
@@ -58,12 +28,7 @@ void CollaborateurForm::load() {
   emit prenomChanged();
   emit nomChanged();
   emit fonctionChanged();
-}
-
-void CollaborateurForm::setNotFound() {
-  if (notFound_) return;
-  notFound_ = true;
-  emit notFoundChanged();
+  return true;
 }
 
 QString CollaborateurForm::title() const {
@@ -100,26 +65,19 @@ QStringList CollaborateurForm::roleLabels() {
   return labels;
 }
 
-bool CollaborateurForm::submit() {
-  if (saving()) return false;
-  if (notFound_) return false;
+bool CollaborateurForm::checkFields() {
   prenomError_ =
       prenom_.trimmed().isEmpty() ? QStringLiteral("Le prénom est requis") : QString();
   nomError_ = nom_.trimmed().isEmpty() ? QStringLiteral("Le nom est requis") : QString();
   emit errorsChanged();
-  if (!prenomError_.isEmpty() || !nomError_.isEmpty()) return false;
-  if (!service_) {
-    qWarning() << "CollaborateurForm: no data service to save to";
-    return false;
-  }
-  // Gone since the form opened: saving would bring it back under its key.
-  if (record_) {
-    if (service_->collaborateurRegister().get(key_) != record_) {
-      setNotFound();
-      return false;
-    }
-  }
+  return prenomError_.isEmpty() && nomError_.isEmpty();
+}
 
+bool CollaborateurForm::recordGone() const {
+  return record_ && service()->collaborateurRegister().get(key_) != record_;
+}
+
+void CollaborateurForm::startSave() {
   // An edit changes the stored record itself: should the write fail, the
   // engine reads it back from the file, so memory never keeps what the disk
   // refused.
@@ -127,9 +85,7 @@ bool CollaborateurForm::submit() {
   record->prenom = prenom_;
   record->nom = nom_;
   record->fonction = roleFromPosition(fonction_);
-  // saved() comes once the write is done; refused, the form stays as typed.
-  save_->start(service_->addOrUpdateCollaborateur(std::move(record)), messages_,
-                record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
-                        : QStringLiteral("L'ajout n'a pas été enregistré."));
-  return true;
+  formSave()->start(service()->addOrUpdateCollaborateur(std::move(record)), messages(),
+                    record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
+                            : QStringLiteral("L'ajout n'a pas été enregistré."));
 }

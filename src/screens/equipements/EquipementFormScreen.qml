@@ -28,7 +28,7 @@ ScreenPage {
     }
 
     function _selectDate() {
-        datePicker.openAt(form.dateIso);
+        dateField.open();
     }
 
     EquipementForm {
@@ -43,15 +43,6 @@ ScreenPage {
         id: changes
         target: form
         fields: ["nom", "type", "dateIso"]
-    }
-
-    DatePickerDialog {
-        id: datePicker
-        objectName: "datePicker"
-        // Plants run machines commissioned long before 2000.
-        firstDay: "1950-01-01"
-        lastDay: "2101-01-01"
-        onPicked: isoDay => form.pickDate(isoDay)
     }
 
     EmptyState {
@@ -101,15 +92,16 @@ ScreenPage {
                 onAccepted: screen._submitForm()
             }
 
-            OutlinedTextField {
+            DateField {
                 id: dateField
                 objectName: "dateField"
                 Layout.fillWidth: true
                 label: qsTr("Date de mise en service")
-                leadingIcon: "calendar_today"
-                readOnly: true
                 text: form.dateText
-                onActivated: screen._selectDate()
+                day: form.dateIso
+                firstDay: form.firstDay
+                lastDay: form.lastDay
+                onPicked: isoDay => form.pickDate(isoDay)
             }
 
             OutlinedTextField {

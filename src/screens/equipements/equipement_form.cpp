@@ -1,68 +1,50 @@
 #include "equipement_form.h"
 
-#include <QDebug>
 #include <QUuid>
 
 #include "clock.h"
 #include "french_format.h"
+#include "iso_day.h"
 
-EquipementForm::EquipementForm(QObject* parent) : QObject(parent), date_(Clock::now()) {}
+namespace {
+
+// The months typed, or 0 when they are not a whole number from 1 to 120.
+int monthsOf(const QString& typed) {
+  bool ok = false;
+  const int months = typed.trimmed().toInt(&ok);
+  return ok && months >= PlanMaintenance::kMinPeriodiciteMois &&
+                 months <= PlanMaintenance::kMaxPeriodiciteMois
+             ? months
+             : 0;
+}
+
+}  // namespace
+
+EquipementForm::EquipementForm(QObject* parent)
+    : RecordForm(QDate(1950, 1, 1), QDate(2101, 1, 1), parent), date_(Clock::now()) {}
 
 EquipementForm::~EquipementForm() = default;
 
-void EquipementForm::setMessages(MessageQueue* messages) {
-  if (messages == messages_) return;
-  messages_ = messages;
-  emit messagesChanged();
-}
-
-void EquipementForm::setService(VessaService* service) {
-  if (service == service_) return;
-  service_ = service;
-  emit serviceChanged();
-  loadRecord();
-}
-
 void EquipementForm::setEquipementId(const QString& id) {
-  if (id == equipementId_) return;
-  if (loaded_) {
-    qWarning() << "EquipementForm: the record to edit is chosen once; ignoring" << id;
-    return;
-  }
+  if (id == equipementId_ || keyIsFixed(id)) return;
   equipementId_ = id;
   emit equipementIdChanged();
-  loadRecord();
+  recordKeyChanged();
 }
 
-void EquipementForm::classBegin() { constructing_ = true; }
-
-void EquipementForm::componentComplete() {
-  constructing_ = false;
-  loadRecord();
+bool EquipementForm::registersOpen(const VessaService& service) const {
+  return service.equipementRegister().isOpen();
 }
 
-void EquipementForm::loadRecord() {
-  // From QML, wait until every initial property is set, whatever their order.
-  if (loaded_ || constructing_ || !service_ || equipementId_.isEmpty()) return;
-  const auto& equipements = service_->equipementRegister();
-  if (!equipements.isOpen()) return;
-  loaded_ = true;
-  const auto equipement = service_->getEquipementById(equipementId_);
-  if (!equipement) {
-    setNotFound();
-    return;
-  }
+bool EquipementForm::loadRecord() {
+  const auto equipement = service()->getEquipementById(equipementId_);
+  if (!equipement) return false;
   setNom(equipement->nom);
   setType(equipement->type);
-  setPeriodicite(QString::number(service_->periodiciteMois(equipementId_)));
+  setPeriodicite(QString::number(service()->periodiciteMois(equipementId_)));
   date_ = equipement->dateMiseEnService;
   emit dateChanged();
-}
-
-void EquipementForm::setNotFound() {
-  if (notFound_) return;
-  notFound_ = true;
-  emit notFoundChanged();
+  return true;
 }
 
 QString EquipementForm::title() const {
@@ -88,61 +70,38 @@ void EquipementForm::setPeriodicite(const QString& months) {
   emit periodiciteChanged();
 }
 
-namespace {
-
-// The months typed, or 0 when they are not a whole number from 1 to 120.
-int monthsOf(const QString& typed) {
-  bool ok = false;
-  const int months = typed.trimmed().toInt(&ok);
-  return ok && months >= PlanMaintenance::kMinPeriodiciteMois &&
-                 months <= PlanMaintenance::kMaxPeriodiciteMois
-             ? months
-             : 0;
-}
-
-}  // namespace
-
-QString EquipementForm::dateIso() const {
-  return date_.toLocalTime().date().toString(Qt::ISODate);
-}
+QString EquipementForm::dateIso() const { return iso_day::text(date_); }
 
 QString EquipementForm::dateText() const { return french_format::shortDate(date_); }
 
 void EquipementForm::pickDate(const QString& isoDay) {
-  const QDate day = QDate::fromString(isoDay, Qt::ISODate);
-  if (!day.isValid()) return;
-  const QDateTime picked = day.startOfDay(Qt::LocalTime);
-  if (picked == date_) return;
-  date_ = picked;
+  const auto picked = iso_day::midnight(isoDay);
+  if (!picked || *picked == date_) return;
+  date_ = *picked;
   emit dateChanged();
 }
 
-bool EquipementForm::submit() {
-  if (saving()) return false;
+bool EquipementForm::checkFields() {
   nomError_ = nom_.trimmed().isEmpty() ? QStringLiteral("Veuillez entrer un nom.") : QString();
   typeError_ =
       type_.trimmed().isEmpty() ? QStringLiteral("Veuillez entrer un type.") : QString();
-  const int months = monthsOf(periodicite_);
-  periodiciteError_ =
-      months ? QString() : QStringLiteral("Veuillez entrer un nombre de mois entre 1 et 120.");
+  periodiciteError_ = monthsOf(periodicite_)
+                          ? QString()
+                          : QStringLiteral("Veuillez entrer un nombre de mois entre 1 et 120.");
   emit errorsChanged();
-  if (!nomError_.isEmpty() || !typeError_.isEmpty() || !periodiciteError_.isEmpty()) return false;
-  if (!service_) {
-    qWarning() << "EquipementForm: no data service to save to";
-    return false;
-  }
-  // Gone since the form opened: saving would bring it back under its id.
-  if (editMode() && !service_->getEquipementById(equipementId_)) {
-    setNotFound();
-    return false;
-  }
+  return nomError_.isEmpty() && typeError_.isEmpty() && periodiciteError_.isEmpty();
+}
 
+bool EquipementForm::recordGone() const {
+  return editMode() && !service()->getEquipementById(equipementId_);
+}
+
+void EquipementForm::startSave() {
   const QString id =
       editMode() ? equipementId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
   auto equipement = std::make_shared<Equipement>(id, nom_, type_, date_);
-  // saved() comes once the write is done; refused, the form stays as typed.
-  save_->start(service_->addOrUpdateEquipement(std::move(equipement), months), messages_,
-                editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
-                           : QStringLiteral("L'ajout n'a pas été enregistré."));
-  return true;
+  formSave()->start(service()->addOrUpdateEquipement(std::move(equipement), monthsOf(periodicite_)),
+                    messages(),
+                    editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
+                               : QStringLiteral("L'ajout n'a pas été enregistré."));
 }

@@ -22,8 +22,6 @@ ScreenPage {
     // equipment's detail); the day is today either way. Ignored when editing.
     property string equipementId
     property string interventionType
-    // Which date the open picker sets.
-    property bool _pickingEnd: false
 
     title: form.title
     initialFocus: equipementField.combo
@@ -41,8 +39,7 @@ ScreenPage {
     }
 
     function _selectDate(start) {
-        screen._pickingEnd = !start;
-        datePicker.openAt(start ? form.dateDebutIso : form.dateFinIso);
+        (start ? dateDebutField : dateFinField).open();
     }
 
     function _selectStartDate() {
@@ -66,19 +63,6 @@ ScreenPage {
                 form.equipementId = screen.equipementId;
             if (screen.interventionType !== "")
                 form.type = screen.interventionType;
-        }
-    }
-
-    DatePickerDialog {
-        id: datePicker
-        objectName: "datePicker"
-        firstDay: "2000-01-01"
-        lastDay: "2101-01-01"
-        onPicked: isoDay => {
-            if (screen._pickingEnd)
-                form.pickDateFin(isoDay);
-            else
-                form.pickDateDebut(isoDay);
         }
     }
 
@@ -139,19 +123,20 @@ ScreenPage {
                 Layout.fillWidth: true
                 spacing: Theme.spacingL
 
-                OutlinedTextField {
+                DateField {
                     id: dateDebutField
                     objectName: "dateDebutField"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignTop
                     label: qsTr("Date de début")
-                    leadingIcon: "calendar_today"
-                    readOnly: true
                     text: form.dateDebutText
-                    onActivated: screen._selectStartDate()
+                    day: form.dateDebutIso
+                    firstDay: form.firstDay
+                    lastDay: form.lastDay
+                    onPicked: isoDay => form.pickDateDebut(isoDay)
                 }
-                OutlinedTextField {
+                DateField {
                     id: dateFinField
                     objectName: "dateFinField"
                     Layout.fillWidth: true
@@ -159,9 +144,11 @@ ScreenPage {
                     Layout.alignment: Qt.AlignTop
                     label: qsTr("Date de fin")
                     leadingIcon: "event"
-                    readOnly: true
                     text: form.dateFinText
-                    onActivated: screen._selectEndDate()
+                    day: form.dateFinIso
+                    firstDay: form.firstDay
+                    lastDay: form.lastDay
+                    onPicked: isoDay => form.pickDateFin(isoDay)
                 }
             }
 

@@ -1,15 +1,14 @@
 #include "intervention_form.h"
 
-#include <QDebug>
 #include <QLocale>
 #include <QUuid>
-#include <QVariantMap>
 
 #include <limits>
 
 #include "clock.h"
 #include "french_amount.h"
 #include "french_format.h"
+#include "iso_day.h"
 
 namespace {
 
@@ -17,48 +16,21 @@ constexpr qint64 kOneDay = 86400;
 
 const QString kRequired = QStringLiteral("Requis");
 
-QString isoDay(const QDateTime& instant) {
-  return french_format::localDay(instant).toString(Qt::ISODate);
-}
-
-std::optional<QDateTime> midnightOf(const QString& isoDay) {
-  const QDate day = QDate::fromString(isoDay, Qt::ISODate);
-  if (!day.isValid()) return std::nullopt;
-  return day.startOfDay(Qt::LocalTime);
-}
-
 }  // namespace
 
 InterventionForm::InterventionForm(QObject* parent)
-    : QObject(parent),
+    : RecordForm(QDate(2000, 1, 1), QDate(2101, 1, 1), parent),
       type_(typeChoices().first()),
       dateDebut_(Clock::now()),
       dateFin_(dateDebut_.addSecs(kOneDay)) {}
 
 InterventionForm::~InterventionForm() = default;
 
-void InterventionForm::setService(VessaService* service) {
-  if (service == service_) return;
-  service_ = service;
-  emit serviceChanged();
-  load();
-}
-
-void InterventionForm::setMessages(MessageQueue* messages) {
-  if (messages == messages_) return;
-  messages_ = messages;
-  emit messagesChanged();
-}
-
 void InterventionForm::setInterventionId(const QString& id) {
-  if (id == interventionId_) return;
-  if (recordLoaded_) {
-    qWarning() << "InterventionForm: the intervention to edit is chosen once; ignoring" << id;
-    return;
-  }
+  if (id == interventionId_ || keyIsFixed(id)) return;
   interventionId_ = id;
   emit interventionIdChanged();
-  load();
+  recordKeyChanged();
 }
 
 QString InterventionForm::title() const {
@@ -66,50 +38,19 @@ QString InterventionForm::title() const {
                     : QStringLiteral("Ajouter une intervention");
 }
 
-void InterventionForm::setNotFound() {
-  if (notFound_) return;
-  notFound_ = true;
-  emit notFoundChanged();
+bool InterventionForm::registersOpen(const VessaService& service) const {
+  return service.equipementRegister().isOpen() && service.interventionRegister().isOpen();
 }
 
-void InterventionForm::classBegin() { constructing_ = true; }
-
-void InterventionForm::componentComplete() {
-  constructing_ = false;
-  load();
+void InterventionForm::loadChoices() {
+  choices_.read(service()->equipementRegister());
+  emit choicesChanged();
+  emit equipementIdChanged();  // its index among the choices
 }
 
-void InterventionForm::load() {
-  // From QML, wait until every initial property is set.
-  if (constructing_ || !service_) return;
-  const auto& equipements = service_->equipementRegister();
-  if (!equipements.isOpen()) return;
-  if (!choicesLoaded_) {
-    // Equipment added while the form is open is not offered: the choices
-    // are those of this moment.
-    choicesLoaded_ = true;
-    for (const auto& e : equipements.all()) {
-      if (!e) continue;
-      choices_.append(QVariantMap{{QStringLiteral("id"), e->id},
-                                  {QStringLiteral("nom"), e->nom},
-                                  {QStringLiteral("type"), e->type}});
-    }
-    if (!editMode()) {
-      emit choicesChanged();
-      emit equipementIdChanged();  // its index among the choices
-    }
-  }
-  if (editMode() && !recordLoaded_) loadRecord();
-}
-
-void InterventionForm::loadRecord() {
-  recordLoaded_ = true;
-  const auto intervention = service_->interventionRegister().get(interventionId_);
-  if (!intervention) {
-    setNotFound();
-    emit choicesChanged();
-    return;
-  }
+bool InterventionForm::loadRecord() {
+  const auto intervention = service()->interventionRegister().get(interventionId_);
+  if (!intervention) return false;
   equipementId_ = intervention->equipementId;
   type_ = intervention->type;
   dateDebut_ = intervention->dateDebut;
@@ -117,8 +58,7 @@ void InterventionForm::loadRecord() {
   coutText_ = coutFieldText(intervention->cout);
   dureeText_ = QString::number(intervention->duree);
   urgente_ = intervention->urgente;
-  addMissingChoice();
-  emit choicesChanged();
+  if (choices_.addMissing(equipementId_)) emit choicesChanged();
   emit equipementIdChanged();
   emit typeChanged();
   emit dateDebutChanged();
@@ -126,27 +66,13 @@ void InterventionForm::loadRecord() {
   emit coutTextChanged();
   emit dureeTextChanged();
   emit urgenteChanged();
-}
-
-void InterventionForm::addMissingChoice() {
-  // The intervention's equipment is gone: an entry stands for its id, so
-  // that saving without choosing another keeps it.
-  if (equipementId_.isEmpty() || equipementIndex() >= 0) return;
-  choices_.append(QVariantMap{{QStringLiteral("id"), equipementId_},
-                              {QStringLiteral("nom"), QStringLiteral("Équipement supprimé")}});
+  return true;
 }
 
 void InterventionForm::setEquipementId(const QString& id) {
   if (id == equipementId_) return;
   equipementId_ = id;
   emit equipementIdChanged();
-}
-
-int InterventionForm::equipementIndex() const {
-  if (equipementId_.isEmpty()) return -1;
-  for (qsizetype i = 0; i < choices_.size(); ++i)
-    if (choices_[i].toMap().value(QStringLiteral("id")).toString() == equipementId_) return int(i);
-  return -1;
 }
 
 QStringList InterventionForm::typeChoices() {
@@ -159,9 +85,9 @@ void InterventionForm::setType(const QString& type) {
   emit typeChanged();
 }
 
-QString InterventionForm::dateDebutIso() const { return isoDay(dateDebut_); }
+QString InterventionForm::dateDebutIso() const { return iso_day::text(dateDebut_); }
 QString InterventionForm::dateDebutText() const { return french_format::shortDate(dateDebut_); }
-QString InterventionForm::dateFinIso() const { return isoDay(dateFin_); }
+QString InterventionForm::dateFinIso() const { return iso_day::text(dateFin_); }
 QString InterventionForm::dateFinText() const { return french_format::shortDate(dateFin_); }
 
 void InterventionForm::setCoutText(const QString& text) {
@@ -183,14 +109,14 @@ void InterventionForm::setUrgente(bool urgente) {
 }
 
 void InterventionForm::pickDateDebut(const QString& isoDay) {
-  const auto picked = midnightOf(isoDay);
+  const auto picked = iso_day::midnight(isoDay);
   if (!picked || *picked == dateDebut_) return;
   dateDebut_ = *picked;
   emit dateDebutChanged();
 }
 
 void InterventionForm::pickDateFin(const QString& isoDay) {
-  const auto picked = midnightOf(isoDay);
+  const auto picked = iso_day::midnight(isoDay);
   if (!picked || *picked == dateFin_) return;
   dateFin_ = *picked;
   emit dateFinChanged();
@@ -239,36 +165,27 @@ QString InterventionForm::dureeMessage(const QString& text) {
   }
 }
 
-bool InterventionForm::submit() {
-  if (saving()) return false;
+bool InterventionForm::checkFields() {
   equipementError_ = equipementId_.isEmpty()
                          ? QStringLiteral("Veuillez sélectionner un équipement.")
                          : QString();
-  const auto cout = readCout(coutText_);
   coutError_ = coutMessage(coutText_);
-  const auto duree = readDuree(dureeText_);
   dureeError_ = dureeMessage(dureeText_);
   emit errorsChanged();
-  if (!equipementError_.isEmpty() || !coutError_.isEmpty() || !dureeError_.isEmpty())
-    return false;
-  if (!service_) {
-    qWarning() << "InterventionForm: no data service to save to";
-    return false;
-  }
+  return equipementError_.isEmpty() && coutError_.isEmpty() && dureeError_.isEmpty();
+}
 
-  // Gone since the form opened: saving would bring it back under its id.
-  if (editMode() && !service_->interventionRegister().get(interventionId_)) {
-    setNotFound();
-    return false;
-  }
+bool InterventionForm::recordGone() const {
+  return editMode() && !service()->interventionRegister().get(interventionId_);
+}
 
+void InterventionForm::startSave() {
   const QString id =
       editMode() ? interventionId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
-  auto intervention = std::make_shared<Intervention>(id, equipementId_, dateDebut_, dateFin_,
-                                                     type_, *cout, *duree, urgente_);
-  // saved() comes once the write is done; refused, the form stays as typed.
-  save_->start(service_->addOrUpdateIntervention(std::move(intervention)), messages_,
-                editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
-                           : QStringLiteral("L'ajout n'a pas été enregistré."));
-  return true;
+  auto intervention = std::make_shared<Intervention>(id, equipementId_, dateDebut_, dateFin_, type_,
+                                                     *readCout(coutText_), *readDuree(dureeText_),
+                                                     urgente_);
+  formSave()->start(service()->addOrUpdateIntervention(std::move(intervention)), messages(),
+                    editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
+                               : QStringLiteral("L'ajout n'a pas été enregistré."));
 }

@@ -8,9 +8,6 @@
 // not such a number is refused with a message, never stored as zero.
 
 #include <QDateTime>
-#include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -19,28 +16,18 @@
 #include <cstdint>
 #include <optional>
 
-#include "form_save.h"
-#include "message_queue.h"
-#include "vessa_service.h"
+#include "equipement_choices.h"
+#include "record_form.h"
 
-class InterventionForm : public QObject, public QQmlParserStatus {
+class InterventionForm : public RecordForm {
   Q_OBJECT
   QML_ELEMENT
-  Q_INTERFACES(QQmlParserStatus)
-  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
-  // Where a failed write is told to the user (the `Messages` singleton).
-  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
-  // A save is running: the form waits for it, and refuses another.
-  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
   // Empty: a new intervention. Set once, when the form starts.
   Q_PROPERTY(QString interventionId READ interventionId WRITE setInterventionId NOTIFY
                  interventionIdChanged)
-  Q_PROPERTY(bool editMode READ editMode NOTIFY interventionIdChanged)
   // "Ajouter une intervention" or "Modifier l'intervention".
   Q_PROPERTY(QString title READ title NOTIFY interventionIdChanged)
-  // The intervention to edit is no longer stored: nothing is saved under its id.
-  Q_PROPERTY(bool notFound READ notFound NOTIFY notFoundChanged)
-  // [{id, nom}] in the equipment box's key order.
+  // [{id, nom, type}] in the equipment box's key order.
   Q_PROPERTY(QVariantList equipementChoices READ equipementChoices NOTIFY choicesChanged)
   Q_PROPERTY(QString equipementId READ equipementId WRITE setEquipementId NOTIFY
                  equipementIdChanged)
@@ -67,21 +54,15 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   explicit InterventionForm(QObject* parent = nullptr);
   ~InterventionForm() override;
 
-  VessaService* service() const { return service_; }
-  void setService(VessaService* service);
-  MessageQueue* messages() const { return messages_; }
-  bool saving() const { return save_->saving(); }
-  void setMessages(MessageQueue* messages);
   QString interventionId() const { return interventionId_; }
   void setInterventionId(const QString& id);
-  bool editMode() const { return !interventionId_.isEmpty(); }
+  bool editMode() const override { return !interventionId_.isEmpty(); }
   QString title() const;
-  bool notFound() const { return notFound_; }
 
-  QVariantList equipementChoices() const { return choices_; }
+  QVariantList equipementChoices() const { return choices_.list(); }
   QString equipementId() const { return equipementId_; }
   void setEquipementId(const QString& id);
-  int equipementIndex() const;
+  int equipementIndex() const { return choices_.indexOf(equipementId_); }
   static QStringList typeChoices();
   QString type() const { return type_; }
   void setType(const QString& type);
@@ -117,19 +98,9 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   // The two dates are not compared: an end before the start is accepted.
   Q_INVOKABLE void pickDateDebut(const QString& isoDay);
   Q_INVOKABLE void pickDateFin(const QString& isoDay);
-  // Checks every field; when all are right, starts saving the intervention
-  // (new, or the edited one under its id) and returns true; saved() follows
-  // once the write is done. Nothing while `saving`.
-  Q_INVOKABLE bool submit();
-
-  void classBegin() override;
-  void componentComplete() override;
 
  signals:
-  void serviceChanged();
-  void messagesChanged();
   void interventionIdChanged();
-  void notFoundChanged();
   void choicesChanged();
   void equipementIdChanged();
   void typeChanged();
@@ -139,24 +110,17 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   void dureeTextChanged();
   void urgenteChanged();
   void errorsChanged();
-  void saved();
-  void savingChanged();
 
  private:
-  void load();
-  void loadRecord();
-  void addMissingChoice();
-  void setNotFound();
+  bool registersOpen(const VessaService& service) const override;
+  void loadChoices() override;
+  bool loadRecord() override;
+  bool checkFields() override;
+  bool recordGone() const override;
+  void startSave() override;
 
-  QPointer<VessaService> service_;
-  QPointer<MessageQueue> messages_;
-  ornavel::FormSave* save_ = ornavel::FormSave::attach(this);
   QString interventionId_;
-  bool constructing_ = false;  // QML is still setting the initial properties
-  bool choicesLoaded_ = false;
-  bool recordLoaded_ = false;
-  bool notFound_ = false;
-  QVariantList choices_;
+  EquipementChoices choices_;
   QString equipementId_;
   QString type_;
   QDateTime dateDebut_;

@@ -35,7 +35,7 @@ ScreenPage {
     }
 
     function _selectDate() {
-        picker.openAt(editor.pickerDay);
+        taskDialog.selectDate();
     }
 
     function _showColorChooser() {
@@ -385,17 +385,8 @@ ScreenPage {
     TaskDialog {
         id: taskDialog
         editor: editor
-        onDateRequested: screen._selectDate()
         onColorRequested: screen._showColorChooser()
         onDeleteRequested: screen._confirmDelete()
-    }
-
-    DatePickerDialog {
-        id: picker
-        objectName: "datePicker"
-        firstDay: editor.firstDay
-        lastDay: editor.lastDay
-        onPicked: isoDay => editor.pickDate(isoDay)
     }
 
     ColorChoiceDialog {

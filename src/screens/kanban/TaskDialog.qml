@@ -9,17 +9,20 @@ import Ornavel.Kanban
 
 // The task dialog over the board: title, description, due date and colour of
 // a new or existing task, with "Annuler", "Supprimer" (existing task) and
-// "Ajouter"/"Modifier". The working values live in `editor`; the date picker,
-// the colour chooser and the delete question are the board's, asked for
-// through the signals.
+// "Ajouter"/"Modifier". The working values live in `editor`; the due date's
+// picker is its field's; the colour chooser and the delete question are the
+// board's, asked for through the signals.
 Dialog {
     id: dialog
 
     required property TaskEditor editor
 
-    signal dateRequested()
     signal colorRequested()
     signal deleteRequested()
+
+    function selectDate() {
+        dateRow.open();
+    }
 
     function submit() {
         if (dialog.editor.submit())
@@ -148,54 +151,20 @@ Dialog {
             }
         }
 
-        // The due date: a click, Enter or Space opens the picker.
-        Rectangle {
+        // The due date: a click, Enter or Space opens its picker, from today
+        // on (the editor's range).
+        DateField {
             id: dateRow
             objectName: "dueRow"
             Layout.fillWidth: true
-            implicitHeight: Math.max(dueLabel.implicitHeight, 40)
-            radius: Theme.radiusS
-            color: dateArea.containsMouse || dateRow.activeFocus
-                   ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.08) : "transparent"
-            activeFocusOnTab: true
+            flat: true
+            text: dialog.editor.dueText
+            lineText.objectName: "dueText"
+            day: dialog.editor.pickerDay
+            firstDay: dialog.editor.firstDay
+            lastDay: dialog.editor.lastDay
             KeyNavigation.tab: colorButton
-            Accessible.role: Accessible.Button
-            Accessible.name: dialog.editor.dueText
-            Keys.onPressed: event => {
-                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-                    event.accepted = true;
-                    dialog.dateRequested();
-                }
-            }
-
-            Label {
-                id: dueLabel
-                objectName: "dueText"
-                textFormat: Text.PlainText
-                anchors.left: parent.left
-                anchors.leftMargin: Theme.spacingS
-                anchors.right: calendarIcon.left
-                anchors.verticalCenter: parent.verticalCenter
-                text: dialog.editor.dueText
-                color: Theme.onSurface
-                font.pixelSize: Theme.fontBodyLarge
-                elide: Text.ElideRight
-            }
-            AppIcon {
-                id: calendarIcon
-                anchors.right: parent.right
-                anchors.rightMargin: Theme.spacingS
-                anchors.verticalCenter: parent.verticalCenter
-                name: "calendar_today"
-                color: Theme.primary
-            }
-            MouseArea {
-                id: dateArea
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: dialog.dateRequested()
-            }
+            onPicked: isoDay => dialog.editor.pickDate(isoDay)
         }
 
         RowLayout {

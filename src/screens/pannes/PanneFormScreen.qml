@@ -20,8 +20,6 @@ ScreenPage {
     property string equipementId
     property QtObject dataService: VessaService
     readonly property alias form: form
-    // Which date the open picker sets.
-    property bool _pickingRepair: false
 
     title: form.title
     initialFocus: equipementField.combo
@@ -39,14 +37,11 @@ ScreenPage {
     }
 
     function _selectDatePanne() {
-        screen._pickingRepair = false;
-        datePicker.openAt(form.datePanneIso);
+        datePanneField.open();
     }
 
     function _selectDateReparation() {
-        screen._pickingRepair = true;
-        // No repair date yet: the picker opens on today.
-        datePicker.openAt(form.dateReparationIso);
+        dateReparationField.open();
     }
 
     PanneForm {
@@ -58,19 +53,6 @@ ScreenPage {
         Component.onCompleted: {
             if (screen.panneId === "" && screen.equipementId !== "")
                 form.equipementId = screen.equipementId;
-        }
-    }
-
-    DatePickerDialog {
-        id: datePicker
-        objectName: "datePicker"
-        firstDay: "2000-01-01"
-        lastDay: "2101-01-01"
-        onPicked: isoDay => {
-            if (screen._pickingRepair)
-                form.pickDateReparation(isoDay);
-            else
-                form.pickDatePanne(isoDay);
         }
     }
 
@@ -129,31 +111,35 @@ ScreenPage {
                 onAccepted: screen._submitForm()
             }
 
-            OutlinedTextField {
+            DateField {
                 id: datePanneField
                 objectName: "datePanneField"
                 Layout.fillWidth: true
                 label: qsTr("Date de la panne")
-                leadingIcon: "calendar_today"
-                readOnly: true
                 text: form.datePanneText
-                onActivated: screen._selectDatePanne()
+                day: form.datePanneIso
+                firstDay: form.firstDay
+                lastDay: form.lastDay
+                onPicked: isoDay => form.pickDatePanne(isoDay)
             }
 
             RowLayout {
                 Layout.fillWidth: true
                 spacing: Theme.spacingS
 
-                OutlinedTextField {
+                DateField {
                     id: dateReparationField
                     objectName: "dateReparationField"
                     Layout.fillWidth: true
                     label: qsTr("Date de réparation (optionnel)")
                     leadingIcon: "event_available"
-                    readOnly: true
                     text: form.dateReparationText
                     errorText: form.dateReparationError
-                    onActivated: screen._selectDateReparation()
+                    // No repair date yet: the picker opens on today.
+                    day: form.dateReparationIso
+                    firstDay: form.firstDay
+                    lastDay: form.lastDay
+                    onPicked: isoDay => form.pickDateReparation(isoDay)
                 }
                 IconButton {
                     id: clearRepairButton

@@ -26,9 +26,6 @@ ScreenPage {
     property string proposedSubject
     property QtObject dataService: VessaService
     readonly property alias form: form
-    // Which value the open pickers set, and the day already picked.
-    property bool _pickingStart: true
-    property string _pickedDay
 
     signal finished(bool saved)
 
@@ -73,19 +70,14 @@ ScreenPage {
             confirmDelete.open();
     }
 
-    // Date first, then time; a cancelled picker changes nothing.
+    // The day, then the time (the form keeps the sequence); a cancelled
+    // picker changes nothing.
     function _pickStartTime() {
-        if (form.allDay)
-            return;
-        screen._pickingStart = true;
-        datePicker.openAt(form.startDay);
+        startField.open();
     }
 
     function _pickEndTime() {
-        if (form.allDay)
-            return;
-        screen._pickingStart = false;
-        datePicker.openAt(form.endDay);
+        endField.open();
     }
 
     function _close() {
@@ -106,31 +98,18 @@ ScreenPage {
         }
         onSaved: screen._close()
         onDeleted: screen._close()
-    }
-
-    DatePickerDialog {
-        id: datePicker
-        objectName: "datePicker"
-        firstDay: "2020-01-01"
-        lastDay: "2030-01-01"
-        onPicked: isoDay => {
-            screen._pickedDay = isoDay;
-            if (screen._pickingStart)
-                timePicker.openAt(form.startHour, form.startMinute);
-            else
-                timePicker.openAt(form.endHour, form.endMinute);
+        onChoosingTimeChanged: {
+            if (form.choosingTime)
+                timePicker.openAt(form.pickHour, form.pickMinute);
         }
     }
 
+    // The second step of a start or an end; the first is the field's picker.
     TimePickerDialog {
         id: timePicker
         objectName: "timePicker"
-        onPicked: (hour, minute) => {
-            if (screen._pickingStart)
-                form.pickStart(screen._pickedDay, hour, minute);
-            else
-                form.pickEnd(screen._pickedDay, hour, minute);
-        }
+        onPicked: (hour, minute) => form.chooseTime(hour, minute)
+        onDismissed: form.cancelPick()
     }
 
     ConfirmDialog {
@@ -188,120 +167,43 @@ ScreenPage {
                 spacing: Theme.spacingS
 
                 Repeater {
-                    model: form.collaborateurChoices
+                    model: form.collaborateurChips
 
-                    delegate: AbstractButton {
+                    delegate: FilterChip {
                         id: chip
-                        required property var modelData
-                        readonly property var key: chip.modelData.key
-                        readonly property bool selected: form.selectedKeys.indexOf(chip.key) >= 0
+                        required property var key
+                        required property string name
+                        required property bool selected
 
                         objectName: "collaborateurChip"
-                        focusPolicy: Qt.StrongFocus
-                        checkable: false
-                        implicitHeight: 32
-                        implicitWidth: chipRow.implicitWidth + leftPadding + rightPadding
-                        leftPadding: chip.selected ? Theme.spacingS : Theme.spacingM
-                        rightPadding: Theme.spacingM
-                        text: chip.modelData.name
-                        Accessible.role: Accessible.CheckBox
-                        Accessible.checked: chip.selected
-                        Accessible.name: chip.text
+                        text: chip.name
+                        checked: chip.selected
                         onClicked: form.toggleCollaborateur(chip.key)
-                        Keys.onReturnPressed: form.toggleCollaborateur(chip.key)
-                        Keys.onEnterPressed: form.toggleCollaborateur(chip.key)
-
-                        contentItem: Row {
-                            id: chipRow
-                            spacing: Theme.spacingXs
-                            AppIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                visible: chip.selected
-                                name: "check"
-                                size: 18
-                                color: Theme.onSecondaryContainer
-                            }
-                            Label {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: chip.text
-                                textFormat: Text.PlainText
-                                font.pixelSize: Theme.fontLabelLarge
-                                font.weight: Font.Medium
-                                color: chip.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
-                            }
-                        }
-                        background: Rectangle {
-                            radius: Theme.radiusS
-                            color: chip.selected ? Theme.secondaryContainer : "transparent"
-                            border.width: chip.selected ? 0 : 1
-                            border.color: chip.visualFocus ? Theme.primary : Theme.outline
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: parent.radius
-                                color: Theme.onSurface
-                                opacity: chip.down ? 0.12 : (chip.hovered || chip.visualFocus) ? 0.08 : 0
-                            }
-                        }
                     }
                 }
             }
 
             // Chosen, then deleted: not an assigned collaborator any more, kept
-                // until the user removes it.
-                Flow {
-                    Layout.fillWidth: true
-                    visible: form.deletedKeys.length > 0
-                    spacing: Theme.spacingS
+            // until the user removes it.
+            Flow {
+                Layout.fillWidth: true
+                visible: form.deletedKeys.length > 0
+                spacing: Theme.spacingS
 
-                    Repeater {
-                        model: form.deletedKeys
+                Repeater {
+                    model: form.deletedKeys
 
-                        delegate: AbstractButton {
-                            id: deletedChip
-                            required property var modelData
+                    delegate: InputChip {
+                        id: deletedChip
+                        required property var modelData
 
-                            objectName: "deletedCollaborateurChip"
-                            focusPolicy: Qt.StrongFocus
-                            implicitHeight: 32
-                            implicitWidth: deletedRow.implicitWidth + leftPadding + rightPadding
-                            leftPadding: Theme.spacingM
-                            rightPadding: Theme.spacingS
-                            text: qsTr("Collaborateur supprimé")
-                            Accessible.name: qsTr("Retirer : Collaborateur supprimé")
-                            ToolTip.visible: deletedChip.hovered || deletedChip.visualFocus
-                            ToolTip.text: qsTr("Retirer")
-                            onClicked: form.toggleCollaborateur(deletedChip.modelData)
-                            Keys.onReturnPressed: form.toggleCollaborateur(deletedChip.modelData)
-                            Keys.onEnterPressed: form.toggleCollaborateur(deletedChip.modelData)
-                            Keys.onDeletePressed: form.toggleCollaborateur(deletedChip.modelData)
-
-                            contentItem: Row {
-                                id: deletedRow
-                                spacing: Theme.spacingXs
-                                Label {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: deletedChip.text
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: Theme.fontLabelLarge
-                                    font.italic: true
-                                    color: Theme.onSurfaceVariant
-                                }
-                                AppIcon {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: "close"
-                                    size: 18
-                                    color: Theme.onSurfaceVariant
-                                }
-                            }
-                            background: Rectangle {
-                                radius: Theme.radiusS
-                                color: "transparent"
-                                border.width: 1
-                                border.color: deletedChip.visualFocus ? Theme.primary : Theme.outline
-                            }
-                        }
+                        objectName: "deletedCollaborateurChip"
+                        text: qsTr("Collaborateur supprimé")
+                        italic: true
+                        onRemoveRequested: form.toggleCollaborateur(deletedChip.modelData)
                     }
                 }
+            }
 
             Label {
                 textFormat: Text.PlainText
@@ -336,33 +238,37 @@ ScreenPage {
                 Keys.onReturnPressed: form.allDay = !form.allDay
             }
 
-            OutlinedTextField {
+            DateField {
                 id: startField
                 objectName: "startField"
                 Layout.fillWidth: true
                 enabled: !form.allDay
-                // Material's disabled look: the kit's field does not dim itself.
-                opacity: enabled ? 1 : 0.38
                 label: qsTr("Début")
                 leadingIcon: "schedule"
-                readOnly: true
                 text: form.startText
-                onActivated: screen._pickStartTime()
+                day: form.startDay
+                firstDay: form.firstDay
+                lastDay: form.lastDay
+                onOpened: form.pickStartTime()
+                onPicked: isoDay => form.chooseDay(isoDay)
+                onDismissed: form.cancelPick()
             }
 
-            OutlinedTextField {
+            DateField {
                 id: endField
                 objectName: "endField"
                 Layout.fillWidth: true
                 enabled: !form.allDay
-                // Material's disabled look: the kit's field does not dim itself.
-                opacity: enabled ? 1 : 0.38
                 label: qsTr("Fin")
                 leadingIcon: "watch_later"
-                readOnly: true
                 text: form.endText
                 errorText: form.endError
-                onActivated: screen._pickEndTime()
+                day: form.endDay
+                firstDay: form.firstDay
+                lastDay: form.lastDay
+                onOpened: form.pickEndTime()
+                onPicked: isoDay => form.chooseDay(isoDay)
+                onDismissed: form.cancelPick()
             }
         }
     }

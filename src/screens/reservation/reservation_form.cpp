@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "clock.h"
+#include "iso_day.h"
 
 namespace {
 
@@ -35,37 +36,22 @@ QStringList ReservationForm::paletteNames() {
           QStringLiteral("Cyan")};
 }
 
+// The allowed days are the planning's own: 1 January 2020 to 1 January 2030.
 ReservationForm::ReservationForm(QObject* parent)
-    : QObject(parent), colorValue_(paletteColors().first()) {
+    : RecordForm(QDate(2020, 1, 1), QDate(2030, 1, 1), parent),
+      colorValue_(paletteColors().first()) {
   start_ = Clock::now();
   end_ = start_.addSecs(3600);
 }
 
 ReservationForm::~ReservationForm() = default;
 
-void ReservationForm::setService(VessaService* service) {
-  if (service == service_) return;
-  service_ = service;
-  emit serviceChanged();
-  load();
-}
-
-void ReservationForm::setMessages(MessageQueue* messages) {
-  if (messages == messages_) return;
-  messages_ = messages;
-  emit messagesChanged();
-}
-
 void ReservationForm::setReservationKey(qint64 key) {
   if (key < 0) key = -1;
-  if (key == key_) return;
-  if (recordLoaded_) {
-    qWarning() << "ReservationForm: the reservation to edit is chosen once; ignoring" << key;
-    return;
-  }
+  if (key == key_ || keyIsFixed(key)) return;
   key_ = key;
   emit reservationKeyChanged();
-  load();
+  recordKeyChanged();
 }
 
 void ReservationForm::setProposedStart(const QString& isoDateTime) {
@@ -86,39 +72,27 @@ void ReservationForm::applyProposedStart() {
   emit endChanged();
 }
 
-void ReservationForm::classBegin() { constructing_ = true; }
-
-void ReservationForm::componentComplete() {
-  constructing_ = false;
-  load();
+bool ReservationForm::registersOpen(const VessaService& service) const {
+  return service.collaborateurRegister().isOpen() && service.reservationRegister().isOpen();
 }
 
-void ReservationForm::load() {
-  // From QML, wait until every initial property is set, whatever their order.
-  if (constructing_ || !service_) return;
-  const auto& collaborateurs = service_->collaborateurRegister();
-  const auto& reservations = service_->reservationRegister();
-  if (!collaborateurs.isOpen() || !reservations.isOpen()) return;
-
-  // Collaborators added while the form is open are not offered.
-  if (!choicesLoaded_) {
-    choicesLoaded_ = true;
-    for (const auto& c : collaborateurs.all()) {
-      const auto key = c ? collaborateurs.keyOf(*c) : std::nullopt;
-      if (!key || !key->isNumber()) continue;
-      choices_.append(QVariantMap{{QStringLiteral("key"), key->number()},
-                                  {QStringLiteral("name"), c->nomComplet()}});
-    }
-    emit choicesChanged();
+void ReservationForm::loadChoices() {
+  const auto& collaborateurs = service()->collaborateurRegister();
+  QList<CollaborateurChips::Chip> chips;
+  for (const auto& c : collaborateurs.all()) {
+    const auto key = c ? collaborateurs.keyOf(*c) : std::nullopt;
+    if (!key || !key->isNumber()) continue;
+    choices_.append(QVariantMap{{QStringLiteral("key"), key->number()},
+                                {QStringLiteral("name"), c->nomComplet()}});
+    chips.append({key->number(), c->nomComplet(), selected_.contains(key->number())});
   }
+  chips_.setChoices(std::move(chips));
+  emit choicesChanged();
+}
 
-  if (key_ < 0 || recordLoaded_) return;
-  recordLoaded_ = true;
-  record_ = reservations.get(qint64(key_));
-  if (!record_) {
-    setNotFound();
-    return;
-  }
+bool ReservationForm::loadRecord() {
+  record_ = service()->reservationRegister().get(qint64(key_));
+  if (!record_) return false;
   subject_ = record_->subject;
   colorValue_ = record_->colorValue;
   start_ = record_->startTime.toLocalTime();
@@ -126,6 +100,7 @@ void ReservationForm::load() {
   allDay_ = isWholeDay(start_, end_);
   // Keys of collaborators deleted since stay chosen: saving keeps them.
   selected_ = record_->resourceIds;
+  chips_.select(selected_);
   emit editingChanged();
   emit subjectChanged();
   emit colorChanged();
@@ -133,18 +108,11 @@ void ReservationForm::load() {
   emit endChanged();
   emit allDayChanged();
   emit selectionChanged();
+  return true;
 }
 
-void ReservationForm::setNotFound() {
-  if (notFound_) return;
-  notFound_ = true;
-  emit notFoundChanged();
-}
-
-bool ReservationForm::stillStored() const {
-  // Deleted elsewhere since the form opened: saving the record would bring
-  // it back under its old key.
-  return service_ && service_->reservationRegister().get(qint64(key_)) == record_;
+bool ReservationForm::recordGone() const {
+  return record_ && service()->reservationRegister().get(qint64(key_)) != record_;
 }
 
 QVariantList ReservationForm::deletedKeys() const {
@@ -176,6 +144,7 @@ QVariantList ReservationForm::selectedKeysVariant() const {
 
 void ReservationForm::toggleCollaborateur(qint64 key) {
   if (!selected_.removeOne(key)) selected_.append(key);
+  chips_.select(selected_);
   emit selectionChanged();
 }
 
@@ -203,16 +172,16 @@ void ReservationForm::setAllDay(bool allDay) {
 
 QString ReservationForm::startText() const { return start_.toString(kDateTimePattern); }
 
-QString ReservationForm::startDay() const { return start_.date().toString(Qt::ISODate); }
+QString ReservationForm::startDay() const { return iso_day::text(start_.date()); }
 
 QString ReservationForm::endText() const { return end_.toString(kDateTimePattern); }
 
-QString ReservationForm::endDay() const { return end_.date().toString(Qt::ISODate); }
+QString ReservationForm::endDay() const { return iso_day::text(end_.date()); }
 
 namespace {
 
 std::optional<QDateTime> pickedInstant(const QString& isoDay, int hour, int minute) {
-  const QDate day = QDate::fromString(isoDay, Qt::ISODate);
+  const QDate day = iso_day::parse(isoDay);
   const QTime time(hour, minute);
   if (!day.isValid() || !time.isValid()) return std::nullopt;
   return QDateTime(day, time, Qt::LocalTime);
@@ -238,16 +207,65 @@ void ReservationForm::pickEnd(const QString& isoDay, int hour, int minute) {
   emit endChanged();
 }
 
+int ReservationForm::pickHour() const { return (pickingEnd_ ? end_ : start_).time().hour(); }
+
+int ReservationForm::pickMinute() const {
+  return (pickingEnd_ ? end_ : start_).time().minute();
+}
+
+void ReservationForm::setPickStep(PickStep step, bool end) {
+  if (step == pickStep_ && end == pickingEnd_) return;
+  pickStep_ = step;
+  pickingEnd_ = end;
+  emit pickStepChanged();
+}
+
+bool ReservationForm::beginPick(bool end) {
+  if (allDay_) return false;
+  pickedDay_ = QDate();
+  setPickStep(PickStep::Day, end);
+  return true;
+}
+
+bool ReservationForm::pickStartTime() { return beginPick(false); }
+
+bool ReservationForm::pickEndTime() { return beginPick(true); }
+
+void ReservationForm::chooseDay(const QString& isoDay) {
+  if (pickStep_ != PickStep::Day) return;
+  pickedDay_ = iso_day::parse(isoDay);
+  setPickStep(pickedDay_.isValid() ? PickStep::Time : PickStep::None, pickingEnd_);
+}
+
+void ReservationForm::chooseTime(int hour, int minute) {
+  if (pickStep_ != PickStep::Time) return;
+  const QString day = iso_day::text(pickedDay_);
+  const bool end = pickingEnd_;
+  setPickStep(PickStep::None, end);
+  if (end)
+    pickEnd(day, hour, minute);
+  else
+    pickStart(day, hour, minute);
+}
+
+void ReservationForm::cancelPick() { setPickStep(PickStep::None, pickingEnd_); }
+
 void ReservationForm::tell(const QString& text) {
-  if (messages_)
-    messages_->show(text);
+  if (messages())
+    messages()->show(text);
   else
     qWarning().noquote() << "ReservationForm:" << text;
 }
 
-bool ReservationForm::submit() {
-  if (saving()) return false;
-  if (notFound_) return false;
+QDateTime ReservationForm::storedStart() const {
+  return allDay_ ? QDateTime(start_.date(), QTime(0, 0), Qt::LocalTime) : start_;
+}
+
+QDateTime ReservationForm::storedEnd() const {
+  return allDay_ ? QDateTime(end_.date(), QTime(23, 59), Qt::LocalTime) : end_;
+}
+
+bool ReservationForm::checkFields() {
   // Checked after trimming, stored as typed.
   const QString error =
       subject_.trimmed().isEmpty() ? QStringLiteral("Le titre est requis") : QString();
@@ -255,11 +273,9 @@ bool ReservationForm::submit() {
     subjectError_ = error;
     emit subjectErrorChanged();
   }
-  const QDateTime storedStart =
-      allDay_ ? QDateTime(start_.date(), QTime(0, 0), Qt::LocalTime) : start_;
-  const QDateTime storedEnd = allDay_ ? QDateTime(end_.date(), QTime(23, 59), Qt::LocalTime) : end_;
-  const QString order =
-      storedEnd <= storedStart ? QStringLiteral("La fin doit être après le début.") : QString();
+  const QString order = storedEnd() <= storedStart()
+                            ? QStringLiteral("La fin doit être après le début.")
+                            : QString();
   if (order != endError_) {
     endError_ = order;
     emit endErrorChanged();
@@ -269,31 +285,24 @@ bool ReservationForm::submit() {
     tell(QStringLiteral("Veuillez assigner au moins un collaborateur."));
     return false;
   }
-  if (record_ && !stillStored()) {
-    setNotFound();
-    return false;
-  }
-  if (!service_) {
-    qWarning() << "ReservationForm: no data service to save to";
-    return false;
-  }
+  return true;
+}
 
+void ReservationForm::startSave() {
   auto record = record_ ? record_ : std::make_shared<Reservation>();
   record->subject = subject_;
   record->colorValue = colorValue_;
   record->resourceIds = selected_;
-  record->startTime = storedStart;
-  record->endTime = storedEnd;
-  // saved() comes once the write is done; refused, the form stays as typed.
-  save_->start(service_->addOrUpdateReservation(std::move(record)), messages_,
-                record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
-                        : QStringLiteral("L'ajout n'a pas été enregistré."));
-  return true;
+  record->startTime = storedStart();
+  record->endTime = storedEnd();
+  formSave()->start(service()->addOrUpdateReservation(std::move(record)), messages(),
+                    record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
+                            : QStringLiteral("L'ajout n'a pas été enregistré."));
 }
 
 bool ReservationForm::deleteReservation() {
-  if (!record_ || !service_ || notFound_) return false;
-  ornavel::runDetached(service_->deleteReservation(key_), messages_,
+  if (!record_ || !service() || notFound()) return false;
+  ornavel::runDetached(service()->deleteReservation(key_), messages(),
                        QStringLiteral("Le rendez-vous n'a pas été supprimé."));
   emit deleted();
   return true;

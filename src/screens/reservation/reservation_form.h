@@ -3,39 +3,28 @@
 // `reservationKey` is -1, else the reservation stored under that key, read
 // once when the form starts. A key that names nobody, or a reservation
 // deleted while the form is open, turns `notFound` on: nothing is saved
-// under the old key. A new
-// reservation starts at `proposedStart` and lasts one hour. Nothing is
-// written before submit() or deleteReservation(); the subject is stored
-// exactly as typed.
+// under the old key. A new reservation starts at `proposedStart` and lasts
+// one hour. Nothing is written before submit() or deleteReservation(); the
+// subject is stored exactly as typed. A save without a collaborator is
+// refused with a message (`messages`), the other refusals under their field.
 
 #include <QColor>
 #include <QDateTime>
 #include <QList>
-#include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
-#include "form_save.h"
-#include "message_queue.h"
+#include "collaborateur_chips.h"
+#include "record_form.h"
 #include "reservation.h"
-#include "vessa_service.h"
 
-class ReservationForm : public QObject, public QQmlParserStatus {
+class ReservationForm : public RecordForm {
   Q_OBJECT
   QML_ELEMENT
-  Q_INTERFACES(QQmlParserStatus)
-  Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
-  // Where refusals and failed writes are told to the user (`Messages`).
-  Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
-  // A save is running: the form waits for it, and refuses another.
-  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
   // -1: a new reservation. Set once, when the form starts.
   Q_PROPERTY(qint64 reservationKey READ reservationKey WRITE setReservationKey NOTIFY
                  reservationKeyChanged)
@@ -46,8 +35,6 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   // True once the reservation of the key has been read.
   Q_PROPERTY(bool isEditing READ isEditing NOTIFY editingChanged)
   Q_PROPERTY(QString title READ title NOTIFY editingChanged)
-  // The reservation to edit is no longer stored.
-  Q_PROPERTY(bool notFound READ notFound NOTIFY notFoundChanged)
 
   Q_PROPERTY(QString subject READ subject WRITE setSubject NOTIFY subjectChanged)
   // Empty until a submit; refreshed by each submit.
@@ -56,6 +43,8 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   // [{key, name}]: every collaborator, in the box's key order, read when the
   // form starts.
   Q_PROPERTY(QVariantList collaborateurChoices READ collaborateurChoices NOTIFY choicesChanged)
+  // The chips of those collaborators (key, name, selected), for the view.
+  Q_PROPERTY(QAbstractItemModel* collaborateurChips READ collaborateurChips CONSTANT)
   // The chosen keys, in the order they were chosen.
   Q_PROPERTY(QVariantList selectedKeys READ selectedKeysVariant NOTIFY selectionChanged)
   // The chosen keys whose collaborator was deleted: shown as removable
@@ -84,24 +73,29 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   Q_PROPERTY(int endHour READ endHour NOTIFY endChanged)
   Q_PROPERTY(int endMinute READ endMinute NOTIFY endChanged)
 
+  // The start or the end is picked in two steps, the day then the time:
+  // pickStartTime() (pickEndTime()) as the date picker opens, chooseDay()
+  // with its day, chooseTime() with the time picker's hour and minute, which
+  // sets the value (pickStart(), pickEnd()). cancelPick() at either step
+  // changes nothing. Not while `allDay`.
+  Q_PROPERTY(bool choosingTime READ choosingTime NOTIFY pickStepChanged)
+  // The hour and minute the time picker opens on: those of the value picked.
+  Q_PROPERTY(int pickHour READ pickHour NOTIFY pickStepChanged)
+  Q_PROPERTY(int pickMinute READ pickMinute NOTIFY pickStepChanged)
+
  public:
   static const QList<uint32_t>& paletteColors();
 
   explicit ReservationForm(QObject* parent = nullptr);
   ~ReservationForm() override;
 
-  VessaService* service() const { return service_; }
-  void setService(VessaService* service);
-  MessageQueue* messages() const { return messages_; }
-  bool saving() const { return save_->saving(); }
-  void setMessages(MessageQueue* messages);
   qint64 reservationKey() const { return key_; }
   void setReservationKey(qint64 key);
   QString proposedStart() const { return proposedStart_; }
   void setProposedStart(const QString& isoDateTime);
 
+  bool editMode() const override { return key_ >= 0; }
   bool isEditing() const { return record_ != nullptr; }
-  bool notFound() const { return notFound_; }
   QString endError() const { return endError_; }
   QVariantList deletedKeys() const;
   QString title() const;
@@ -110,6 +104,7 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   QString subjectError() const { return subjectError_; }
 
   QVariantList collaborateurChoices() const { return choices_; }
+  CollaborateurChips* collaborateurChips() { return &chips_; }
   QList<int64_t> selectedKeys() const { return selected_; }
   QVariantList selectedKeysVariant() const;
   // Appends the key when it is not chosen yet, removes it when it is.
@@ -144,25 +139,31 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void pickStart(const QString& isoDay, int hour, int minute);
   Q_INVOKABLE void pickEnd(const QString& isoDay, int hour, int minute);
 
-  // Checks the subject (after trimming) and that the end follows the start,
-  // then that a collaborator who still exists is chosen; when all hold,
-  // starts saving and returns true; saved() follows once the write is done.
-  // Nothing while `saving`.
-  Q_INVOKABLE bool submit();
+  enum class PickStep { None, Day, Time };
+  PickStep pickStep() const { return pickStep_; }
+  bool pickingEnd() const { return pickingEnd_; }
+  bool choosingTime() const { return pickStep_ == PickStep::Time; }
+  int pickHour() const;
+  int pickMinute() const;
+  // The day step begins; false (nothing begins) while `allDay`.
+  Q_INVOKABLE bool pickStartTime();
+  Q_INVOKABLE bool pickEndTime();
+  // The day picked: the time step follows. An unreadable day ends the
+  // sequence. Nothing outside the day step.
+  Q_INVOKABLE void chooseDay(const QString& isoDay);
+  // The time picked: the value becomes the day at that time. Nothing
+  // outside the time step.
+  Q_INVOKABLE void chooseTime(int hour, int minute);
+  Q_INVOKABLE void cancelPick();
+
   // Editing only: starts deleting the reservation without waiting, emits
   // deleted() and returns true.
   Q_INVOKABLE bool deleteReservation();
 
-  void classBegin() override;
-  void componentComplete() override;
-
  signals:
-  void serviceChanged();
-  void messagesChanged();
   void reservationKeyChanged();
   void proposedStartChanged();
   void editingChanged();
-  void notFoundChanged();
   void endErrorChanged();
   void subjectChanged();
   void subjectErrorChanged();
@@ -172,26 +173,28 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   void allDayChanged();
   void startChanged();
   void endChanged();
-  void saved();
-  void savingChanged();
+  void pickStepChanged();
   void deleted();
 
  private:
-  void load();
+  bool registersOpen(const VessaService& service) const override;
+  void loadChoices() override;
+  bool loadRecord() override;
+  // The subject (after trimming) and that the end follows the start, then
+  // that a collaborator who still exists is chosen.
+  bool checkFields() override;
+  bool recordGone() const override;
+  void startSave() override;
   void applyProposedStart();
+  bool beginPick(bool end);
+  void setPickStep(PickStep step, bool end);
   void tell(const QString& text);
-  void setNotFound();
-  bool stillStored() const;
+  // The start and end as stored: whole days from 00:00 to 23:59.
+  QDateTime storedStart() const;
+  QDateTime storedEnd() const;
 
-  QPointer<VessaService> service_;
-  QPointer<MessageQueue> messages_;
-  ornavel::FormSave* save_ = ornavel::FormSave::attach(this);
   qint64 key_ = -1;
   QString proposedStart_;
-  bool constructing_ = false;  // QML is still setting the initial properties
-  bool choicesLoaded_ = false;
-  bool recordLoaded_ = false;
-  bool notFound_ = false;
   QString endError_;
   // The stored record itself: an edit changes it in place and saves it under
   // its own key, so that a refused write leaves what the file holds.
@@ -199,9 +202,13 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   QString subject_;
   QString subjectError_;
   QVariantList choices_;
+  CollaborateurChips chips_;
   QList<int64_t> selected_;
   uint32_t colorValue_;
   bool allDay_ = false;
   QDateTime start_;
   QDateTime end_;
+  PickStep pickStep_ = PickStep::None;
+  bool pickingEnd_ = false;
+  QDate pickedDay_;
 };

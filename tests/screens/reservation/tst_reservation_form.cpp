@@ -1,9 +1,11 @@
 // The reservation form's backend: the all-day box read from and written to
 // the stored times, a start moved past the end pushing the end, collaborators
 // stored in the order chosen, the subject and collaborator checks, the start
-// proposed to a new reservation, edits and deletes of the stored record, and
-// a write the disk refuses.
+// proposed to a new reservation, edits and deletes of the stored record, a
+// write the disk refuses, the day-then-time sequence of the pickers and the
+// chips of the collaborators.
 
+#include <QAbstractItemModelTester>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -182,6 +184,137 @@ class TestReservationForm : public QObject {
     QCOMPARE(form.start().time().second(), 0);
     QCOMPARE(form.startText(), newStart.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     QCOMPARE(form.endText(), newEnd.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+  }
+
+  // A start or an end picked in two steps: the day, then the time. Steps:
+  // "day yyyy-MM-dd", "time HH:mm", "cancel"; the form opens on 3 March
+  // 2026, 09:00 to 10:00.
+  void pickingGoesDayThenTime_data() {
+    QTest::addColumn<bool>("end");
+    QTest::addColumn<bool>("allDay");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("endTime");
+    QTest::addColumn<bool>("saves");
+    const QDateTime s = at(2026, 3, 3, 9, 0);
+    const QDateTime e = at(2026, 3, 3, 10, 0);
+    QTest::newRow("start: day, then time; the end follows")
+        << false << false << QStringList{"day 2026-03-04", "time 16:30"} << at(2026, 3, 4, 16, 30)
+        << at(2026, 3, 4, 17, 30) << true;
+    QTest::newRow("start: cancelled at the day") << false << false << QStringList{"cancel"} << s
+                                                 << e << true;
+    QTest::newRow("start: cancelled at the time")
+        << false << false << QStringList{"day 2026-03-04", "cancel"} << s << e << true;
+    QTest::newRow("end: day, then time")
+        << true << false << QStringList{"day 2026-03-05", "time 12:00"} << s
+        << at(2026, 3, 5, 12, 0) << true;
+    QTest::newRow("end: cancelled at the time")
+        << true << false << QStringList{"day 2026-03-05", "cancel"} << s << e << true;
+    QTest::newRow("end before the start: taken, refused on save")
+        << true << false << QStringList{"day 2026-03-03", "time 08:00"} << s
+        << at(2026, 3, 3, 8, 0) << false;
+    QTest::newRow("all day: no sequence")
+        << false << true << QStringList{"day 2026-03-04", "time 16:30"} << s << e << true;
+    QTest::newRow("a time before the day is ignored")
+        << false << false << QStringList{"time 16:30", "day 2026-03-04", "time 07:15"}
+        << at(2026, 3, 4, 7, 15) << at(2026, 3, 4, 8, 15) << true;
+    QTest::newRow("an unreadable day ends the sequence")
+        << false << false << QStringList{"day 2026-02-30", "time 16:30"} << s << e << true;
+  }
+
+  void pickingGoesDayThenTime() {
+    QFETCH(bool, end);
+    QFETCH(bool, allDay);
+    QFETCH(QStringList, steps);
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, endTime);
+    QFETCH(bool, saves);
+    Register reg;
+    reg.start();
+    ReservationForm form;
+    form.setService(reg.service.get());
+    form.setProposedStart(QStringLiteral("2026-03-03T09:00:00"));
+    form.setSubject(QStringLiteral("Révision"));
+    form.toggleCollaborateur(1);
+    form.setAllDay(allDay);
+
+    QCOMPARE(end ? form.pickEndTime() : form.pickStartTime(), !allDay);
+    QCOMPARE(form.pickStep(), allDay ? ReservationForm::PickStep::None
+                                     : ReservationForm::PickStep::Day);
+    for (const QString& step : steps) {
+      const QString arg = step.section(u' ', 1);
+      if (step.startsWith("day")) {
+        form.chooseDay(arg);
+        if (form.choosingTime()) {
+          // The time picker opens on the time of the value picked.
+          const QTime shown = (end ? form.end() : form.start()).time();
+          QCOMPARE(form.pickHour(), shown.hour());
+          QCOMPARE(form.pickMinute(), shown.minute());
+        }
+      } else if (step.startsWith("time")) {
+        const QTime time = QTime::fromString(arg, QStringLiteral("HH:mm"));
+        form.chooseTime(time.hour(), time.minute());
+      } else {
+        form.cancelPick();
+      }
+    }
+    QCOMPARE(form.pickStep(), ReservationForm::PickStep::None);
+    QCOMPARE(form.start(), start);
+    QCOMPARE(form.end(), endTime);
+    QCOMPARE(form.submit(), saves);
+    QCOMPARE(stored(reg).size(), size_t(saves ? 1 : 0));
+  }
+
+  // The chips follow the choice row by row: a chip pressed is the one row
+  // that changes, so the view keeps its delegates (and the focus).
+  void chipsFollowTheChoice_data() {
+    QTest::addColumn<Keys>("stored");  // none: a new reservation
+    QTest::addColumn<Keys>("pressed");
+    QTest::addColumn<Keys>("ticked");
+    QTest::newRow("new, B then A") << Keys{} << Keys{2, 1} << Keys{1, 2};
+    QTest::newRow("new, A deselected") << Keys{} << Keys{1, 2, 1} << Keys{2};
+    QTest::newRow("stored 4 and 2") << Keys{4, 2} << Keys{} << Keys{2, 4};
+    QTest::newRow("stored 4 and 2, 4 left") << Keys{4, 2} << Keys{4} << Keys{2};
+    // A deleted collaborator has no chip of its own (listed apart).
+    QTest::newRow("stored with a deleted one") << Keys{77, 3} << Keys{} << Keys{3};
+  }
+
+  void chipsFollowTheChoice() {
+    QFETCH(Keys, stored);
+    QFETCH(Keys, pressed);
+    QFETCH(Keys, ticked);
+    Register reg;
+    reg.start();
+    ReservationForm form;
+    form.setService(reg.service.get());
+    if (!stored.isEmpty())
+      form.setReservationKey(
+          store(reg, reservation(at(2026, 3, 3, 9, 0), at(2026, 3, 3, 10, 0), toIds(stored))));
+    QAbstractItemModel* chips = form.collaborateurChips();
+    QAbstractItemModelTester tester(chips, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(chips->rowCount(), 10);
+    const QHash<int, QByteArray> roles = chips->roleNames();
+    const int keyRole = roles.key("key");
+    const int nameRole = roles.key("name");
+    const int selectedRole = roles.key("selected");
+    QCOMPARE(chips->index(1, 0).data(nameRole).toString(), QStringLiteral("Norvin CORVET"));
+
+    QSignalSpy resets(chips, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(chips, &QAbstractItemModel::dataChanged);
+    for (qint64 key : pressed) {
+      changes.clear();
+      form.toggleCollaborateur(key);
+      QCOMPARE(changes.count(), 1);
+      const auto row = changes.at(0).at(0).value<QModelIndex>();
+      QCOMPARE(row, changes.at(0).at(1).value<QModelIndex>());
+      QCOMPARE(row.data(keyRole).toLongLong(), key);
+    }
+    QCOMPARE(resets.count(), 0);
+    Keys shown;
+    for (int row = 0; row < chips->rowCount(); ++row)
+      if (chips->index(row, 0).data(selectedRole).toBool())
+        shown << chips->index(row, 0).data(keyRole).toLongLong();
+    QCOMPARE(shown, ticked);
   }
 
   // Chips pressed in this order (a key twice deselects it) give these stored

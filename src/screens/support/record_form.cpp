@@ -1,0 +1,83 @@
+#include "record_form.h"
+
+#include <QDebug>
+
+#include "iso_day.h"
+
+RecordForm::RecordForm(QDate firstDay, QDate lastDay, QObject* parent)
+    : QObject(parent), firstDay_(firstDay), lastDay_(lastDay) {}
+
+RecordForm::~RecordForm() = default;
+
+void RecordForm::setService(VessaService* service) {
+  if (service == service_) return;
+  service_ = service;
+  emit serviceChanged();
+  load();
+}
+
+void RecordForm::setMessages(MessageQueue* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
+
+QString RecordForm::firstDay() const { return iso_day::text(firstDay_); }
+
+QString RecordForm::lastDay() const { return iso_day::text(lastDay_); }
+
+void RecordForm::classBegin() { constructing_ = true; }
+
+void RecordForm::componentComplete() {
+  constructing_ = false;
+  load();
+}
+
+bool RecordForm::keyIsFixed(const QVariant& asked) const {
+  if (!recordLoaded_) return false;
+  qWarning("%s: the record to edit is chosen once; ignoring %s", metaObject()->className(),
+           qPrintable(asked.toString()));
+  return true;
+}
+
+void RecordForm::recordKeyChanged() {
+  emit editModeChanged();
+  load();
+}
+
+void RecordForm::load() {
+  // From QML, wait until every initial property is set, whatever their order.
+  if (constructing_ || !service_ || !registersOpen(*service_)) return;
+  // What the form offers is that of this moment: equipment added while it
+  // is open is not offered.
+  if (!choicesLoaded_) {
+    choicesLoaded_ = true;
+    loadChoices();
+  }
+  if (editMode() && !recordLoaded_) {
+    recordLoaded_ = true;
+    if (!loadRecord()) setNotFound();
+  }
+}
+
+void RecordForm::setNotFound() {
+  if (notFound_) return;
+  notFound_ = true;
+  emit notFoundChanged();
+}
+
+bool RecordForm::submit() {
+  if (saving() || notFound_) return false;
+  if (!checkFields()) return false;
+  if (!service_) {
+    qWarning("%s: no data service to save to", metaObject()->className());
+    return false;
+  }
+  if (recordGone()) {
+    setNotFound();
+    return false;
+  }
+  // saved() comes once the write is done; refused, the form stays as typed.
+  startSave();
+  return true;
+}
