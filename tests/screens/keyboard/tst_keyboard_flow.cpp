@@ -294,6 +294,78 @@ class TestKeyboardFlow : public ScreenFlowTest {
     QCOMPARE(inColumn(KanbanStatus::todo), todo - 1);
   }
 
+  // The current kanban card, reached with Tab: the arrows, Page Up/Down,
+  // Home and End move it along its column, Left and Right to the next
+  // column's nearest row. The demo board holds 2, 2 and 1 cards.
+  void kanbanCurrentCard_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("row");
+    QTest::newRow("Down") << QStringList{"Down"} << 0 << 1;
+    QTest::newRow("Down, Up") << QStringList{"Down", "Up"} << 0 << 0;
+    QTest::newRow("Up at the top stays") << QStringList{"Up"} << 0 << 0;
+    QTest::newRow("End") << QStringList{"End"} << 0 << 1;
+    QTest::newRow("End, Home") << QStringList{"End", "Home"} << 0 << 0;
+    QTest::newRow("Page Down stops at the last") << QStringList{"PgDown"} << 0 << 1;
+    QTest::newRow("Page Down, Page Up") << QStringList{"PgDown", "PgUp"} << 0 << 0;
+    QTest::newRow("Right keeps the row") << QStringList{"Down", "Right"} << 1 << 1;
+    QTest::newRow("Right twice: the nearest row") << QStringList{"Down", "Right", "Right"} << 2 << 0;
+    QTest::newRow("Right, Left") << QStringList{"Right", "Left"} << 0 << 0;
+  }
+
+  void kanbanCurrentCard() {
+    QFETCH(QStringList, steps);
+    QFETCH(int, status);
+    QFETCH(int, row);
+    walk({"Ctrl+6", "Tab", "Tab", "Tab", "Tab"});  // back, search, add, the first card of "À faire"
+    QQuickItem* first = window()->activeFocusItem();
+    QVERIFY(first);
+    QCOMPARE(first->property("status").toInt(), 0);
+    QCOMPARE(first->property("index").toInt(), 0);
+    walk(steps);
+    QTRY_VERIFY(window()->activeFocusItem() &&
+                window()->activeFocusItem()->property("status").toInt() == status);
+    QCOMPARE(window()->activeFocusItem()->property("index").toInt(), row);
+  }
+
+  // A card moved with Ctrl+Right or Ctrl+Left keeps the focus in its new
+  // column, at its place in key order, so the next move takes it further.
+  void kanbanMovedCardKeepsTheFocus() {
+    walk({"Ctrl+6", "Tab", "Tab", "Tab", "Tab"});
+    QQuickItem* first = window()->activeFocusItem();
+    QVERIFY(first);
+    const QString title = first->property("title").toString();
+    const QString id = first->property("taskId").toString();
+    for (const auto& [key, status] : {std::pair{"Ctrl+Right", 1}, {"Ctrl+Right", 2}, {"Ctrl+Left", 1}}) {
+      walk({QString::fromLatin1(key)});
+      QTRY_VERIFY2(window()->activeFocusItem() &&
+                       window()->activeFocusItem()->property("status").toInt() == status,
+                   key);
+      QQuickItem* card = window()->activeFocusItem();
+      QCOMPARE(card->property("title").toString(), title);
+      QStringList inColumn;
+      for (const auto& task : service()->kanbanTasks())
+        if (int(task->status) == status) inColumn << task->id;
+      QCOMPARE(card->property("index").toInt(), int(inColumn.indexOf(id)));
+    }
+  }
+
+  // Enter opens the current card's task dialog; Escape closes it.
+  void kanbanEnterOpensTheCurrentCard() {
+    walk({"Ctrl+6", "Tab", "Tab", "Tab", "Tab", "Down"});
+    QQuickItem* card = window()->activeFocusItem();
+    QVERIFY(card);
+    const QString title = card->property("title").toString();
+    walk({"Return"});
+    QTRY_VERIFY(dialogOpen("taskDialog"));
+    QQuickItem* field = findInWindow(root(), QStringLiteral("titleField"));
+    QVERIFY(field);
+    QCOMPARE(field->property("text").toString(), title);
+    walk({"Esc"});
+    QTRY_VERIFY(!dialogOpen("taskDialog", "visible"));
+    QCOMPARE(service()->kanbanTasks().size(), size_t(5));
+  }
+
   // "Raccourcis clavier", reached from the about dialog by the keyboard,
   // shows every row of the key contract.
   void shortcutsDialogFromAbout() {
@@ -320,6 +392,7 @@ class TestKeyboardFlow : public ScreenFlowTest {
     QTest::newRow("focus-form") << QStringList{"Ctrl+1", "Ctrl+N", "Backtab"};
     QTest::newRow("focus-form-button") << QStringList{"Ctrl+1", "Ctrl+N", "Tab", "Tab", "Tab"};
     QTest::newRow("focus-kanban") << QStringList{"Ctrl+6", "Tab", "Tab", "Tab", "Tab"};
+    QTest::newRow("focus-kanban-moved") << QStringList{"Ctrl+6", "Tab", "Tab", "Tab", "Tab", "Down", "Right"};
   }
 
   void focusRingPictures() {
