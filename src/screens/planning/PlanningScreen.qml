@@ -7,8 +7,9 @@ import Ornavel.Calendar
 import Ornavel.Planning
 
 // The planning: every reservation in the calendar, one row per collaborator
-// in the day and week views. Taps open the reservation form; the form's
-// "saved" result is the only write that reloads the entries.
+// in the day and week views. Taps open the reservation form; what it saves
+// or deletes, like any change of the reservations, shows once the register
+// has told it (PlanningController).
 ScreenPage {
     id: screen
     objectName: "planningScreen"
@@ -38,16 +39,10 @@ ScreenPage {
     // start ("" lets the form take the reservation's own, or now).
     function _navigateToForm(isoStart, reservationKey) {
         // Until the form is built, its placeholder takes no parameters.
-        const form = screen.openRoute("reservationForm", Routes.isBuilt("reservationForm") ? {
+        return screen.openRoute("reservationForm", Routes.isBuilt("reservationForm") ? {
             "reservationKey": reservationKey,
             "proposedStart": isoStart
         } : {});
-        if (form && form.finished !== undefined)
-            form.finished.connect(saved => {
-                if (saved)
-                    planning.formSaved();
-            });
-        return form;
     }
 
     function _addReservation() {
