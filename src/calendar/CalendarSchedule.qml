@@ -28,6 +28,17 @@ Item {
         model: schedule.controller.schedule
         ScrollBar.vertical: ScrollBar {}
 
+        focus: schedule.visible
+        activeFocusOnTab: true
+        keyNavigationEnabled: false
+        KeyboardScroll {
+            id: listScroll
+            target: list
+            lineStep: Theme.spacingXxl
+        }
+        Keys.onShortcutOverride: event => event.accepted = listScroll.claims(event.key, event.modifiers)
+        Keys.onPressed: event => event.accepted = listScroll.handleKey(event.key, event.modifiers)
+
         delegate: Item {
             id: item
             required property string entryId
@@ -141,6 +152,12 @@ Item {
                 }
             }
         }
+    }
+
+    FocusRing {
+        anchors.fill: list
+        anchors.margins: 0
+        shown: list.activeFocus
     }
 
     EmptyState {

@@ -20,6 +20,7 @@ ScreenPage {
     readonly property bool _scheduleList: calendar.view === CalendarController.Schedule
 
     title: qsTr("Planning - ") + calendar.viewLabel
+    initialFocus: calendarView
 
     function _goToToday() {
         calendar.goToday();
@@ -33,6 +34,8 @@ ScreenPage {
     }
     function _setView(view) {
         calendar.view = view;
+        // The keys go to the new view, as when the screen opened.
+        calendarView.forceActiveFocus(Qt.TabFocusReason);
     }
 
     // Opens the form: a reservation by key (-1 for a new one) and a proposed

@@ -366,6 +366,66 @@ class TestKeyboardFlow : public ScreenFlowTest {
     QCOMPARE(service()->kanbanTasks().size(), size_t(5));
   }
 
+  // The planning opens with its view focused. Up and Down, Page Up and Page
+  // Down, Home and End scroll the view's rows (the resources, the day's
+  // agenda); Left and Right page the period, and so do Page Up and Page Down
+  // when the view shows everything; T comes back to today. The week's ten
+  // resources overflow the window, the month's empty agenda does not.
+  void planningKeys_data() {
+    QTest::addColumn<int>("view");  // CalendarController::View: 0 day, 1 week, 2 month
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("period");  // where the display date went: "", "+1d", "+7d", "-7d", "+1m"
+    QTest::addColumn<QString>("scroll");  // "top", "down" (off the top), "bottom"
+    QTest::newRow("week: Down scrolls the resources") << 1 << QStringList{"Down"} << "" << "down";
+    QTest::newRow("week: Down, Up") << 1 << QStringList{"Down", "Up"} << "" << "top";
+    QTest::newRow("week: Page Down scrolls while the rows overflow")
+        << 1 << QStringList{"PgDown"} << "" << "down";
+    QTest::newRow("week: End") << 1 << QStringList{"End"} << "" << "bottom";
+    QTest::newRow("week: Page Down, Page Up") << 1 << QStringList{"PgDown", "PgUp"} << "" << "top";
+    QTest::newRow("week: End, Home") << 1 << QStringList{"End", "Home"} << "" << "top";
+    QTest::newRow("week: Right, the next week") << 1 << QStringList{"Right"} << "+7d" << "top";
+    QTest::newRow("week: Left, the week before") << 1 << QStringList{"Left"} << "-7d" << "top";
+    QTest::newRow("week: Down, Right keeps the rows where they are")
+        << 1 << QStringList{"Down", "Right"} << "+7d" << "down";
+    QTest::newRow("week: Right, T, back to today") << 1 << QStringList{"Right", "T"} << "" << "top";
+    QTest::newRow("day: Right, the next day") << 0 << QStringList{"Right"} << "+1d" << "top";
+    QTest::newRow("day: Page Down scrolls") << 0 << QStringList{"PgDown"} << "" << "down";
+    QTest::newRow("month: Page Down, the next month") << 2 << QStringList{"PgDown"} << "+1m" << "top";
+    QTest::newRow("month: Down, nothing to scroll") << 2 << QStringList{"Down"} << "" << "top";
+  }
+
+  void planningKeys() {
+    QFETCH(int, view);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, period);
+    QFETCH(QString, scroll);
+    walk({"Ctrl+5"});
+    QTRY_COMPARE(currentName(root()), QStringLiteral("planningScreen"));
+    QObject* calendar = screen()->findChild<QObject*>(QStringLiteral("calendarController"));
+    QVERIFY(calendar);
+    QMetaObject::invokeMethod(screen(), "_setView", Q_ARG(QVariant, view));
+    QQuickItem* rows = itemNamed(screen(), view == 2 ? QStringLiteral("agendaList")
+                                                     : QStringLiteral("timelineRows"));
+    QVERIFY(rows);
+    QTRY_VERIFY(rows->hasActiveFocus());
+    const qreal overflow = rows->property("contentHeight").toReal() - rows->height();
+    QVERIFY2(view == 2 ? overflow <= 0 : overflow > 0, qPrintable(QString::number(overflow)));
+    const QDate start = calendar->property("displayDate").toDateTime().date();
+
+    walk(steps);
+    const QDate shown = calendar->property("displayDate").toDateTime().date();
+    const QDate expected = period == "+1d"   ? start.addDays(1)
+                           : period == "+7d" ? start.addDays(7)
+                           : period == "-7d" ? start.addDays(-7)
+                           : period == "+1m" ? start.addMonths(1)
+                                             : start;
+    QCOMPARE(shown, expected);
+    const qreal y = rows->property("contentY").toReal() - rows->property("originY").toReal();
+    if (scroll == "top") QCOMPARE(y, 0.0);
+    if (scroll == "down") QVERIFY2(y > 0, qPrintable(QString::number(y)));
+    if (scroll == "bottom") QCOMPARE(y, overflow);
+  }
+
   // "Raccourcis clavier", reached from the about dialog by the keyboard,
   // shows every row of the key contract.
   void shortcutsDialogFromAbout() {

@@ -691,6 +691,30 @@ class TestPlanningFlow : public QObject {
     QCOMPARE(calendar()->property("selectedDate").toDate(), QDate(2025, 12, 20));
   }
 
+  // "Liste (Tous)" chosen from the menu takes the keyboard: Down, Page
+  // Down, End and Home scroll the list of the sample week's sixteen entries.
+  void scheduleListScrollsWithTheKeyboard() {
+    openPlanning();
+    chooseView("viewSchedule", QStringLiteral("Planning - Liste (Tous)"));
+    QQuickItem* list = itemNamed(screen(), QStringLiteral("scheduleList"));
+    QVERIFY(list);
+    QTRY_VERIFY(list->hasActiveFocus());
+    QTRY_VERIFY(list->property("contentHeight").toReal() > list->height());
+    auto y = [list] { return list->property("contentY").toReal() - list->property("originY").toReal(); };
+    const qreal top = y();
+    QTest::keyClick(window(), Qt::Key_Down);
+    QTRY_VERIFY(y() > top);
+    const qreal line = y();
+    QTest::keyClick(window(), Qt::Key_PageDown);
+    QTRY_VERIFY(y() > line);
+    QTest::keyClick(window(), Qt::Key_End);
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+    picture(QStringLiteral("planning-list-end"));
+    QTest::keyClick(window(), Qt::Key_Home);
+    QTRY_VERIFY(list->property("atYBeginning").toBool());
+    QCOMPARE(title(), QStringLiteral("Planning - Liste (Tous)"));
+  }
+
   // "Ajouter un rendez-vous" at 10:30 proposes 11:00, never 10:30.
   void addProposesTheNextWholeHour() {
     openPlanning();
