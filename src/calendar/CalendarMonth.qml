@@ -237,9 +237,10 @@ Item {
                 }
             }
         }
+        // Round the entries, not on them; the window's edge below.
         FocusRing {
             anchors.fill: agendaList
-            anchors.margins: 0
+            anchors.bottomMargin: 0
             shown: agendaList.activeFocus
         }
         Label {

@@ -154,9 +154,12 @@ Item {
         }
     }
 
+    // Round the entries, not on them; the title bar above, the window's
+    // edge below.
     FocusRing {
         anchors.fill: list
-        anchors.margins: 0
+        anchors.topMargin: 0
+        anchors.bottomMargin: 0
         shown: list.activeFocus
     }
 
