@@ -188,6 +188,19 @@ Item {
             spacing: Theme.spacingXs
             model: month.agenda
             ScrollBar.vertical: ScrollBar {}
+
+            // The keyboard scrolls the day's agenda; Page Up and Down stay
+            // the months' while it shows whole.
+            focus: month.visible
+            activeFocusOnTab: true
+            keyNavigationEnabled: false
+            KeyboardScroll {
+                id: agendaScroll
+                target: agendaList
+                lineStep: Theme.spacingXxl
+            }
+            Keys.onShortcutOverride: event => event.accepted = agendaScroll.claims(event.key, event.modifiers)
+            Keys.onPressed: event => event.accepted = agendaScroll.handleKey(event.key, event.modifiers)
             delegate: Rectangle {
                 id: agendaItem
                 required property var modelData
@@ -223,6 +236,12 @@ Item {
                     onClicked: month.controller.tapEntry(agendaItem.modelData.entryId)
                 }
             }
+        }
+        // Round the entries, not on them; the window's edge below.
+        FocusRing {
+            anchors.fill: agendaList
+            anchors.bottomMargin: 0
+            shown: agendaList.activeFocus
         }
         Label {
             textFormat: Text.PlainText

@@ -28,6 +28,17 @@ Item {
         model: schedule.controller.schedule
         ScrollBar.vertical: ScrollBar {}
 
+        focus: schedule.visible
+        activeFocusOnTab: true
+        keyNavigationEnabled: false
+        KeyboardScroll {
+            id: listScroll
+            target: list
+            lineStep: Theme.spacingXxl
+        }
+        Keys.onShortcutOverride: event => event.accepted = listScroll.claims(event.key, event.modifiers)
+        Keys.onPressed: event => event.accepted = listScroll.handleKey(event.key, event.modifiers)
+
         delegate: Item {
             id: item
             required property string entryId
@@ -141,6 +152,15 @@ Item {
                 }
             }
         }
+    }
+
+    // Round the entries, not on them; the title bar above, the window's
+    // edge below.
+    FocusRing {
+        anchors.fill: list
+        anchors.topMargin: 0
+        anchors.bottomMargin: 0
+        shown: list.activeFocus
     }
 
     EmptyState {

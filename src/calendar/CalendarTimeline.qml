@@ -177,6 +177,19 @@ Item {
             ScrollBar.vertical: ScrollBar {}
             ScrollBar.horizontal: ScrollBar {}
 
+            // The keyboard scrolls the resources; Left and Right stay the
+            // period's, and so do Page Up and Down while every row shows.
+            focus: timeline.visible
+            activeFocusOnTab: true
+            keyNavigationEnabled: false
+            KeyboardScroll {
+                id: rowScroll
+                target: rows
+                lineStep: timeline.rowHeight
+            }
+            Keys.onShortcutOverride: event => event.accepted = rowScroll.claims(event.key, event.modifiers)
+            Keys.onPressed: event => event.accepted = rowScroll.handleKey(event.key, event.modifiers)
+
             delegate: Item {
                 id: row
                 required property var modelData
@@ -317,6 +330,12 @@ Item {
             height: Math.min(parent.height, rows.contentHeight - rows.contentY)
             color: Theme.error
         }
+    }
+
+    FocusRing {
+        anchors.fill: body
+        anchors.margins: 0
+        shown: rows.activeFocus
     }
 
     EmptyState {

@@ -7,12 +7,14 @@ import Ornavel.Calendar
 
 // The calendar: the page of the controller's view (day or week timeline,
 // month grid with the selected day's agenda, or the schedule list). Taps
-// are reported through the controller's signals.
+// are reported through the controller's signals. The keyboard scrolls the
+// page shown (the resources, the agenda, the list): focused, the calendar
+// hands its focus to that page's view.
 //
 //   CalendarData { id: data }
 //   CalendarController { id: calendar; data: data }
 //   CalendarView { anchors.fill: parent; controller: calendar }
-Item {
+FocusScope {
     id: root
 
     required property CalendarController controller

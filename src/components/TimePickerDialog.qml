@@ -19,8 +19,6 @@ Dialog {
     id: dialog
 
     readonly property alias time: time
-    // Shown under the field when what is typed is no time of day.
-    property string entryError
 
     signal picked(int hour, int minute)
     // Closed without a time: Annuler, Escape, a press outside.
@@ -29,21 +27,16 @@ Dialog {
     property bool _answered: false
 
     function openAt(hour: int, minute: int) {
-        time.setTime(hour, minute);
-        dialog.entryError = "";
+        time.start(hour, minute);
         entry.text = Qt.binding(() => time.text);
         dialog.open();
     }
 
-    // Takes what the field holds; false (and a message) when it is no time.
+    // Takes what the field holds (TimePickerModel.readEntry); false, with the
+    // message under the field, when it is no time.
     function readEntry(): bool {
-        if (entry.text === time.text)
-            return true;
-        if (!time.setText(entry.text)) {
-            dialog.entryError = qsTr("Heure invalide : saisir HH:mm");
+        if (!time.readEntry(entry.text))
             return false;
-        }
-        dialog.entryError = "";
         entry.text = Qt.binding(() => time.text);
         return true;
     }
@@ -60,15 +53,12 @@ Dialog {
         dialog.picked(hour, minute);
     }
 
-    // The arrows in the field: the hours before the separator, else the minutes.
+    // The arrows in the field, at the part under the cursor.
     function stepEntry(delta: int) {
-        if (!dialog.readEntry())
-            return;
         const position = entry.input.cursorPosition;
-        if (position <= 2)
-            time.stepHour(delta);
-        else
-            time.stepMinute(delta);
+        if (!time.stepEntry(entry.text, position, delta))
+            return;
+        entry.text = Qt.binding(() => time.text);
         entry.input.cursorPosition = position;
     }
 
@@ -130,7 +120,7 @@ Dialog {
             label: qsTr("Heure (HH:mm)")
             leadingIcon: "schedule"
             surfaceColor: Theme.surface
-            errorText: dialog.entryError
+            errorText: time.entryError
             input.inputMethodHints: Qt.ImhPreferNumbers
             input.maximumLength: 5
             onAccepted: dialog.confirm()

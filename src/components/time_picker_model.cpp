@@ -59,3 +59,33 @@ bool TimePickerModel::setText(const QString& typed) {
 void TimePickerModel::stepHour(int delta) { setTime(wrap(hour_ + delta, 24), minute_); }
 
 void TimePickerModel::stepMinute(int delta) { setTime(hour_, wrap(minute_ + delta, 60)); }
+
+void TimePickerModel::setEntryError(const QString& error) {
+  if (error == entryError_) return;
+  entryError_ = error;
+  emit entryErrorChanged();
+}
+
+void TimePickerModel::start(int hour, int minute) {
+  setTime(hour, minute);
+  setEntryError({});
+}
+
+bool TimePickerModel::readEntry(const QString& typed) {
+  // The time shown, untouched, needs no reading.
+  if (typed != text() && !setText(typed)) {
+    setEntryError(invalidEntryText());
+    return false;
+  }
+  setEntryError({});
+  return true;
+}
+
+bool TimePickerModel::stepEntry(const QString& typed, int cursorPosition, int delta) {
+  if (!readEntry(typed)) return false;
+  if (cursorPosition <= 2)
+    stepHour(delta);
+  else
+    stepMinute(delta);
+  return true;
+}

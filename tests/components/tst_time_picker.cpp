@@ -27,6 +27,10 @@ class TestTimePicker : public QObject {
   void typedText();
   void arrowsWrap_data();
   void arrowsWrap();
+  void fieldRead_data();
+  void fieldRead();
+  void fieldArrows_data();
+  void fieldArrows();
   void dialog_data();
   void dialog();
 
@@ -94,6 +98,78 @@ void TestTimePicker::arrowsWrap() {
   model.stepHour(hourSteps);
   model.stepMinute(minuteSteps);
   QCOMPARE(model.text(), time);
+}
+
+// What the field holds, read one entry after another from 07:45: the time
+// it gives, or the message under the field with the time kept.
+void TestTimePicker::fieldRead_data() {
+  QTest::addColumn<QStringList>("typed");
+  QTest::addColumn<bool>("accepted");  // the last one
+  QTest::addColumn<QString>("time");
+  QTest::addColumn<QString>("error");
+  const QString invalid = TimePickerModel::invalidEntryText();
+  QTest::newRow("the time shown") << QStringList{"07:45"} << true << "07:45" << "";
+  QTest::newRow("08:30") << QStringList{"08:30"} << true << "08:30" << "";
+  QTest::newRow("8h30") << QStringList{"8h30"} << true << "08:30" << "";
+  QTest::newRow("830") << QStringList{"830"} << true << "08:30" << "";
+  QTest::newRow("spaces round and inside") << QStringList{"  8 h 30 "} << true << "08:30" << "";
+  QTest::newRow("empty") << QStringList{""} << false << "07:45" << invalid;
+  QTest::newRow("blanks only") << QStringList{"   "} << false << "07:45" << invalid;
+  QTest::newRow("hour out of range") << QStringList{"25:00"} << false << "07:45" << invalid;
+  QTest::newRow("minute out of range") << QStringList{"12:60"} << false << "07:45" << invalid;
+  QTest::newRow("letters") << QStringList{"huit"} << false << "07:45" << invalid;
+  QTest::newRow("corrected after a refusal") << QStringList{"25:00", "23:00"} << true << "23:00" << "";
+  // Back to the time shown: the message goes too.
+  QTest::newRow("the time shown after a refusal") << QStringList{"25:00", "07:45"} << true << "07:45"
+                                                  << "";
+  QTest::newRow("refused after a time") << QStringList{"9", "9:75"} << false << "09:00" << invalid;
+}
+
+void TestTimePicker::fieldRead() {
+  QFETCH(QStringList, typed);
+  QFETCH(bool, accepted);
+  QFETCH(QString, time);
+  QFETCH(QString, error);
+  TimePickerModel model;
+  model.start(7, 45);
+  bool last = false;
+  for (const QString& entry : typed) last = model.readEntry(entry);
+  QCOMPARE(last, accepted);
+  QCOMPARE(model.text(), time);
+  QCOMPARE(model.entryError(), error);
+  // Opening again clears the message.
+  model.start(10, 0);
+  QCOMPARE(model.entryError(), QString());
+}
+
+// Up and Down in the field: what it holds first, then the part under the
+// cursor (the hours up to position 2).
+void TestTimePicker::fieldArrows_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("cursor");
+  QTest::addColumn<int>("delta");
+  QTest::addColumn<bool>("stepped");
+  QTest::addColumn<QString>("time");
+  QTest::newRow("hours, cursor at the start") << "07:45" << 0 << 1 << true << "08:45";
+  QTest::newRow("hours, cursor before the colon") << "07:45" << 2 << -1 << true << "06:45";
+  QTest::newRow("minutes, cursor after the colon") << "07:45" << 3 << 1 << true << "07:46";
+  QTest::newRow("minutes, cursor at the end") << "07:45" << 5 << -1 << true << "07:44";
+  QTest::newRow("typed first, then stepped") << "23:59" << 5 << 1 << true << "23:00";
+  QTest::newRow("typed hours wrap") << "23h10" << 0 << 1 << true << "00:10";
+  QTest::newRow("no time: nothing steps") << "99" << 0 << 1 << false << "07:45";
+}
+
+void TestTimePicker::fieldArrows() {
+  QFETCH(QString, typed);
+  QFETCH(int, cursor);
+  QFETCH(int, delta);
+  QFETCH(bool, stepped);
+  QFETCH(QString, time);
+  TimePickerModel model;
+  model.start(7, 45);
+  QCOMPARE(model.stepEntry(typed, cursor, delta), stepped);
+  QCOMPARE(model.text(), time);
+  QCOMPARE(model.entryError(), stepped ? QString() : TimePickerModel::invalidEntryText());
 }
 
 namespace {

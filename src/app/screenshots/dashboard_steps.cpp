@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app_startup.h"
+#include "equipement.h"
 #include "backup_controller.h"
 #include "backup_service.h"
 #include "main_application_widget.h"
@@ -30,6 +31,49 @@ QCoro::Task<void> scrollDashboardToEnd(ScreenshotContext& context) {
     const qreal end = body->property("contentHeight").toReal() - body->height();
     body->setProperty("contentY", qMax<qreal>(0, end));
   }
+}
+
+namespace {
+
+const char* const kManyTypes[] = {
+    "Compresseur", "Convoyeur",    "Four industriel", "Presse hydraulique",
+    "Pompe",       "Chariot élévateur", "Groupe froid", "Ligne d'emballage",
+    "Transport",   "Machine <b>",  "Centrale de traitement d'air", "Tour"};
+
+QString manyTypesId(int n) { return QStringLiteral("TYPE%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+QCoro::Task<void> addManyTypes(ScreenshotContext& context) {
+  VessaService* service = context.root->dataService();
+  int n = 0;
+  for (const char* type : kManyTypes) {
+    ++n;
+    auto e = std::make_shared<Equipement>(manyTypesId(n),
+                                          QStringLiteral("Machine %1").arg(n), QString::fromUtf8(type),
+                                          QDateTime(QDate(2020, 1, n), QTime(8, 0)));
+    co_await service->addOrUpdateEquipement(e);
+  }
+}
+
+QCoro::Task<void> removeManyTypes(ScreenshotContext& context) {
+  VessaService* service = context.root->dataService();
+  for (int n = 1; n <= int(std::size(kManyTypes)); ++n) co_await service->deleteEquipement(manyTypesId(n));
+}
+
+QCoro::Task<void> scrollToTypeChart(ScreenshotContext& context) {
+  co_await QCoro::sleepFor(100ms);  // the body lays itself out first
+  auto* body = context.screen->findChild<QQuickItem*>(QStringLiteral("dashboardBody"));
+  auto* chart = context.screen->findChild<QQuickItem*>(QStringLiteral("chartCard"));
+  if (!body || !chart) {
+    context.fail(QStringLiteral("the dashboard has no chart card to scroll to"));
+    co_return;
+  }
+  auto* content = body->property("contentItem").value<QQuickItem*>();
+  const qreal top = content ? content->mapFromItem(chart, QPointF()).y() : 0;
+  const qreal end = body->property("contentHeight").toReal() - body->height();
+  body->setProperty("contentY", qBound<qreal>(0, top - 80, qMax<qreal>(0, end)));
+  co_await QCoro::sleepFor(100ms);
 }
 
 QCoro::Task<void> openAboutDialog(ScreenshotContext& context) {

@@ -11,6 +11,14 @@ namespace dashboard_screenshots {
 // Scrolls the dashboard to its end, where the navigation cards are.
 QCoro::Task<void> scrollDashboardToEnd(ScreenshotContext& context);
 
+// Twelve machines of as many types, some with long names, so that the type
+// chart's legend wraps (the ninth type takes the first colour again).
+QCoro::Task<void> addManyTypes(ScreenshotContext& context);
+// Takes them away again.
+QCoro::Task<void> removeManyTypes(ScreenshotContext& context);
+// Scrolls the dashboard to the type chart and its legend.
+QCoro::Task<void> scrollToTypeChart(ScreenshotContext& context);
+
 // Opens the about dialog over the dashboard and lets its animation start.
 QCoro::Task<void> openAboutDialog(ScreenshotContext& context);
 

@@ -1,8 +1,6 @@
 #include "kanban_steps.h"
 
 #include <QDebug>
-#include <QJSEngine>
-#include <QQmlEngine>
 #include <QQuickItem>
 
 #include <qcoro/qcorotimer.h>
@@ -48,13 +46,18 @@ QCoro::Task<void> holdFirstCard(ScreenshotContext& context) {
   QQuickItem* card = itemNamed(context.screen, QStringLiteral("taskCard"));
   QQuickItem* done = itemNamed(context.screen, QStringLiteral("column2"));
   QQuickItem* floating = itemNamed(context.screen, QStringLiteral("floatingCard"));
-  if (!card || !done || !floating) {
+  auto* drag = context.screen->findChild<QObject*>(QStringLiteral("kanbanDrag"));
+  if (!card || !done || !floating || !drag) {
     context.fail(QStringLiteral("the kanban board has no card to hold"));
     co_return;
   }
+  // Lifted over the last column, as a held press carried there would be.
   const QPointF at = floating->parentItem()->mapFromItem(done, QPointF(done->width() / 2, done->height() / 2));
-  QJSEngine* engine = qmlEngine(context.screen);
-  callWith(context.screen, "_startDrag", {callWith(card->parentItem(), "asTask"), engine->toScriptValue(at)});
+  bool lifted = false;
+  QMetaObject::invokeMethod(drag, "lift", Q_RETURN_ARG(bool, lifted),
+                            Q_ARG(QString, card->parentItem()->property("taskId").toString()),
+                            Q_ARG(QPointF, at));
+  if (!lifted) context.fail(QStringLiteral("the kanban board's first card could not be lifted"));
   co_await QCoro::sleepFor(100ms);
 }
 

@@ -121,5 +121,7 @@ QCoro::Task<bool> ScreenshotRunner::capture(QQuickWindow *window, const Screensh
         co_return false;
     }
     qInfo().noquote() << "screenshots: saved" << file;
+    if (screen.after)
+        co_await screen.after(context);
     co_return true;
 }

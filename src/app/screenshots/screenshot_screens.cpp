@@ -39,6 +39,8 @@ const QList<ScreenshotScreen> &screenshotScreens()
          failStartupAsSecondCopy},
         {QStringLiteral("dashboard"), route("dashboard")},
         {QStringLiteral("dashboard-end"), route("dashboard"), {}, {}, scrollDashboardToEnd},
+        {QStringLiteral("dashboard-types"), route("dashboard"), {}, addManyTypes, scrollToTypeChart,
+         removeManyTypes},
         {QStringLiteral("dashboard-empty"), route("dashboard"),
          {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
         {QStringLiteral("dashboard-trends"), route("dashboard"), {}, {}, trends_screenshots::showTrends},

@@ -6,6 +6,7 @@
 //   {"name", route("equipements")},
 //   {"name", route("equipementDetail"), {{"equipementId", "EQ001"}}},
 //   {"name", route("dashboard"), {}, setupStep, shownStep},
+//   {"name", route("dashboard"), {}, setupStep, shownStep, afterStep},
 //
 // and saves <dir>/<name>-light.png and <dir>/<name>-dark.png.
 
@@ -46,6 +47,9 @@ struct ScreenshotScreen
     std::function<QCoro::Task<void>(ScreenshotContext &)> setup = {};
     // Runs once the screen is shown, before it settles (open a dialog...).
     std::function<QCoro::Task<void>(ScreenshotContext &)> shown = {};
+    // Runs after each picture: takes away what the setup stored, so that the
+    // later pictures show the register as it was.
+    std::function<QCoro::Task<void>(ScreenshotContext &)> after = {};
 };
 
 const QList<ScreenshotScreen> &screenshotScreens();

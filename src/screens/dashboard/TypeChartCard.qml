@@ -19,32 +19,14 @@ AppCard {
     padding: 16
     implicitHeight: empty ? emptyText.implicitHeight + 32 : 280
 
-    FontMetrics {
-        id: legendMetrics
+    // Entries flow left to right, 12 pixels apart, and wrap onto centred
+    // lines 4 pixels apart.
+    LegendLayout {
+        id: legendLayout
+        entries: card.shares
         font.pixelSize: Theme.fontBodyMedium
-    }
-
-    // Legend entries flow left to right, 12 pixels apart, and wrap onto
-    // centred lines 4 pixels apart: split them into lines by their widths.
-    function legendLines(available: real): var {
-        const lines = [];
-        let line = [];
-        let used = 0;
-        for (let i = 0; i < card.shares.length; ++i) {
-            const width = 12 + 6 + legendMetrics.advanceWidth(card.shares[i].type);
-            const needed = line.length === 0 ? width : used + 12 + width;
-            if (line.length > 0 && needed > available) {
-                lines.push(line);
-                line = [];
-                used = width;
-            } else {
-                used = needed;
-            }
-            line.push(card.shares[i]);
-        }
-        if (line.length > 0)
-            lines.push(line);
-        return lines;
+        availableWidth: legend.width
+        spacing: Theme.spacingM
     }
 
     Label {
@@ -80,11 +62,11 @@ AppCard {
             spacing: Theme.spacingXs
 
             Repeater {
-                model: card.legendLines(legend.width)
+                model: legendLayout.lines
                 delegate: Row {
                     required property var modelData
                     anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: Theme.spacingM
+                    spacing: legendLayout.spacing
 
                     Repeater {
                         model: parent.modelData

@@ -10,7 +10,9 @@ import Ornavel.Kanban
 // The kanban board: three columns sharing the width. A card held 500 ms is
 // picked up and dropped on another column; its context menu (right click or
 // the menu key) moves it the same way. A tap opens the task dialog; the plus
-// action opens it for a new task.
+// action opens it for a new task. The gestures and the menu are KanbanDrag's,
+// the keyboard's current card KanbanCursor's: this file forwards their events
+// and lays out.
 ScreenPage {
     id: screen
     objectName: "kanbanScreen"
@@ -19,12 +21,6 @@ ScreenPage {
     property QtObject dataService: VessaService
     // Where the search, filters and order are kept for the application's life.
     property string queryName: "kanban"
-    // The card being dragged: {taskId, status, title, description, dueText,
-    // color}, or null.
-    property var dragged: null
-    // The card whose context menu is open.
-    property string menuTaskId
-    property int menuStatus: -1
 
     readonly property string _baseTitle: qsTr("Tableau Kanban")
     title: board.countText === "" ? _baseTitle : _baseTitle + " — " + board.countText
@@ -46,41 +42,32 @@ ScreenPage {
         confirmDelete.open();
     }
 
-    function _showMoveMenu(card: Item, taskId: string, status: int, x: real, y: real) {
-        screen.menuTaskId = taskId;
-        screen.menuStatus = status;
+    function _showMoveMenu(card: Item, taskId: string, x: real, y: real) {
+        if (!kanbanDrag.openMenu(taskId))
+            return;
         // Placed by coordinates: a card is a delegate that the move itself
         // destroys, and must not become the menu's parent.
         const at = card.mapToItem(moveMenu.parent, x, y);
         moveMenu.popup(at.x, at.y);
     }
 
-    // Drag and drop: the floating copy lives above the columns, so the
-    // card's own slot stays empty while it travels.
-    function _startDrag(task: var, point: point) {
-        screen.dragged = task;
-        screen._dragTo(point);
+    // The card at `row` of the column of `status`, brought into view; null
+    // when there is none.
+    function _cardAt(status: int, row: int): Item {
+        const panel = columnRepeater.itemAt(status);
+        return panel ? panel.cardAt(row) : null;
     }
 
-    function _dragTo(point: point) {
-        floating.x = point.x - floating.Drag.hotSpot.x;
-        floating.y = point.y - floating.Drag.hotSpot.y;
+    function _focusCard(status: int, row: int) {
+        const card = screen._cardAt(status, row);
+        if (card)
+            card.forceActiveFocus(Qt.TabFocusReason);
     }
 
-    function _drop() {
-        const task = screen.dragged;
-        const target = floating.Drag.target;
-        floating.Drag.drop();
-        screen.dragged = null;
-        // Outside any column, or back on its own: nothing happens. The
-        // board changes once the release is over (it replaces the delegate
-        // still handling it).
-        if (task && target && target.status !== task.status)
-            Qt.callLater(() => board.moveTask(task.taskId, target.status));
-    }
-
-    function _cancelDrag() {
-        screen.dragged = null;
+    function _showCardMenu(status: int, row: int) {
+        const card = screen._cardAt(status, row);
+        if (card)
+            screen._showMoveMenu(card, card.taskId, card.width / 2, card.height / 2);
     }
 
     keyActions: ({ add: () => screen._showTaskDialog(""), search: search.activate })
@@ -126,6 +113,21 @@ ScreenPage {
         query: ListQueries.of(screen.queryName)
     }
 
+    KanbanDrag {
+        id: kanbanDrag
+        objectName: "kanbanDrag"
+        board: board
+    }
+
+    KanbanCursor {
+        id: cursor
+        objectName: "kanbanCursor"
+        board: board
+        onFocusRequested: (status, row) => screen._focusCard(status, row)
+        onOpenRequested: taskId => screen._showTaskDialog(taskId)
+        onMenuRequested: (status, row) => screen._showCardMenu(status, row)
+    }
+
     TaskEditor {
         id: editor
         service: screen.dataService
@@ -142,6 +144,7 @@ ScreenPage {
         spacing: Theme.spacingS
 
         Repeater {
+            id: columnRepeater
             model: board.columns
 
             delegate: Rectangle {
@@ -150,13 +153,20 @@ ScreenPage {
                 required property KanbanColumnModel modelData
                 readonly property int status: panel.modelData.status
 
+                function cardAt(row: int): Item {
+                    if (row < 0 || row >= cards.count)
+                        return null;
+                    cards.positionViewAtIndex(row, ListView.Contain);
+                    return cards.itemAtIndex(row);
+                }
+
                 objectName: "column" + panel.status
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1  // equal shares
                 radius: Theme.radiusL
                 color: Theme.surfaceVariant
-                border.width: drop.containsDrag && screen.dragged && screen.dragged.status !== panel.status ? 2 : 0
+                border.width: kanbanDrag.dropTarget === panel.status ? 2 : 0
                 border.color: Theme.primary
 
                 Label {
@@ -209,6 +219,8 @@ ScreenPage {
                     topMargin: Theme.spacingS
                     bottomMargin: Theme.spacingS
                     boundsBehavior: Flickable.StopAtBounds
+                    // The cards take the keys (KanbanCursor).
+                    keyNavigationEnabled: false
                     ScrollBar.vertical: ScrollBar {}
 
                     // A card that arrives fades in; the cards below it make room.
@@ -222,6 +234,7 @@ ScreenPage {
                     delegate: Item {
                         id: slot
 
+                        required property int index
                         required property string taskId
                         required property string title
                         required property string description
@@ -229,12 +242,7 @@ ScreenPage {
                         required property color color
                         required property int status
 
-                        readonly property bool lifted: screen.dragged !== null && screen.dragged.taskId === slot.taskId
-
-                        function asTask() {
-                            return { taskId: slot.taskId, status: slot.status, title: slot.title,
-                                     description: slot.description, dueText: slot.dueText, color: slot.color };
-                        }
+                        readonly property bool lifted: kanbanDrag.taskId === slot.taskId
 
                         x: Theme.spacingS
                         width: ListView.view.width - 2 * Theme.spacingS
@@ -250,28 +258,26 @@ ScreenPage {
                             description: slot.description
                             dueText: slot.dueText
                             fill: slot.color
-                            border.width: slot.activeFocus ? 3 : 0
-                            border.color: Theme.onSurface
+                        }
+                        // Apart from the card, on the column's own tint, so
+                        // that it reads round a card of any colour.
+                        FocusRing {
+                            objectName: "cardFocusRing"
+                            anchors.margins: -2 * Theme.focusRingWidth
+                            shown: slot.activeFocus && !slot.lifted
+                            radius: Theme.radiusM + 2 * Theme.focusRingWidth
                         }
 
                         activeFocusOnTab: true
                         Accessible.role: Accessible.Button
                         Accessible.name: slot.title
+                        onActiveFocusChanged: {
+                            if (slot.activeFocus)
+                                cursor.setCurrent(slot.taskId);
+                        }
                         Keys.onPressed: event => {
-                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-                                    || event.key === Qt.Key_Space) {
-                                event.accepted = true;
-                                screen._showTaskDialog(slot.taskId);
-                            } else if (event.key === Qt.Key_Menu) {
-                                event.accepted = true;
-                                screen._showMoveMenu(slot, slot.taskId, slot.status, slot.width / 2, slot.height / 2);
-                            } else if ((event.modifiers & Qt.ControlModifier)
-                                       && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
-                                // The context menu's move, to the neighbouring
-                                // column (columns are in status order).
-                                event.accepted = true;
-                                board.moveTask(slot.taskId, slot.status + (event.key === Qt.Key_Left ? -1 : 1));
-                            }
+                            event.accepted = cursor.handleKey(event.key, event.modifiers,
+                                                              Math.floor(cards.height / slot.height));
                         }
 
                         MouseArea {
@@ -286,25 +292,24 @@ ScreenPage {
                             cursorShape: slot.lifted ? Qt.ClosedHandCursor : Qt.PointingHandCursor
 
                             onPressAndHold: mouse => {
-                                if (mouse.button !== Qt.LeftButton)
-                                    return;
-                                screen._startDrag(slot.asTask(), area.mapToItem(dragLayer, mouse.x, mouse.y));
+                                if (mouse.button === Qt.LeftButton)
+                                    kanbanDrag.lift(slot.taskId, area.mapToItem(dragLayer, mouse.x, mouse.y));
                             }
                             onPositionChanged: mouse => {
                                 if (slot.lifted)
-                                    screen._dragTo(area.mapToItem(dragLayer, mouse.x, mouse.y));
+                                    kanbanDrag.moveTo(area.mapToItem(dragLayer, mouse.x, mouse.y));
                             }
+                            // The drop reaches the column first, then the board decides.
                             onReleased: {
-                                if (slot.lifted)
-                                    screen._drop();
+                                if (slot.lifted) {
+                                    floating.Drag.drop();
+                                    kanbanDrag.drop();
+                                }
                             }
-                            onCanceled: {
-                                if (slot.lifted)
-                                    screen._cancelDrag();
-                            }
+                            onCanceled: kanbanDrag.cancel()
                             onClicked: mouse => {
                                 if (mouse.button === Qt.RightButton)
-                                    screen._showMoveMenu(slot, slot.taskId, slot.status, mouse.x, mouse.y);
+                                    screen._showMoveMenu(slot, slot.taskId, mouse.x, mouse.y);
                                 else
                                     screen._showTaskDialog(slot.taskId);
                             }
@@ -313,11 +318,11 @@ ScreenPage {
                 }
 
                 DropArea {
-                    id: drop
                     objectName: "dropArea"
-                    readonly property int status: panel.status
                     anchors.fill: parent
                     keys: ["kanbanTask"]
+                    onEntered: kanbanDrag.enterColumn(panel.status)
+                    onExited: kanbanDrag.leaveColumn(panel.status)
                 }
             }
         }
@@ -332,17 +337,16 @@ ScreenPage {
         KanbanCard {
             id: floating
             objectName: "floatingCard"
-            readonly property var task: screen.dragged
-            visible: floating.task !== null
+            visible: kanbanDrag.dragging
+            x: kanbanDrag.point.x - floating.Drag.hotSpot.x
+            y: kanbanDrag.point.y - floating.Drag.hotSpot.y
             width: 200
-            // The task's colour at an alpha of 204 out of 255.
-            fill: floating.task ? Qt.rgba(floating.task.color.r, floating.task.color.g, floating.task.color.b, 204 / 255)
-                                : "transparent"
-            title: floating.task ? floating.task.title : ""
-            description: floating.task ? floating.task.description : ""
-            dueText: floating.task ? floating.task.dueText : ""
+            fill: kanbanDrag.floatingColor
+            title: kanbanDrag.title
+            description: kanbanDrag.description
+            dueText: kanbanDrag.dueText
             descriptionLines: 2
-            Drag.active: floating.task !== null
+            Drag.active: kanbanDrag.dragging
             Drag.dragType: Drag.Internal
             Drag.keys: ["kanbanTask"]
             Drag.hotSpot.x: width / 2
@@ -353,6 +357,7 @@ ScreenPage {
     Menu {
         id: moveMenu
         objectName: "moveMenu"
+        onClosed: kanbanDrag.closeMenu()
 
         // Drawn flat like the dialogs: the software renderer has no shadow.
         background: DialogSurface {
@@ -365,20 +370,20 @@ ScreenPage {
         MenuItem {
             objectName: "moveTo0"
             text: qsTr("Déplacer vers %1").arg(board.todo.title)
-            enabled: screen.menuStatus !== board.todo.status
-            onTriggered: board.moveTask(screen.menuTaskId, board.todo.status)
+            enabled: kanbanDrag.menuStatus !== board.todo.status
+            onTriggered: kanbanDrag.chooseMenu(board.todo.status)
         }
         MenuItem {
             objectName: "moveTo1"
             text: qsTr("Déplacer vers %1").arg(board.inProgress.title)
-            enabled: screen.menuStatus !== board.inProgress.status
-            onTriggered: board.moveTask(screen.menuTaskId, board.inProgress.status)
+            enabled: kanbanDrag.menuStatus !== board.inProgress.status
+            onTriggered: kanbanDrag.chooseMenu(board.inProgress.status)
         }
         MenuItem {
             objectName: "moveTo2"
             text: qsTr("Déplacer vers %1").arg(board.done.title)
-            enabled: screen.menuStatus !== board.done.status
-            onTriggered: board.moveTask(screen.menuTaskId, board.done.status)
+            enabled: kanbanDrag.menuStatus !== board.done.status
+            onTriggered: kanbanDrag.chooseMenu(board.done.status)
         }
     }
 

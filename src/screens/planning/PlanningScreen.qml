@@ -7,8 +7,9 @@ import Ornavel.Calendar
 import Ornavel.Planning
 
 // The planning: every reservation in the calendar, one row per collaborator
-// in the day and week views. Taps open the reservation form; the form's
-// "saved" result is the only write that reloads the entries.
+// in the day and week views. Taps open the reservation form; what it saves
+// or deletes, like any change of the reservations, shows once the register
+// has told it (PlanningController).
 ScreenPage {
     id: screen
     objectName: "planningScreen"
@@ -19,6 +20,7 @@ ScreenPage {
     readonly property bool _scheduleList: calendar.view === CalendarController.Schedule
 
     title: qsTr("Planning - ") + calendar.viewLabel
+    initialFocus: calendarView
 
     function _goToToday() {
         calendar.goToday();
@@ -32,22 +34,18 @@ ScreenPage {
     }
     function _setView(view) {
         calendar.view = view;
+        // The keys go to the new view, as when the screen opened.
+        calendarView.forceActiveFocus(Qt.TabFocusReason);
     }
 
     // Opens the form: a reservation by key (-1 for a new one) and a proposed
     // start ("" lets the form take the reservation's own, or now).
     function _navigateToForm(isoStart, reservationKey) {
         // Until the form is built, its placeholder takes no parameters.
-        const form = screen.openRoute("reservationForm", Routes.isBuilt("reservationForm") ? {
+        return screen.openRoute("reservationForm", Routes.isBuilt("reservationForm") ? {
             "reservationKey": reservationKey,
             "proposedStart": isoStart
         } : {});
-        if (form && form.finished !== undefined)
-            form.finished.connect(saved => {
-                if (saved)
-                    planning.formSaved();
-            });
-        return form;
     }
 
     function _addReservation() {

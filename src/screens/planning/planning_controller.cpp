@@ -24,18 +24,6 @@ std::vector<std::shared_ptr<Reservation>> reservationsOf(const VessaService* ser
                  : std::vector<std::shared_ptr<Reservation>>{};
 }
 
-bool sameEntries(const QList<CalendarEntry>& a, const QList<CalendarEntry>& b) {
-  if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    const CalendarEntry& x = a[i];
-    const CalendarEntry& y = b[i];
-    if (x.id != y.id || x.start != y.start || x.end != y.end || x.subject != y.subject ||
-        x.color != y.color || x.resourceIds != y.resourceIds || x.detail != y.detail)
-      return false;
-  }
-  return true;
-}
-
 QString keyText(const Reservation& record, size_t position) {
   const auto key = record.key();
   if (key && key->isInt()) return QString::number(key->asInt());
@@ -51,12 +39,8 @@ PlanningController::~PlanningController() = default;
 
 void PlanningController::setService(VessaService* service) {
   if (service == service_) return;
-  QObject::disconnect(serviceConnection_);
-  writePending_ = false;
   service_ = service;
-  if (service_)
-    serviceConnection_ =
-        connect(service_, &VessaService::changed, this, &PlanningController::onServiceNotified);
+  watchRegisters();
   emit serviceChanged();
   // The screen starts: resources once, then the entries.
   loadResources();
@@ -147,30 +131,27 @@ void PlanningController::reload() {
   emit reloaded();
 }
 
-void PlanningController::formSaved() {
-  reload();
-  // A write done on this thread has already ended, and notified, before the
-  // form closed; only one still under way is waited for, so that a later
-  // notification of someone else's write is not taken for it.
-  writePending_ = service_ && service_->reservationRegister().hasPendingWrites();
+void PlanningController::watchRegisters() {
+  for (const auto& connection : registerConnections_) QObject::disconnect(connection);
+  registerConnections_.clear();
+  if (!service_) return;
+  RegisterSignals* reservations = &service_->reservationRegister();
+  registerConnections_ << connect(reservations, &RegisterSignals::changed, this,
+                                  &PlanningController::scheduleReload)
+                       << connect(reservations, &RegisterSignals::reset, this,
+                                  &PlanningController::scheduleReload);
 }
 
-void PlanningController::onServiceNotified() {
-  // Otherwise the planning follows no change made elsewhere: it reads at the
-  // moments the screen asks for.
-  if (!writePending_) return;
-  writePending_ = false;
-  if (!sameEntries(entriesFrom(reservationsOf(service_), collaborateursOf(service_)),
-                   data_->entries()))
-    reload();
-}
-
-void PlanningController::visibleDatesChanged(bool scheduleList) {
-  if (scheduleList || reloadPending_) return;
+void PlanningController::scheduleReload() {
+  if (reloadPending_) return;
   reloadPending_ = true;
   QTimer::singleShot(0, this, [this] {
     if (reloadPending_) reload();
   });
+}
+
+void PlanningController::visibleDatesChanged(bool scheduleList) {
+  if (!scheduleList) scheduleReload();
 }
 
 qint64 PlanningController::reservationKeyFor(const QString& entryId) const {

@@ -1,10 +1,15 @@
 #pragma once
 // What the planning screen does around its calendar: the collaborators as
 // resources (read once, when the service is set), the reservations as
-// entries, reloaded only when asked (at start, after the form saved, on
-// "Aujourd'hui", and after a change of visible dates outside "Liste
-// (Tous)") and once more when the form's write is refused after it closed,
-// the reservation a tapped entry stands for, and printing.
+// entries, the reservation a tapped entry stands for, and printing.
+//
+// The entries follow the reservations register as the screens' lists do:
+// every change it announces, whoever made it (the form, a write refused and
+// undone, another screen), and its reset are read once the burst is over.
+// They are also read again after a change of visible dates outside "Liste
+// (Tous)" and on "Aujourd'hui". The service's own changed(), told after a
+// write of any kind, is not followed: the register tells what concerns the
+// planning.
 
 #include <QColor>
 #include <QDateTime>
@@ -69,11 +74,6 @@ class PlanningController : public QObject {
 
   // Reads every reservation again and resets the calendar's entries.
   Q_INVOKABLE void reload();
-  // The form closed after a save or a delete: reads the entries now. The
-  // write it started may still be under way and, refused, put the box back
-  // as the file holds it; so the service's notification at its end reads
-  // them once more, and only if the box no longer gives the entries shown.
-  Q_INVOKABLE void formSaved();
   // The calendar's visible dates changed: a reload after the current frame,
   // unless the schedule list is shown (it lists everything already).
   Q_INVOKABLE void visibleDatesChanged(bool scheduleList);
@@ -92,7 +92,10 @@ class PlanningController : public QObject {
 
  private:
   void loadResources();
-  void onServiceNotified();
+  // One reload for a burst of announcements and page changes, once the
+  // burst is over.
+  void scheduleReload();
+  void watchRegisters();
 
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
@@ -100,6 +103,5 @@ class PlanningController : public QObject {
   QPointer<PrintJob> printJob_;
   int reloadCount_ = 0;
   bool reloadPending_ = false;
-  bool writePending_ = false;
-  QMetaObject::Connection serviceConnection_;
+  QList<QMetaObject::Connection> registerConnections_;
 };

@@ -294,6 +294,138 @@ class TestKeyboardFlow : public ScreenFlowTest {
     QCOMPARE(inColumn(KanbanStatus::todo), todo - 1);
   }
 
+  // The current kanban card, reached with Tab: the arrows, Page Up/Down,
+  // Home and End move it along its column, Left and Right to the next
+  // column's nearest row. The demo board holds 2, 2 and 1 cards.
+  void kanbanCurrentCard_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("row");
+    QTest::newRow("Down") << QStringList{"Down"} << 0 << 1;
+    QTest::newRow("Down, Up") << QStringList{"Down", "Up"} << 0 << 0;
+    QTest::newRow("Up at the top stays") << QStringList{"Up"} << 0 << 0;
+    QTest::newRow("End") << QStringList{"End"} << 0 << 1;
+    QTest::newRow("End, Home") << QStringList{"End", "Home"} << 0 << 0;
+    QTest::newRow("Page Down stops at the last") << QStringList{"PgDown"} << 0 << 1;
+    QTest::newRow("Page Down, Page Up") << QStringList{"PgDown", "PgUp"} << 0 << 0;
+    QTest::newRow("Right keeps the row") << QStringList{"Down", "Right"} << 1 << 1;
+    QTest::newRow("Right twice: the nearest row") << QStringList{"Down", "Right", "Right"} << 2 << 0;
+    QTest::newRow("Right, Left") << QStringList{"Right", "Left"} << 0 << 0;
+  }
+
+  void kanbanCurrentCard() {
+    QFETCH(QStringList, steps);
+    QFETCH(int, status);
+    QFETCH(int, row);
+    walk({"Ctrl+6", "Tab", "Tab", "Tab", "Tab"});  // back, search, add, the first card of "À faire"
+    QQuickItem* first = window()->activeFocusItem();
+    QVERIFY(first);
+    QCOMPARE(first->property("status").toInt(), 0);
+    QCOMPARE(first->property("index").toInt(), 0);
+    walk(steps);
+    QTRY_VERIFY(window()->activeFocusItem() &&
+                window()->activeFocusItem()->property("status").toInt() == status);
+    QCOMPARE(window()->activeFocusItem()->property("index").toInt(), row);
+  }
+
+  // A card moved with Ctrl+Right or Ctrl+Left keeps the focus in its new
+  // column, at its place in key order, so the next move takes it further.
+  void kanbanMovedCardKeepsTheFocus() {
+    walk({"Ctrl+6", "Tab", "Tab", "Tab", "Tab"});
+    QQuickItem* first = window()->activeFocusItem();
+    QVERIFY(first);
+    const QString title = first->property("title").toString();
+    const QString id = first->property("taskId").toString();
+    for (const auto& [key, status] : {std::pair{"Ctrl+Right", 1}, {"Ctrl+Right", 2}, {"Ctrl+Left", 1}}) {
+      walk({QString::fromLatin1(key)});
+      QTRY_VERIFY2(window()->activeFocusItem() &&
+                       window()->activeFocusItem()->property("status").toInt() == status,
+                   key);
+      QQuickItem* card = window()->activeFocusItem();
+      QCOMPARE(card->property("title").toString(), title);
+      QStringList inColumn;
+      for (const auto& task : service()->kanbanTasks())
+        if (int(task->status) == status) inColumn << task->id;
+      QCOMPARE(card->property("index").toInt(), int(inColumn.indexOf(id)));
+    }
+  }
+
+  // Enter opens the current card's task dialog; Escape closes it.
+  void kanbanEnterOpensTheCurrentCard() {
+    walk({"Ctrl+6", "Tab", "Tab", "Tab", "Tab", "Down"});
+    QQuickItem* card = window()->activeFocusItem();
+    QVERIFY(card);
+    const QString title = card->property("title").toString();
+    walk({"Return"});
+    QTRY_VERIFY(dialogOpen("taskDialog"));
+    QQuickItem* field = findInWindow(root(), QStringLiteral("titleField"));
+    QVERIFY(field);
+    QCOMPARE(field->property("text").toString(), title);
+    walk({"Esc"});
+    QTRY_VERIFY(!dialogOpen("taskDialog", "visible"));
+    QCOMPARE(service()->kanbanTasks().size(), size_t(5));
+  }
+
+  // The planning opens with its view focused. Up and Down, Page Up and Page
+  // Down, Home and End scroll the view's rows (the resources, the day's
+  // agenda); Left and Right page the period, and so do Page Up and Page Down
+  // when the view shows everything; T comes back to today. The week's ten
+  // resources overflow the window, the month's empty agenda does not.
+  void planningKeys_data() {
+    QTest::addColumn<int>("view");  // CalendarController::View: 0 day, 1 week, 2 month
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("period");  // where the display date went: "", "+1d", "+7d", "-7d", "+1m"
+    QTest::addColumn<QString>("scroll");  // "top", "down" (off the top), "bottom"
+    QTest::newRow("week: Down scrolls the resources") << 1 << QStringList{"Down"} << "" << "down";
+    QTest::newRow("week: Down, Up") << 1 << QStringList{"Down", "Up"} << "" << "top";
+    QTest::newRow("week: Page Down scrolls while the rows overflow")
+        << 1 << QStringList{"PgDown"} << "" << "down";
+    QTest::newRow("week: End") << 1 << QStringList{"End"} << "" << "bottom";
+    QTest::newRow("week: Page Down, Page Up") << 1 << QStringList{"PgDown", "PgUp"} << "" << "top";
+    QTest::newRow("week: End, Home") << 1 << QStringList{"End", "Home"} << "" << "top";
+    QTest::newRow("week: Right, the next week") << 1 << QStringList{"Right"} << "+7d" << "top";
+    QTest::newRow("week: Left, the week before") << 1 << QStringList{"Left"} << "-7d" << "top";
+    QTest::newRow("week: Down, Right keeps the rows where they are")
+        << 1 << QStringList{"Down", "Right"} << "+7d" << "down";
+    QTest::newRow("week: Right, T, back to today") << 1 << QStringList{"Right", "T"} << "" << "top";
+    QTest::newRow("day: Right, the next day") << 0 << QStringList{"Right"} << "+1d" << "top";
+    QTest::newRow("day: Page Down scrolls") << 0 << QStringList{"PgDown"} << "" << "down";
+    QTest::newRow("month: Page Down, the next month") << 2 << QStringList{"PgDown"} << "+1m" << "top";
+    QTest::newRow("month: Down, nothing to scroll") << 2 << QStringList{"Down"} << "" << "top";
+  }
+
+  void planningKeys() {
+    QFETCH(int, view);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, period);
+    QFETCH(QString, scroll);
+    walk({"Ctrl+5"});
+    QTRY_COMPARE(currentName(root()), QStringLiteral("planningScreen"));
+    QObject* calendar = screen()->findChild<QObject*>(QStringLiteral("calendarController"));
+    QVERIFY(calendar);
+    QMetaObject::invokeMethod(screen(), "_setView", Q_ARG(QVariant, view));
+    QQuickItem* rows = itemNamed(screen(), view == 2 ? QStringLiteral("agendaList")
+                                                     : QStringLiteral("timelineRows"));
+    QVERIFY(rows);
+    QTRY_VERIFY(rows->hasActiveFocus());
+    const qreal overflow = rows->property("contentHeight").toReal() - rows->height();
+    QVERIFY2(view == 2 ? overflow <= 0 : overflow > 0, qPrintable(QString::number(overflow)));
+    const QDate start = calendar->property("displayDate").toDateTime().date();
+
+    walk(steps);
+    const QDate shown = calendar->property("displayDate").toDateTime().date();
+    const QDate expected = period == "+1d"   ? start.addDays(1)
+                           : period == "+7d" ? start.addDays(7)
+                           : period == "-7d" ? start.addDays(-7)
+                           : period == "+1m" ? start.addMonths(1)
+                                             : start;
+    QCOMPARE(shown, expected);
+    const qreal y = rows->property("contentY").toReal() - rows->property("originY").toReal();
+    if (scroll == "top") QCOMPARE(y, 0.0);
+    if (scroll == "down") QVERIFY2(y > 0, qPrintable(QString::number(y)));
+    if (scroll == "bottom") QCOMPARE(y, overflow);
+  }
+
   // "Raccourcis clavier", reached from the about dialog by the keyboard,
   // shows every row of the key contract.
   void shortcutsDialogFromAbout() {
@@ -320,6 +452,7 @@ class TestKeyboardFlow : public ScreenFlowTest {
     QTest::newRow("focus-form") << QStringList{"Ctrl+1", "Ctrl+N", "Backtab"};
     QTest::newRow("focus-form-button") << QStringList{"Ctrl+1", "Ctrl+N", "Tab", "Tab", "Tab"};
     QTest::newRow("focus-kanban") << QStringList{"Ctrl+6", "Tab", "Tab", "Tab", "Tab"};
+    QTest::newRow("focus-kanban-moved") << QStringList{"Ctrl+6", "Tab", "Tab", "Tab", "Tab", "Down", "Right"};
   }
 
   void focusRingPictures() {

@@ -1,5 +1,5 @@
 // What the planning screen does around its calendar: resources and their
-// colours, entries and their detail line, when the entries are read again,
+// colours, entries and their detail line, the register's changes it follows,
 // which reservation a tapped entry opens, the print action, and the start
 // "Ajouter un rendez-vous" proposes at a given moment.
 
@@ -90,9 +90,10 @@ class TestPlanningController : public QObject {
     QCOMPARE(entries[0].subject, QStringLiteral("Révision"));
   }
 
-  // Read at start, then only when asked: the register's own notifications
-  // change nothing on screen.
-  void reloadsOnlyWhenAsked() {
+  // Read at start; then after every change the register announces, whoever
+  // made it, once the burst is over; and after a change of visible dates
+  // outside the schedule list.
+  void followsTheRegister() {
     Register reg;
     const int64_t a = reg.staff()[0];
     reg.add(reservation(QStringLiteral("Graissage"), at(2025, 12, 16, 9), at(2025, 12, 16, 10), {a}));
@@ -102,21 +103,41 @@ class TestPlanningController : public QObject {
     QCOMPARE(planning.data()->entryCount(), 1);
     QCOMPARE(planning.data()->resourceCount(), 10);
 
-    reg.add(reservation(QStringLiteral("Vidange"), at(2025, 12, 17, 9), at(2025, 12, 17, 10), {a}));
+    // Written past the screen: shown without being asked.
+    const int64_t vidange =
+        reg.add(reservation(QStringLiteral("Vidange"), at(2025, 12, 17, 9), at(2025, 12, 17, 10), {a}));
+    QCOMPARE(planning.reloadCount(), 2);
+    QCOMPARE(planning.data()->entryCount(), 2);
+
+    // A burst: one read once it is over.
+    auto moved = reg.service->reservationRegister().get(RecordKey(qint64(vidange)));
+    moved->subject = QStringLiteral("Vidange moteur");
+    ornavel::runDetached(reg.service->addOrUpdateReservation(moved), nullptr, QString());
+    ornavel::runDetached(reg.service->addOrUpdateReservation(reservation(
+                             QStringLiteral("Purge"), at(2025, 12, 18, 9), at(2025, 12, 18, 10), {a})),
+                         nullptr, QString());
+    QCOMPARE(planning.reloadCount(), 2);  // not before the burst is over
     drainEvents();
-    QCOMPARE(planning.reloadCount(), 1);
-    QCOMPARE(planning.data()->entryCount(), 1);
+    QCOMPARE(planning.reloadCount(), 3);
+    QCOMPARE(planning.data()->entryCount(), 3);
+    QVERIFY(planning.data()->entry(QString::number(vidange)));
+    QCOMPARE(planning.data()->entry(QString::number(vidange))->subject, QStringLiteral("Vidange moteur"));
+
+    await(reg.service->deleteReservation(vidange));
+    drainEvents();
+    QCOMPARE(planning.reloadCount(), 4);
+    QVERIFY(!planning.data()->entry(QString::number(vidange)));
 
     planning.visibleDatesChanged(true);  // the schedule list: ignored
     drainEvents();
-    QCOMPARE(planning.reloadCount(), 1);
+    QCOMPARE(planning.reloadCount(), 4);
 
     planning.visibleDatesChanged(false);
     planning.visibleDatesChanged(false);  // one reload for a burst
-    QCOMPARE(planning.reloadCount(), 1);  // not before the frame is done
-    QTRY_COMPARE(planning.reloadCount(), 2);
+    QCOMPARE(planning.reloadCount(), 4);  // not before the frame is done
+    QTRY_COMPARE(planning.reloadCount(), 5);
     drainEvents();
-    QCOMPARE(planning.reloadCount(), 2);
+    QCOMPARE(planning.reloadCount(), 5);
     QCOMPARE(planning.data()->entryCount(), 2);
 
     // Collaborators are read once: a new one shows only on the next opening.
@@ -127,10 +148,29 @@ class TestPlanningController : public QObject {
     QCOMPARE(planning.data()->resourceCount(), 10);
   }
 
-  // The form's write is started, not awaited, and the form closes at once:
-  // the planning reads then. A write still under way when it read is
-  // followed to its end: refused, the box is put back and read once more;
-  // written, nothing more is read.
+  // The register opened again on other files (as by a restore): read again
+  // without being asked.
+  void readsTheRegisterOpenedAgain() {
+    Register reg;
+    reg.add(reservation(QStringLiteral("Graissage"), at(2025, 12, 16, 9), at(2025, 12, 16, 10),
+                        {reg.staff()[0]}));
+    PlanningController planning;
+    planning.setService(reg.service.get());
+    QCOMPARE(planning.data()->entryCount(), 1);
+    const int reloads = planning.reloadCount();
+    await(reg.service->close());
+    QVERIFY(QFile::remove(reg.dir.filePath(QStringLiteral("reservations.vessa"))));
+    await(reg.service->init());
+    drainEvents();
+    QCOMPARE(reg.service->reservationRegister().count(), 0);
+    QCOMPARE(planning.data()->entryCount(), 0);
+    QCOMPARE(planning.reloadCount(), reloads + 1);
+  }
+
+  // A write started and not awaited, as the form's delete is: the planning
+  // reads the register once it has told the change. A write still under way
+  // is followed to its end: refused, the register is put back and read once
+  // more; written, nothing more is read.
   void formWriteFollowedToItsEnd_data() {
     QTest::addColumn<bool>("onWorker");
     QTest::addColumn<bool>("refused");
@@ -165,7 +205,6 @@ class TestPlanningController : public QObject {
     // Inline the write has ended here; on the worker it usually has not.
     const bool endedFirst = ended.count() == 1;
     QVERIFY(endedFirst || onWorker);
-    planning.formSaved();
     QTRY_COMPARE(ended.count(), 1);
     drainEvents();
     const int reloads = refused && !endedFirst ? 2 : 1;
@@ -173,9 +212,10 @@ class TestPlanningController : public QObject {
     QCOMPARE(planning.data()->entryCount(), entries);
     QCOMPARE(int(reg.service->reservationsBox()->length()), entries);
 
-    // Armed once only: the next write made elsewhere is not followed.
+    // The next write made elsewhere is followed too.
     reg.add(reservation(QStringLiteral("Purge"), at(2025, 12, 18, 9), at(2025, 12, 18, 10), {a}));
-    QCOMPARE(planning.reloadCount(), 1 + reloads);
+    QCOMPARE(planning.reloadCount(), 2 + reloads);
+    QCOMPARE(planning.data()->entryCount(), entries + 1);
   }
 
   void tappedEntryOpensItsOwnReservation_data() {

@@ -1,7 +1,8 @@
 // The planning in the real window: opened from the dashboard on a week of
 // reservations; the four views through the view menu; paging; a tap on an
 // empty slot and on a month cell opens the reservation form with that
-// start; back without saving reads nothing again. Then the whole round trip
+// start; back without saving reads nothing again; a reservation written
+// elsewhere shows by itself. Then the whole round trip
 // through the form: a reservation saved from a slot shows in the week and
 // in the list, reopens from its block and goes once deleted; a write the
 // disk refuses leaves the planning as the file is. The week's five days fit
@@ -468,6 +469,25 @@ class TestPlanningFlow : public QObject {
     QTRY_VERIFY(!blockOf(subject));
   }
 
+  // A reservation written, changed or deleted past the screen shows in the
+  // week without the screen being asked to read it.
+  void writtenElsewhereShowsWithoutAsking() {
+    openPlanning();
+    QTRY_COMPARE(reloads(), 2);
+    const qint64 first =
+        calendar()->property("resources").toList().first().toMap().value("id").toLongLong();
+    auto r = planning_test::reservation(QStringLiteral("Écrit ailleurs"), at(2025, 12, 17, 9),
+                                        at(2025, 12, 17, 10), {first});
+    await(service()->addOrUpdateReservation(r));
+    QTRY_VERIFY(subjectsInRow(first).contains(QStringLiteral("Écrit ailleurs")));
+    r->subject = QStringLiteral("Changé ailleurs");
+    await(service()->addOrUpdateReservation(r));
+    QTRY_VERIFY(subjectsInRow(first).contains(QStringLiteral("Changé ailleurs")));
+    QVERIFY(!subjectsInWeek().contains(QStringLiteral("Écrit ailleurs")));
+    await(service()->deleteReservation(r->key()->asInt()));
+    QTRY_VERIFY(!subjectsInWeek().contains(QStringLiteral("Changé ailleurs")));
+  }
+
   // A write the disk refuses: the form has closed with true and the
   // planning has read the box at once, maybe before the engine had put it
   // back. Once the write has failed, the planning shows what the file holds
@@ -669,6 +689,30 @@ class TestPlanningFlow : public QObject {
     clickItem(window(), markers.last());
     QTRY_COMPARE(title(), QStringLiteral("Planning - Mois"));
     QCOMPARE(calendar()->property("selectedDate").toDate(), QDate(2025, 12, 20));
+  }
+
+  // "Liste (Tous)" chosen from the menu takes the keyboard: Down, Page
+  // Down, End and Home scroll the list of the sample week's sixteen entries.
+  void scheduleListScrollsWithTheKeyboard() {
+    openPlanning();
+    chooseView("viewSchedule", QStringLiteral("Planning - Liste (Tous)"));
+    QQuickItem* list = itemNamed(screen(), QStringLiteral("scheduleList"));
+    QVERIFY(list);
+    QTRY_VERIFY(list->hasActiveFocus());
+    QTRY_VERIFY(list->property("contentHeight").toReal() > list->height());
+    auto y = [list] { return list->property("contentY").toReal() - list->property("originY").toReal(); };
+    const qreal top = y();
+    QTest::keyClick(window(), Qt::Key_Down);
+    QTRY_VERIFY(y() > top);
+    const qreal line = y();
+    QTest::keyClick(window(), Qt::Key_PageDown);
+    QTRY_VERIFY(y() > line);
+    QTest::keyClick(window(), Qt::Key_End);
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+    picture(QStringLiteral("planning-list-end"));
+    QTest::keyClick(window(), Qt::Key_Home);
+    QTRY_VERIFY(list->property("atYBeginning").toBool());
+    QCOMPARE(title(), QStringLiteral("Planning - Liste (Tous)"));
   }
 
   // "Ajouter un rendez-vous" at 10:30 proposes 11:00, never 10:30.
