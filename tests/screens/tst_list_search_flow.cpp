@@ -117,6 +117,111 @@ class TestListSearchFlow : public ScreenFlowTest {
     QCOMPARE(title(), baseTitle + QStringLiteral(" — %1 sur %2").arg(filtered).arg(total));
   }
 
+  // The equipment chip of the breakdown and intervention lists: reached by
+  // Tab, opened with Space (or by typing on it), the machine found by typing
+  // and taken with Enter; the choice outlives leaving the list; Escape closes
+  // without choosing; "Tous" is taken again with the arrows, and with the
+  // mouse.
+  void equipmentFilterFindsByTyping_data() {
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("screenName");
+    QTest::addColumn<QString>("listName");
+    QTest::addColumn<QString>("baseTitle");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("machine");
+    QTest::newRow("breakdowns") << "area-pannes" << "panneListScreen" << "panneList"
+                                << "Historique des Pannes" << "conv" << "Convoyeur #1";
+    // "press" is found in the name, "chauff" would be the type of another.
+    QTest::newRow("interventions") << "area-interventions" << "interventionListScreen"
+                                   << "interventionList" << "Liste des interventions"
+                                   << "PRESSE" << "Presse hydraulique";
+  }
+
+  void equipmentFilterFindsByTyping() {
+    QFETCH(QString, area);
+    QFETCH(QString, screenName);
+    QFETCH(QString, listName);
+    QFETCH(QString, baseTitle);
+    QFETCH(QString, typed);
+    QFETCH(QString, machine);
+    openList(area, screenName);
+    const int total = rowsShown(listName);
+    QVERIFY(total > 1);
+    QQuickItem* chip = itemNamed(screen(), QStringLiteral("equipementChip"));
+    QVERIFY(chip);
+    QCOMPARE(chip->property("text").toString(), QStringLiteral("Équipement : Tous"));
+    auto* popup = chip->property("popup").value<QObject*>();
+    QVERIFY(popup);
+
+    // Tab reaches the chip, Space opens it with the cursor in its search.
+    for (int i = 0; i < 20 && !chip->hasActiveFocus(); ++i) QTest::keyClick(window(), Qt::Key_Tab);
+    QVERIFY(chip->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_Space);
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QQuickItem* list = findInWindow(root(), QStringLiteral("choiceList"));
+    QVERIFY(list);
+    QCOMPARE(list->property("count").toInt(), 3);  // every machine before a search
+    QQuickItem* search = findInWindow(root(), QStringLiteral("choiceSearch"));
+    QTRY_VERIFY(search->hasActiveFocus());
+    typeText(window(), typed);
+    QTRY_COMPARE(list->property("count").toInt(), 1);
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(chip->property("text").toString(), QStringLiteral("Équipement : ") + machine);
+    QTRY_COMPARE(rowsShown(listName), 1);
+    QCOMPARE(title(), baseTitle + QStringLiteral(" — 1 sur %1").arg(total));
+    QTRY_VERIFY(chip->hasActiveFocus());
+
+    // Away and back: the machine stays chosen.
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
+    openList(area, screenName);
+    chip = itemNamed(screen(), QStringLiteral("equipementChip"));
+    popup = chip->property("popup").value<QObject*>();
+    QCOMPARE(chip->property("text").toString(), QStringLiteral("Équipement : ") + machine);
+    QTRY_COMPARE(rowsShown(listName), 1);
+
+    // Letters typed on the chip open it on their search; Escape closes it
+    // and changes nothing; the screen stays.
+    chip->forceActiveFocus(Qt::TabFocusReason);
+    typeText(window(), typed);
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QCOMPARE(findInWindow(root(), QStringLiteral("choiceSearch"))->property("text").toString(), typed);
+    QTRY_COMPARE(findInWindow(root(), QStringLiteral("choiceList"))->property("count").toInt(), 1);
+    QTest::keyClick(window(), Qt::Key_Up);
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(currentName(root()), screenName);
+    QCOMPARE(rowsShown(listName), 1);
+
+    // Up from the chosen machine reaches "Tous", and Enter takes it.
+    QTRY_VERIFY(chip->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_Space);
+    QTRY_VERIFY(popup->property("opened").toBool());
+    for (int i = 0; i < 4; ++i) QTest::keyClick(window(), Qt::Key_Up);
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(chip->property("text").toString(), QStringLiteral("Équipement : Tous"));
+    QTRY_COMPARE(rowsShown(listName), total);
+    QCOMPARE(title(), baseTitle);
+
+    // With the mouse: a machine, then "Tous".
+    QVERIFY(click("equipementChip"));
+    QTRY_VERIFY(popup->property("opened").toBool());
+    list = findInWindow(root(), QStringLiteral("choiceList"));
+    const QList<QQuickItem*> entries = itemsNamed(list, QStringLiteral("choiceEntry"));
+    QCOMPARE(entries.size(), 3);
+    clickItem(window(), entries.first());
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QVERIFY(chip->property("text").toString() != QStringLiteral("Équipement : Tous"));
+    QTRY_VERIFY(rowsShown(listName) < total);
+    QVERIFY(click("equipementChip"));
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QVERIFY(click("choice_all"));
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QTRY_COMPARE(rowsShown(listName), total);
+  }
+
   // The breakdown form: typing on the equipment selector opens its search;
   // the entries show their type; Enter takes the one found.
   void selectorFindsByTyping() {
