@@ -23,11 +23,13 @@
 #include "message_queue.h"
 #include "record_list_model.h"
 #include "record_register.h"
+#include "shown_rows.h"
 #include "vessa_service.h"
 
-class ServiceListModel : public RecordListModel {
+class ServiceListModel : public RecordListModel, public ShownRows {
   Q_OBJECT
   QML_ANONYMOUS
+  Q_INTERFACES(ShownRows)
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
   // Where a failed delete is told to the user (the `Messages` singleton).
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
@@ -60,7 +62,9 @@ class ServiceListModel : public RecordListModel {
   Q_INVOKABLE void rebuild();
   // The identities of the rows shown, in their order (for the CSV export):
   // the record's id; for collaborators the key ("12", "s:" and a text key).
-  virtual QStringList shownIds() const { return {}; }
+  QStringList shownIds() const override { return {}; }
+  // A search, a filter or an order is on.
+  bool showsSelection() const override;
   // The records shown (the "N" of countText): the rows, unless the list
   // groups its records otherwise.
   virtual int shownCount() const { return rowCount(); }
