@@ -124,6 +124,28 @@ class ServiceListModel : public RecordListModel, public ShownRows {
   }
   // A refresh for a change of the query alone: the register has not moved.
   bool queryChanging() const { return queryChanging_; }
+  // The start of the refresh of a list whose rows name a machine
+  // (breakdowns, interventions): watches `reg`; reads `source` again with
+  // `readRows()` when the register moved, or when a machine a view was given
+  // the name of was renamed, added or deleted (a search by its name may find
+  // other rows), its folded texts then dropped; sets the total. Returns the
+  // ids of those machines: the rows naming them must be told even when
+  // their record did not change.
+  template <class E, class Row, class ReadRows>
+  QSet<QString> refreshSourceNamingEquipement(RecordRegister<E>& (VessaService::*reg)() const,
+                                              std::vector<Row>& source, FoldedRowTexts& folded,
+                                              ReadRows readRows) {
+    watchRegister(openRegister(reg));
+    // Names move with the register only: a change of the query reads none.
+    const QSet<QString> moved =
+        queryChanging() && !sourceStale() ? QSet<QString>() : takeMovedEquipementNames();
+    if (sourceStale() || !moved.isEmpty()) {
+      source = readRows();
+      folded.reset(source.size());
+    }
+    setTotalCount(int(source.size()));
+    return moved;
+  }
   // Starts a delete without waiting; its failure is told to the user.
   void deleteDetached(QCoro::Task<void> write);
 
