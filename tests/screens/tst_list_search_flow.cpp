@@ -2,9 +2,12 @@
 // the demo register: Ctrl+F opens the title bar's search, typing narrows the
 // list and the title tells "N sur M", Escape empties and closes the search,
 // a filter chip narrows again, and the list shows the same once the user has
-// left it and come back. Then the breakdown form's equipment picked by typing.
+// left it and come back. Then the lists' equipment chip, the kanban board's
+// cards laid out after each search, and the breakdown form's equipment
+// picked by typing.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -12,6 +15,7 @@
 #include <QtTest>
 
 #include "screen_flow_test.h"
+#include "theme_controller.h"
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -31,6 +35,72 @@ class TestListSearchFlow : public ScreenFlowTest {
     QVERIFY(click(qPrintable(area)));
     QTRY_COMPARE(currentName(root()), screenName);
     waitIdle();
+  }
+
+  // Where each card of a kanban column lies in its list, once no card has
+  // moved for a few frames (the columns' transitions are over); the cards a
+  // list keeps hidden for reuse do not count.
+  QList<QRectF> settledCards(QQuickItem* column) {
+    QQuickItem* list = itemNamed(column, QStringLiteral("cardList"));
+    const auto sample = [list] {
+      QList<QRectF> cards;
+      if (!list || !list->isVisible()) return cards;
+      for (QQuickItem* card : itemsNamed(list, QStringLiteral("taskCard"))) {
+        QQuickItem* slot = card->parentItem();
+        if (slot && slot->isVisible() && card->isVisible())
+          cards << QRectF(slot->mapToItem(list, QPointF(0, 0)), slot->size());
+      }
+      std::sort(cards.begin(), cards.end(),
+                [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+      return cards;
+    };
+    QList<QRectF> last = sample();
+    int still = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (still < 4 && clock.elapsed() < 5000) {
+      QTest::qWait(40);
+      const QList<QRectF> now = sample();
+      still = now == last ? still + 1 : 0;
+      last = now;
+    }
+    return last;
+  }
+
+  // No two cards of a column overlap, and each column shows as many cards
+  // as its model holds.
+  void expectBoardLaidOut(const QString& when) {
+    for (int status = 0; status < 3; ++status) {
+      QQuickItem* column = itemNamed(screen(), QStringLiteral("column%1").arg(status));
+      QVERIFY(column);
+      QQuickItem* list = itemNamed(column, QStringLiteral("cardList"));
+      const QList<QRectF> cards = settledCards(column);
+      QCOMPARE(cards.size(), visibleCount(list));
+      for (qsizetype i = 1; i < cards.size(); ++i)
+        QVERIFY2(cards[i - 1].bottom() <= cards[i].top() + 0.5,
+                 qPrintable(QStringLiteral("%1, column %2: card %3 (y %4) overlaps the one above "
+                                           "(y %5, height %6)")
+                                .arg(when)
+                                .arg(status)
+                                .arg(i)
+                                .arg(cards[i].top())
+                                .arg(cards[i - 1].top())
+                                .arg(cards[i - 1].height())));
+    }
+  }
+
+  // Types a new search in the title bar's field, as a user does.
+  void searchBoard(const QString& text) {
+    QQuickItem* field = itemNamed(screen(), QStringLiteral("listSearchField"));
+    QVERIFY(field);
+    if (!field->isVisible() || !field->hasActiveFocus())
+      QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(field->isVisible() && field->hasActiveFocus());
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+      QTest::keyClick(window(), Qt::Key_Backspace);
+    else
+      typeText(window(), text);
   }
 
  private slots:
@@ -220,6 +290,35 @@ class TestListSearchFlow : public ScreenFlowTest {
     QVERIFY(click("choice_all"));
     QTRY_VERIFY(!popup->property("visible").toBool());
     QTRY_COMPARE(rowsShown(listName), total);
+  }
+
+  // The board searched letter by letter: each column's cards make room and
+  // close up again, and once they are still no two overlap; likewise on a
+  // board opened again on a search already made, in either look.
+  void kanbanSearchLeavesNoOverlap() {
+    openList(QStringLiteral("area-kanban"), QStringLiteral("kanbanScreen"));
+    expectBoardLaidOut(QStringLiteral("opened"));
+    for (const QString& text : {QStringLiteral("el"), QStringLiteral("convoyeur"),
+                                QStringLiteral("four"), QString(), QStringLiteral("el")}) {
+      searchBoard(text);
+      expectBoardLaidOut(QStringLiteral("searched \"%1\"").arg(text));
+      if (QTest::currentTestFailed()) return;
+    }
+
+    // Away with the search on (Alt+Left leaves it as it is), then back in
+    // the other look.
+    QTest::keyClick(window(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
+    root().themeController()->showMode(ThemeController::Mode::Dark);
+    openList(QStringLiteral("area-kanban"), QStringLiteral("kanbanScreen"));
+    QVERIFY(title().endsWith(QStringLiteral(" sur 5")));
+    expectBoardLaidOut(QStringLiteral("opened again on \"el\""));
+    for (const QString& text : {QStringLiteral("convoyeur"), QString()}) {
+      if (QTest::currentTestFailed()) return;
+      searchBoard(text);
+      expectBoardLaidOut(QStringLiteral("opened again, searched \"%1\"").arg(text));
+    }
+    root().themeController()->showMode(ThemeController::Mode::Light);
   }
 
   // The breakdown form: typing on the equipment selector opens its search;
