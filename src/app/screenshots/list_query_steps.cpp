@@ -28,7 +28,9 @@ std::function<QCoro::Task<void>(ScreenshotContext&)> narrow(const QString& searc
     query->setSearchOpen(true);
     query->setSearch(search);
     if (!filter.isEmpty()) query->setFilter(filter, value);
-    co_await QCoro::sleepFor(200ms);
+    // The rows that leave, arrive and make room move for a while (the
+    // kanban's columns): the picture waits until they are still.
+    co_await screen_steps::untilStill(context.screen);
   };
 }
 
