@@ -12,6 +12,9 @@ import Ornavel
 AbstractButton {
     id: chip
 
+    // Longer texts end in an ellipsis (a name from the register).
+    property real maximumTextWidth: Number.POSITIVE_INFINITY
+
     checkable: false
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
@@ -51,6 +54,8 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.PlainText
                 text: chip.text
+                width: Math.min(implicitWidth, chip.maximumTextWidth)
+                elide: Text.ElideRight
                 font.pixelSize: Theme.fontLabelLarge
                 color: chip.checked ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
             }

@@ -126,6 +126,17 @@ void ArticleDataSource::selectRows() {
   for (const Shown& row : shown) shownPositions_.push_back(row.position);
 }
 
+std::vector<RecordKey> ArticleDataSource::shownKeys() const {
+  if (!articles_ || !articles_->isOpen()) return {};
+  std::vector<RecordKey> keys = articles_->keys();
+  if (!selected()) return keys;
+  std::vector<RecordKey> shown;
+  shown.reserve(shownPositions_.size());
+  for (const int at : shownPositions_)
+    if (at < int(keys.size())) shown.push_back(keys[size_t(at)]);
+  return shown;
+}
+
 QVariant ArticleDataSource::keyAt(int position) const {
   const auto article = getRow(position);
   const auto key = article ? articles_->keyOf(*article) : std::nullopt;

@@ -115,8 +115,13 @@ class ArticleDataSource : public QAbstractTableModel {
   void setSearchWords(const QStringList& words);
   // "", "code", "stock" or "price"; anything else is the key order.
   void setOrder(const QString& order);
-  // A filter, a search or an order makes the rows a selection of the register.
+  // A filter or a search makes the rows a selection of the register.
   bool narrowed() const { return reorderOnly_ || !words_.isEmpty(); }
+  // A filter, a search or an order: the rows are a selection of the
+  // register, or in another order than its own.
+  bool selected() const { return narrowed() || !order_.isEmpty(); }
+  // The keys of every row shown, over all pages, in their order.
+  std::vector<RecordKey> shownKeys() const;
   QString countText() const;
   int rowsPerPage() const { return rowsPerPage_; }
   // One of 5, 10, 20, 50, 100; anything else is refused. The page is the
@@ -183,7 +188,6 @@ class ArticleDataSource : public QAbstractTableModel {
   int pageIndex_ = 0;
   std::optional<QString> highlight_;
   bool reorderOnly_ = false;
-  bool selected() const { return narrowed() || !order_.isEmpty(); }
   // The register positions shown, in their order, while selected(): read
   // after every change of the register, filter, search or order.
   void selectRows();

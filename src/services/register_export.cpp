@@ -251,8 +251,44 @@ void keepShown(std::vector<Row>& rows, const QStringList& shown, IdOf idOf) {
 
 }  // namespace
 
+QString keyIdentity(const RecordKey& key) {
+  return key.isNumber() ? QString::number(key.number()) : QStringLiteral("s:") + key.text();
+}
+
+namespace {
+
+std::optional<RecordKey> keyOfIdentity(const QString& identity) {
+  if (identity.startsWith(QLatin1String("s:"))) return RecordKey(identity.mid(2));
+  bool ok = false;
+  const qint64 number = identity.toLongLong(&ok);
+  return ok ? std::optional<RecordKey>(RecordKey(number)) : std::nullopt;
+}
+
+// The articles `shown` names, in its order, read by key: a few rows of a
+// large shop copy no other article.
+std::vector<Article> shownArticles(const VessaService* service, const QStringList& shown) {
+  std::vector<Article> out;
+  if (!service || !service->articleRegister().isOpen()) return out;
+  out.reserve(size_t(shown.size()));
+  for (const QString& identity : shown) {
+    const auto key = keyOfIdentity(identity);
+    const auto article = key ? service->articleRegister().get(*key) : nullptr;
+    if (article) out.push_back(*article);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::shared_ptr<const Snapshot> snapshot(Register which, const VessaService* service,
                                          const QStringList& shown) {
+  if (which == Register::articles) {
+    auto data = std::make_shared<Snapshot>();
+    data->which = which;
+    data->now = Clock::now();
+    data->articles = shownArticles(service, shown);
+    return data;
+  }
   auto data = std::const_pointer_cast<Snapshot>(snapshot(which, service));
   switch (which) {
     case Register::equipements:
@@ -271,7 +307,7 @@ std::shared_ptr<const Snapshot> snapshot(Register which, const VessaService* ser
       });
       break;
     case Register::articles:
-      break;
+      break;  // read above, by key
   }
   return data;
 }

@@ -25,6 +25,7 @@
 #include "intervention.h"
 #include "maintenance_rule.h"
 #include "panne.h"
+#include "record_key.h"
 
 class VessaService;
 struct WorkProgress;
@@ -58,10 +59,13 @@ struct Snapshot {
 // A register whose box is not open gives no rows.
 std::shared_ptr<const Snapshot> snapshot(Register which, const VessaService* service);
 // The rows a list shows, in its order: the records whose identities `shown`
-// names (the record's id; for collaborators the key, "12" or "s:" followed by
-// a text key), in the order of `shown`. Not for articles.
+// names (the record's id; for collaborators and articles the key, as
+// keyIdentity() writes it), in the order of `shown`.
 std::shared_ptr<const Snapshot> snapshot(Register which, const VessaService* service,
                                          const QStringList& shown);
+// The identity of a record known by its key (collaborators, articles): "12"
+// for a number key, "s:" followed by the text of a text key.
+QString keyIdentity(const RecordKey& key);
 int rowCount(const Snapshot& snapshot);
 
 // The whole file, from any thread; `progress` hears the rows done and stops

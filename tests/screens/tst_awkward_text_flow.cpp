@@ -168,8 +168,29 @@ class TestAwkwardTextFlow : public ScreenFlowTest {
     expectDrawn(QStringLiteral("detail"));
     openIn(detail, "_confirmDelete");
     expectDrawn(QStringLiteral("detail-delete"));
-    show("pannes");
+    QQuickItem* pannes = show("pannes");
     expectDrawn(QStringLiteral("pannes"));
+    // The equipment chip: its popup offers the machine, its text names it
+    // once chosen.
+    QQuickItem* chip = itemNamed(pannes, QStringLiteral("equipementChip"));
+    QVERIFY(chip);
+    auto* popup = chip->property("popup").value<QObject*>();
+    QVERIFY(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    QTest::qWait(400);  // the popup's opening transition
+    expectDrawn(QStringLiteral("pannes-equipment-chip"));
+    QMetaObject::invokeMethod(popup, "close");
+    auto* list = chip->property("list").value<QObject*>();
+    auto* query = list ? list->property("query").value<QObject*>() : nullptr;
+    QVERIFY(query);
+    QMetaObject::invokeMethod(query, "setFilter", Q_ARG(QString, QStringLiteral("equipement")),
+                              Q_ARG(QVariant, QStringLiteral("AWK-EQ")));
+    QTRY_VERIFY(chip->property("text").toString().contains(awkward_));
+    // A long name ends in an ellipsis rather than past the window's edge.
+    QTest::qWait(100);  // the chip's new layout
+    QVERIFY2(chip->mapToScene(QPointF(chip->width(), 0)).x() <= window()->width(),
+             qPrintable(QString::number(chip->width())));
+    expectDrawn(QStringLiteral("pannes-equipment-chosen"));
     show("panneForm", {{QStringLiteral("panneId"), QStringLiteral("AWK-PAN")}});
     expectDrawn(QStringLiteral("panne-form"));
     show("interventions");

@@ -1,6 +1,7 @@
 // The registers as CSV files: the demo register written out and read back
 // whole, awkward stored values, breakdowns and interventions whose equipment
-// is gone, and the names proposed for the files.
+// is gone, the shop's rows named by their keys, and the names proposed for
+// the files.
 
 #include "../records/tz_paris.h"
 
@@ -11,6 +12,7 @@
 #include "csv_test_reader.h"
 #include "register_export.h"
 #include "service_test_support.h"
+#include "work_progress.h"
 
 using register_export::Register;
 using support::await;
@@ -183,6 +185,43 @@ class TestRegisterExport : public QObject {
     QCOMPARE(articles.rows.value(1),
              (QStringList{"Consommables", "'+CODE", "-5", "0", "9", "1", "-0,50",
                           "Ligne 1\r\nLigne 2; « fin »"}));
+  }
+
+  // The shop's rows shown, named by their keys ("12", or "s:" and a text key),
+  // in the order given; a name that reads as no key, or names no article,
+  // writes nothing. A text key of digits is not the number key.
+  void articlesShownByKey_data() {
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("text keys, in the order given") << QStringList{"s:VIS001", "s:CONS001"}
+                                                   << QStringList{"VIS001", "CONS001"};
+    QTest::newRow("number and text keys of the same digits")
+        << QStringList{"s:12", "12", "s:OUT001"} << QStringList{"TXT12", "NUM12", "OUT001"};
+    QTest::newRow("unknown and malformed names skipped")
+        << QStringList{"s:ABSENT", "x12", "99", "", "s:CONS001"} << QStringList{"CONS001"};
+    QTest::newRow("none shown: the header alone") << QStringList{} << QStringList{};
+  }
+
+  void articlesShownByKey() {
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, codes);
+    QTemporaryDir dir;
+    Session session(dir.path());
+    session.start();
+    auto& box = *session.service->articlesBox();
+    await(box.put(vessa::Key(int64_t(12)),
+                  std::make_shared<Article>("EPI", "NUM12", 1, 0, 5, 1, 2.0, QString())));
+    await(box.put(vessa::Key(std::string("12")),
+                  std::make_shared<Article>("EPI", "TXT12", 1, 0, 5, 1, 2.0, QString())));
+    QCOMPARE(register_export::keyIdentity(RecordKey(12)), QStringLiteral("12"));
+    QCOMPARE(register_export::keyIdentity(RecordKey(QStringLiteral("12"))), QStringLiteral("s:12"));
+
+    const auto snapshot = register_export::snapshot(Register::articles, session.service.get(), shown);
+    const auto table = csv_test::parse(register_export::csv(*snapshot, WorkProgress{}));
+    QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
+    QStringList written;
+    for (qsizetype i = 1; i < table.rows.size(); ++i) written << table.rows[i].value(1);
+    QCOMPARE(written, codes);
   }
 
   void withoutRegister_data() {

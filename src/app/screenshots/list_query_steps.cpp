@@ -28,7 +28,9 @@ std::function<QCoro::Task<void>(ScreenshotContext&)> narrow(const QString& searc
     query->setSearchOpen(true);
     query->setSearch(search);
     if (!filter.isEmpty()) query->setFilter(filter, value);
-    co_await QCoro::sleepFor(200ms);
+    // The rows that leave, arrive and make room move for a while (the
+    // kanban's columns): the picture waits until they are still.
+    co_await screen_steps::untilStill(context.screen);
   };
 }
 
@@ -47,6 +49,26 @@ std::function<QCoro::Task<void>(ScreenshotContext&)> searchSelector(const char* 
     model->setProperty("search", search);
     screen_steps::invoke(context, popup, "open");
     co_await QCoro::sleepFor(300ms);  // the list's opening transition
+  };
+}
+
+std::function<QCoro::Task<void>(ScreenshotContext&)> openEquipmentChip(const QString& search,
+                                                                        const QString& chosenId) {
+  return [search, chosenId](ScreenshotContext& context) -> QCoro::Task<void> {
+    co_await QCoro::sleepFor(100ms);
+    QQuickItem* chip = screen_steps::itemNamed(context.screen, QStringLiteral("equipementChip"));
+    QObject* model = chip ? chip->property("searchModel").value<QObject*>() : nullptr;
+    QObject* popup = chip ? chip->property("popup").value<QObject*>() : nullptr;
+    QQuickItem* field = screen_steps::itemNamed(context.screen, QStringLiteral("listSearch"));
+    auto* query = field ? field->property("query").value<ListQuery*>() : nullptr;
+    if (!model || !popup || !query) {
+      context.fail(QStringLiteral("the screen has no equipment chip"));
+      co_return;
+    }
+    query->setFilter(QStringLiteral("equipement"), chosenId);
+    screen_steps::invoke(context, popup, "open");
+    model->setProperty("search", search);
+    co_await QCoro::sleepFor(300ms);  // the popup's opening transition
   };
 }
 

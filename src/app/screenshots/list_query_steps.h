@@ -1,6 +1,7 @@
 #pragma once
 // Steps of the --screenshots run for the lists' search and filters: the
-// title bar's search opened with a text typed, and one filter on.
+// title bar's search opened with a text typed, and one filter on; the
+// selectors' and the equipment chip's searches.
 
 #include <QString>
 #include <QVariant>
@@ -23,5 +24,10 @@ std::function<QCoro::Task<void>(ScreenshotContext&)> narrow(const QString& searc
 // search.
 std::function<QCoro::Task<void>(ScreenshotContext&)> searchSelector(const char* field,
                                                                      const QString& search);
+
+// Opens the shown list's equipment chip with `search` typed in its popup,
+// the list filtered by the machine `chosenId` first (none when empty).
+std::function<QCoro::Task<void>(ScreenshotContext&)> openEquipmentChip(const QString& search,
+                                                                        const QString& chosenId = {});
 
 }  // namespace list_query_steps

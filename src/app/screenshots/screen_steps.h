@@ -5,6 +5,7 @@
 #include <QJSValue>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 #include <qcoro/qcorotask.h>
@@ -25,6 +26,10 @@ bool invoke(ScreenshotContext& context, QObject* target, const char* method);
 // Calls a QML function of `item` with arguments (invokeMethod cannot pass
 // JavaScript values).
 QJSValue callWith(QQuickItem* item, const char* function, const QJSValueList& args = {});
+
+// Returns once no item under `root` has moved or changed size for a few
+// frames (a list's transitions are over), or after `most`.
+QCoro::Task<void> untilStill(QQuickItem* root, std::chrono::milliseconds most = std::chrono::seconds(3));
 
 // The first item named `name` under `root`, walking visual children too:
 // items made by views and repeaters have no QObject parent to find them by.

@@ -26,6 +26,12 @@ QVariantMap searchedList()
     return {{QStringLiteral("queryName"), QStringLiteral("screenshot")}};
 }
 
+// A list whose search and filters no other picture has touched.
+QVariantMap listOnItsOwn()
+{
+    return {{QStringLiteral("queryName"), QStringLiteral("screenshot-untouched")}};
+}
+
 } // namespace
 
 const QList<ScreenshotScreen> &screenshotScreens()
@@ -137,6 +143,10 @@ const QList<ScreenshotScreen> &screenshotScreens()
          list_query_steps::narrow(QStringLiteral("convoyeur"))},
         {QStringLiteral("shop-search"), route("shop"), searchedList(), {},
          list_query_steps::narrow(QStringLiteral("vis"))},
+        {QStringLiteral("pannes-equipment-filter"), route("pannes"), listOnItsOwn(), {},
+         list_query_steps::openEquipmentChip(QString(), QStringLiteral("EQ002"))},
+        {QStringLiteral("interventions-equipment-filter"), route("interventions"), listOnItsOwn(), {},
+         list_query_steps::openEquipmentChip(QStringLiteral("in"))},
         {QStringLiteral("panne-form-equipment-search"), route("panneForm"), {}, {},
          list_query_steps::searchSelector("equipementField", QStringLiteral("in"))},
         {QStringLiteral("print-dialog"), route("dashboard"), {}, {}, print_screenshots::openPlanningReport},

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "register_export.h"
 #include "search_text.h"
 
 CollaborateurListModel::CollaborateurListModel(QObject* parent) : ServiceListModel(parent) {}
@@ -71,13 +72,10 @@ std::vector<CollaborateurListModel::Row> CollaborateurListModel::readRows() cons
     const auto key = collaborateurs->keyOf(*c);
     if (!key) continue;
     Row row;
-    if (key->isNumber()) {
-      row.key = key->number();
-      row.id = QString::number(row.key);
-    } else {
-      // Not written by this application; shown, but it cannot be opened.
-      row.id = QStringLiteral("s:") + key->text();
-    }
+    // A text key was not written by this application: shown, but it cannot
+    // be opened.
+    if (key->isNumber()) row.key = key->number();
+    row.id = register_export::keyIdentity(*key);
     row.prenom = c->prenom;
     row.nom = c->nom;
     row.fonction = c->fonction;

@@ -129,6 +129,9 @@ ScreenPage {
                 onClicked: interventions.query.setFilter("period", modelData.value)
             }
         }
+        EquipementFilterChip {
+            list: interventions
+        }
     }
 
     EmptyState {

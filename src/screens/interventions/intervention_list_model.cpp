@@ -53,17 +53,10 @@ QHash<int, QByteArray> InterventionListModel::roleNames() const {
 }
 
 void InterventionListModel::refresh() {
-  watchRegister(openRegister(&VessaService::interventionRegister));
   // A renamed or deleted piece of equipment changes the titles of its rows
   // (and what a search by its name finds).
-  // Names move with the register only: a change of the query reads none.
-  const QSet<QString> moved =
-      queryChanging() && !sourceStale() ? QSet<QString>() : takeMovedEquipementNames();
-  if (sourceStale() || !moved.isEmpty()) {
-    source_ = readRows();
-    folded_.reset(source_.size());
-  }
-  setTotalCount(int(source_.size()));
+  const QSet<QString> moved = refreshSourceNamingEquipement(
+      &VessaService::interventionRegister, source_, folded_, [this] { return readRows(); });
   std::vector<Row> next = shownRows();
 
   // A first read has nothing to match: one insertion, without the search.

@@ -223,10 +223,7 @@ ScreenPage {
                     keyNavigationEnabled: false
                     ScrollBar.vertical: ScrollBar {}
 
-                    // A card that arrives fades in; the cards below it make room.
-                    add: Transition {
-                        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.animationDuration }
-                    }
+                    // The cards below one that arrives make room.
                     displaced: Transition {
                         NumberAnimation { property: "y"; duration: Theme.animationDuration }
                     }
@@ -247,6 +244,20 @@ ScreenPage {
                         x: Theme.spacingS
                         width: ListView.view.width - 2 * Theme.spacingS
                         height: card.implicitHeight
+
+                        // A card that arrives fades in. Not the list's add
+                        // transition: the list keeps a card under it where it
+                        // placed it first, before the card above had its
+                        // height, and the two overlap.
+                        ListView.onAdd: arrival.start()
+                        NumberAnimation {
+                            id: arrival
+                            target: slot
+                            property: "opacity"
+                            from: 0
+                            to: 1
+                            duration: Theme.animationDuration
+                        }
 
                         KanbanCard {
                             id: card

@@ -103,6 +103,9 @@ ScreenPage {
             checked: pannes.query.filters.state === "reparees"
             onClicked: pannes.query.setFilter("state", checked ? "" : "reparees")
         }
+        EquipementFilterChip {
+            list: pannes
+        }
     }
 
     EmptyState {

@@ -49,16 +49,9 @@ QHash<int, QByteArray> PanneListModel::roleNames() const {
 }
 
 void PanneListModel::refresh() {
-  watchRegister(openRegister(&VessaService::panneRegister));
   // A renamed or deleted piece of equipment changes the subtitles of its rows.
-  // Names move with the register only: a change of the query reads none.
-  const QSet<QString> moved =
-      queryChanging() && !sourceStale() ? QSet<QString>() : takeMovedEquipementNames();
-  if (sourceStale() || !moved.isEmpty()) {
-    source_ = readRows();
-    folded_.reset(source_.size());
-  }
-  setTotalCount(int(source_.size()));
+  const QSet<QString> moved = refreshSourceNamingEquipement(&VessaService::panneRegister, source_,
+                                                            folded_, [this] { return readRows(); });
   applyRows(
       rows_, shownRows(), [](const Row& r) { return r.panne->id; },
       [&moved](const Row& a, const Row& b) {

@@ -54,8 +54,16 @@ ScreenPage {
             keys: KeyContract.keysText("export")
             registerName: "articles"
             service: screen.dataService
+            list: shownArticles
         }
     ]
+
+    // While the search, the filter or the order is on, the export writes
+    // the rows shown.
+    ShownArticles {
+        id: shownArticles
+        table: shop.table
+    }
 
     function _addArticle() {
         shop.addArticle();

@@ -15,7 +15,8 @@ IconButton {
     // The register read (the screen's data service); null writes the
     // header row alone.
     property QtObject service
-    // The list shown: while a search, filter or order is on, its rows are
+    // The list shown (a list model, or another ShownRows such as the shop's
+    // ShownArticles): while a search, filter or order is on, its rows are
     // written, in its order.
     property alias list: exporter.list
     readonly property alias exporter: exporter

@@ -77,15 +77,19 @@ void CsvExport::exportRegister() {
 
 std::shared_ptr<const register_export::Snapshot> CsvExport::snapshotOf(
     register_export::Register which) const {
-  const ListQuery* query = list_ ? list_->query() : nullptr;
-  const bool rowsShown = query && (query->narrowed() || !query->sort().isEmpty());
-  return rowsShown ? register_export::snapshot(which, service_, list_->shownIds())
-                   : register_export::snapshot(which, service_);
+  const ShownRows* rows = list_ ? rows_ : nullptr;
+  return rows && rows->showsSelection()
+             ? register_export::snapshot(which, service_, rows->shownIds())
+             : register_export::snapshot(which, service_);
 }
 
-void CsvExport::setList(ServiceListModel* list) {
+void CsvExport::setList(QObject* list) {
   if (list == list_) return;
-  list_ = list;
+  ShownRows* rows = qobject_cast<ShownRows*>(list);
+  if (list && !rows)
+    qWarning().noquote() << "CsvExport: no rows shown in" << list->metaObject()->className();
+  list_ = rows ? list : nullptr;
+  rows_ = rows;
   emit listChanged();
 }
 

@@ -21,8 +21,8 @@
 
 #include "message_queue.h"
 #include "register_export.h"
-#include "service_list_model.h"
 #include "save_file.h"
+#include "shown_rows.h"
 #include "vessa_service.h"
 
 class CsvExport : public QObject {
@@ -33,9 +33,10 @@ class CsvExport : public QObject {
   Q_PROPERTY(
       QString registerName READ registerName WRITE setRegisterName NOTIFY registerNameChanged)
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
-  // The list the screen shows: while its search, filters or order are on,
-  // the file holds the rows shown, in their order; else the whole register.
-  Q_PROPERTY(ServiceListModel* list READ list WRITE setList NOTIFY listChanged)
+  // The list the screen shows (a ShownRows: a list model, the shop's
+  // ShownArticles): while its search, filters or order are on, the file
+  // holds the rows shown, in their order; else the whole register.
+  Q_PROPERTY(QObject* list READ list WRITE setList NOTIFY listChanged)
   // An export is being built or written.
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   // The export under way is large enough to show its progress (and "Annuler").
@@ -52,8 +53,10 @@ class CsvExport : public QObject {
   void setRegisterName(const QString& name);
   MessageQueue* messages() const { return messages_; }
   void setMessages(MessageQueue* messages);
-  ServiceListModel* list() const { return list_; }
-  void setList(ServiceListModel* list);
+  QObject* list() const { return list_; }
+  // An object that is no ShownRows is refused (a warning): the whole
+  // register is then written.
+  void setList(QObject* list);
 
   // "pannes_2026-03-05.csv" on the clock's day; empty for an unknown register.
   Q_INVOKABLE QString proposedFileName() const;
@@ -105,7 +108,8 @@ class CsvExport : public QObject {
   QPointer<VessaService> service_;
   QString registerName_;
   QPointer<MessageQueue> messages_;
-  QPointer<ServiceListModel> list_;
+  QPointer<QObject> list_;
+  ShownRows* rows_ = nullptr;  // list_, when it is not gone
   ornavel::SaveFileChooser chooser_;
   std::function<void()> beforeWrite_;
   bool busy_ = false;

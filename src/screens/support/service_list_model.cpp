@@ -29,6 +29,10 @@ void ServiceListModel::applyQuery() {
 
 void ServiceListModel::setTotalCount(int total) { totalCount_ = total; }
 
+bool ServiceListModel::showsSelection() const {
+  return query()->narrowed() || !query()->sort().isEmpty();
+}
+
 QString ServiceListModel::countText() const {
   if (!query()->narrowed()) return {};
   return QStringLiteral("%1 sur %2").arg(shownCount()).arg(totalCount_);

@@ -23,11 +23,13 @@
 #include "message_queue.h"
 #include "record_list_model.h"
 #include "record_register.h"
+#include "shown_rows.h"
 #include "vessa_service.h"
 
-class ServiceListModel : public RecordListModel {
+class ServiceListModel : public RecordListModel, public ShownRows {
   Q_OBJECT
   QML_ANONYMOUS
+  Q_INTERFACES(ShownRows)
   Q_PROPERTY(VessaService* service READ service WRITE setService NOTIFY serviceChanged)
   // Where a failed delete is told to the user (the `Messages` singleton).
   Q_PROPERTY(MessageQueue* messages READ messages WRITE setMessages NOTIFY messagesChanged)
@@ -60,7 +62,9 @@ class ServiceListModel : public RecordListModel {
   Q_INVOKABLE void rebuild();
   // The identities of the rows shown, in their order (for the CSV export):
   // the record's id; for collaborators the key ("12", "s:" and a text key).
-  virtual QStringList shownIds() const { return {}; }
+  QStringList shownIds() const override { return {}; }
+  // A search, a filter or an order is on.
+  bool showsSelection() const override;
   // The records shown (the "N" of countText): the rows, unless the list
   // groups its records otherwise.
   virtual int shownCount() const { return rowCount(); }
@@ -120,6 +124,28 @@ class ServiceListModel : public RecordListModel {
   }
   // A refresh for a change of the query alone: the register has not moved.
   bool queryChanging() const { return queryChanging_; }
+  // The start of the refresh of a list whose rows name a machine
+  // (breakdowns, interventions): watches `reg`; reads `source` again with
+  // `readRows()` when the register moved, or when a machine a view was given
+  // the name of was renamed, added or deleted (a search by its name may find
+  // other rows), its folded texts then dropped; sets the total. Returns the
+  // ids of those machines: the rows naming them must be told even when
+  // their record did not change.
+  template <class E, class Row, class ReadRows>
+  QSet<QString> refreshSourceNamingEquipement(RecordRegister<E>& (VessaService::*reg)() const,
+                                              std::vector<Row>& source, FoldedRowTexts& folded,
+                                              ReadRows readRows) {
+    watchRegister(openRegister(reg));
+    // Names move with the register only: a change of the query reads none.
+    const QSet<QString> moved =
+        queryChanging() && !sourceStale() ? QSet<QString>() : takeMovedEquipementNames();
+    if (sourceStale() || !moved.isEmpty()) {
+      source = readRows();
+      folded.reset(source.size());
+    }
+    setTotalCount(int(source.size()));
+    return moved;
+  }
   // Starts a delete without waiting; its failure is told to the user.
   void deleteDetached(QCoro::Task<void> write);
 

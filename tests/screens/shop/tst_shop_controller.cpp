@@ -1,6 +1,7 @@
 // The shop's controller over a real data service: the box request, adding,
 // searching with its highlight timer, editing (and an edit whose save fails),
-// deleting and printing an article's sheet; messages read from the queue.
+// deleting and printing an article's sheet, the CSV export of the rows
+// shown; messages read from the queue.
 
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -10,11 +11,15 @@
 
 #include <memory>
 
+#include "../../services/csv_test_reader.h"
 #include "article_data_source.h"
 #include "clock.h"
+#include "csv_export.h"
+#include "list_query.h"
 #include "message_queue.h"
 #include "screens_test_support.h"
 #include "shop_controller.h"
+#include "shown_articles.h"
 #include "vessa/fault_file_system.h"
 
 using screens_test::await;
@@ -278,6 +283,69 @@ class TestShopController : public QObject {
     QCOMPARE(shop->dataSource()->reorderOnly(), filterAfter);
     if (position >= 0)
       QCOMPARE(shop->dataSource()->highlightedCode(), term.toUpper());
+  }
+
+  // The export writes the rows the table shows over all its pages, in their
+  // order, while its search, its "À commander" filter or its order is on;
+  // with none of them, the whole register in key order.
+  void exportWritesTheRowsShown_data() {
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("toOrder");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("nothing on: key order")
+        << "" << false << ""
+        << QStringList{"GANT-L", "ECROU-M8", "RUBAN", "CONS001", "OUT001", "VIS001"};
+    QTest::newRow("search in the category") << "visserie" << false << ""
+                                            << QStringList{"ECROU-M8", "VIS001"};
+    QTest::newRow("search in the comment, accents ignored") << "ADHESIF" << false << ""
+                                                            << QStringList{"RUBAN"};
+    QTest::newRow("to order") << "" << true << "" << QStringList{"GANT-L", "RUBAN"};
+    QTest::newRow("to order, lowest stock first") << "" << true << "stock"
+                                                  << QStringList{"RUBAN", "GANT-L"};
+    QTest::newRow("by code, every page")
+        << "" << false << "code"
+        << QStringList{"CONS001", "ECROU-M8", "GANT-L", "OUT001", "RUBAN", "VIS001"};
+    QTest::newRow("search and filter leave nothing: the header alone")
+        << "inox" << true << "" << QStringList{};
+  }
+
+  void exportWritesTheRowsShown() {
+    QFETCH(QString, search);
+    QFETCH(bool, toOrder);
+    QFETCH(QString, order);
+    QFETCH(QStringList, codes);
+    // Three articles entered in the shop before the demo ones; two to order.
+    const auto entered = [](const char* category, const char* code, int stock, const char* comment) {
+      return std::make_shared<Article>(QString::fromUtf8(category), QString::fromUtf8(code), stock,
+                                       5, 50, 10, 2.0, QString::fromUtf8(comment));
+    };
+    await(box()->put(vessa::Key(int64_t(0)), entered("EPI", "GANT-L", 5, "taille L")));
+    await(box()->put(vessa::Key(int64_t(1)), entered("Visseries", "ECROU-M8", 400, "inox")));
+    await(box()->put(vessa::Key(int64_t(2)), entered("Consommables", "RUBAN", 4, "adhésif")));
+    drainEvents();
+    auto shop = openShop();
+    ListQuery query;
+    shop->setQuery(&query);
+    shop->dataSource()->setRowsPerPage(5);  // the rows of every page are written
+    query.setSearch(search);
+    query.setSort(order);
+    shop->dataSource()->setReorderOnly(toOrder);
+
+    ShownArticles shown;
+    shown.setTable(shop->table());
+    CsvExport exporter;
+    exporter.setService(service_.get());
+    exporter.setRegisterName(QStringLiteral("articles"));
+    exporter.setList(&shown);
+    const QString path = folder_ + QStringLiteral("-articles.csv");
+    QString error;
+    QVERIFY2(exporter.exportTo(path, &error), qPrintable(error));
+    const csv_test::Table table = csv_test::read(path);
+    QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
+    QStringList written;
+    for (qsizetype i = 1; i < table.rows.size(); ++i) written << table.rows[i].value(1);
+    QCOMPARE(written, codes);
   }
 
   // The highlight goes when its timer fires; a new search restarts it; a

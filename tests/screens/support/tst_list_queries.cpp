@@ -1,8 +1,9 @@
 // Search, filters and order of the four register lists, through the query
 // each list model shares with its screen: one small register, one table of
 // cases, the rows shown and the "N sur M" of the title. Also the query's own
-// rules (a space typed adds no rebuild, an empty value turns a filter off)
-// and rows that follow a change of the register while a search is on.
+// rules (a space typed adds no rebuild, an empty value turns a filter off),
+// rows that follow a change of the register while a search is on, and the
+// equipment filter's machines found by typing.
 
 #include "../../records/tz_paris.h"
 
@@ -15,9 +16,11 @@
 #include <memory>
 
 #include "../../services/csv_test_reader.h"
+#include "choice_filter.h"
 #include "clock.h"
 #include "collaborateur_list_model.h"
 #include "csv_export.h"
+#include "equipement_filter.h"
 #include "equipement_list_model.h"
 #include "equipements_test_support.h"
 #include "intervention_list_model.h"
@@ -145,6 +148,15 @@ class TestListQueries : public QObject {
                                 << QStringList{"P1"};
     row("breakdowns: equipment") << "pannes" << "" << QVariantMap{{"equipement", "E1"}} << ""
                                  << QStringList{"P3", "P1"};
+    row("breakdowns: equipment and state") << "pannes" << ""
+                                           << QVariantMap{{"equipement", "E1"}, {"state", "enCours"}}
+                                           << "" << QStringList{"P3"};
+    row("breakdowns: equipment without breakdowns") << "pannes" << ""
+                                                    << QVariantMap{{"equipement", "E4"}} << ""
+                                                    << QStringList{};
+    row("breakdowns: equipment no longer stored") << "pannes" << ""
+                                                  << QVariantMap{{"equipement", "E9"}} << ""
+                                                  << QStringList{};
     row("breakdowns: equipment's name searched") << "pannes" << "compresseur" << none << ""
                                                  << QStringList{"P3", "P1"};
     row("breakdowns: cause, accent typed without") << "pannes" << "cassee" << none << ""
@@ -165,6 +177,15 @@ class TestListQueries : public QObject {
                                     << "" << QStringList{"I1", "I4", "I2"};
     row("interventions: equipment") << "interventions" << "" << QVariantMap{{"equipement", "E1"}}
                                     << "" << QStringList{"I1", "I3"};
+    row("interventions: equipment by cost") << "interventions" << ""
+                                            << QVariantMap{{"equipement", "E1"}} << "cost"
+                                            << QStringList{"I1", "I3"};
+    row("interventions: equipment and 12 months") << "interventions" << ""
+                                                  << QVariantMap{{"equipement", "E1"}, {"period", "12m"}}
+                                                  << "" << QStringList{"I1"};
+    row("interventions: equipment and a search for another")
+        << "interventions" << "hydraulique" << QVariantMap{{"equipement", "E1"}} << ""
+        << QStringList{};
     row("interventions: kind and equipment name searched")
         << "interventions" << "preventive electro" << none << "" << QStringList{"I4"};
     row("interventions: by cost, ties latest first")
@@ -309,6 +330,12 @@ class TestListQueries : public QObject {
         << QStringList{"E4", "E1"};
     QTest::newRow("collaborators of one role") << "collaborateurs" << "" << QVariantMap{{"role", 0}}
                                                << "" << QStringList{"1", "3"};
+    QTest::newRow("breakdowns of one machine") << "pannes" << ""
+                                               << QVariantMap{{"equipement", "E1"}} << ""
+                                               << QStringList{"P3", "P1"};
+    QTest::newRow("interventions of one machine, by duration")
+        << "interventions" << "" << QVariantMap{{"equipement", "E1"}} << "duration"
+        << QStringList{"I3", "I1"};
     QTest::newRow("nothing shown: the header alone") << "pannes" << "tour" << QVariantMap{} << ""
                                                      << QStringList{};
   }
@@ -342,6 +369,132 @@ class TestListQueries : public QObject {
     QStringList ids;
     for (qsizetype i = 1; i < table.rows.size(); ++i) ids << table.rows[i].first();
     QCOMPARE(ids, firstColumn);
+  }
+
+  // The equipment chip's machines: the choices in the register's order, the
+  // search typed (name or type, accents and case ignored), the one taken
+  // filtering the list through its query; -1 takes every machine again.
+  void equipmentFilterFindsByTyping_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");  // the machines offered, in order
+    QTest::addColumn<int>("taken");          // the row taken among them; -1: "Tous"
+    QTest::addColumn<QString>("name");       // what the chip shows
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("breakdowns: nothing typed, register order")
+        << "pannes" << "" << QStringList{"E1", "E2", "E3", "E4"} << 1 << "Presse hydraulique"
+        << QStringList{"P2"};
+    QTest::newRow("breakdowns: two words of one name")
+        << "pannes" << "vis COMPR" << QStringList{"E1"} << 0 << "Compresseur à vis"
+        << QStringList{"P3", "P1"};
+    QTest::newRow("breakdowns: a machine without breakdowns")
+        << "pannes" << "piston" << QStringList{"E4"} << 0 << "Compresseur à piston"
+        << QStringList{};
+    QTest::newRow("breakdowns: the type is searched, accents ignored")
+        << "pannes" << "compresseur" << QStringList{"E1", "E4"} << 1 << "Compresseur à piston"
+        << QStringList{};
+    QTest::newRow("interventions: accent typed without") << "interventions" << "electro"
+                                                         << QStringList{"E3"} << 0
+                                                         << "Électrovanne" << QStringList{"I4"};
+    QTest::newRow("interventions: nothing found, every machine kept")
+        << "interventions" << "tour" << QStringList{} << -1 << "" << QStringList{"I1", "I4", "I2", "I3"};
+    QTest::newRow("interventions: \"Tous\" after a search")
+        << "interventions" << "hydrau" << QStringList{"E2"} << -1 << ""
+        << QStringList{"I1", "I4", "I2", "I3"};
+  }
+
+  void equipmentFilterFindsByTyping() {
+    QFETCH(QString, list);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    QFETCH(int, taken);
+    QFETCH(QString, name);
+    QFETCH(QStringList, rows);
+    ScopedClock clock(today());
+    Register reg;
+    reg.start();
+    fill(reg);
+    auto model = modelOf(list);
+    model->setService(reg.service.get());
+    // A machine chosen before, since deleted: the choice taken replaces it.
+    model->query()->setFilter("equipement", "E9");
+
+    EquipementFilter filter;
+    filter.setList(model.get());
+    ChoiceFilter search;
+    search.setChoices(filter.choices());
+    search.setTextRole("nom");
+    search.setDetailRole("type");
+    search.setSearch(typed);
+    QStringList offered;
+    for (int row = 0; row < search.count(); ++row)
+      offered << filter.choices()[search.choiceIndexAt(row)].toMap().value("id").toString();
+    QCOMPARE(offered, found);
+
+    QSignalSpy current(&filter, &EquipementFilter::currentChanged);
+    filter.choose(search.choiceIndexAt(taken));
+    QCOMPARE(filter.currentName(), name);
+    QCOMPARE(filter.currentIndex(), search.choiceIndexAt(taken));
+    QCOMPARE(idsOf(*model), rows);
+    QCOMPARE(model->query()->filter("equipement").toString(),
+             taken < 0 ? QString() : found[taken]);
+    QCOMPARE(current.count(), 1);
+  }
+
+  // The machines follow the register while the chip is shown: a machine
+  // added or renamed is offered as it now is; a chosen machine deleted stays
+  // the filter, shown as "Équipement supprimé", until "Tous" is taken.
+  void equipmentFilterFollowsTheRegister() {
+    ScopedClock clock(today());
+    Register reg;
+    reg.start();
+    fill(reg);
+    PanneListModel model;
+    model.setService(reg.service.get());
+    EquipementFilter filter;
+    filter.setList(&model);
+    filter.choose(1);
+    QCOMPARE(idsOf(model), QStringList{"P2"});
+    QSignalSpy choices(&filter, &EquipementFilter::choicesChanged);
+
+    // Two machines of one name, told apart by their type.
+    await(reg.service->addOrUpdateEquipement(
+        equipement("E0", QDate(2022, 5, 5), "Presse hydraulique", "Emboutissage")));
+    drainEvents();
+    QCOMPARE(choices.count(), 1);
+    ChoiceFilter search;
+    search.setChoices(filter.choices());
+    search.setSearch("hydraulique");
+    QCOMPARE(search.count(), 2);
+    QCOMPARE(search.index(0).data(ChoiceFilter::DetailRole).toString(), QStringLiteral("Emboutissage"));
+    QCOMPARE(search.index(1).data(ChoiceFilter::DetailRole).toString(), QStringLiteral("Presse"));
+    // The chosen machine moved one place down; it is still the one chosen.
+    QCOMPARE(filter.currentIndex(), 2);
+    QCOMPARE(filter.currentName(), QStringLiteral("Presse hydraulique"));
+
+    await(reg.service->addOrUpdateEquipement(
+        equipement("E2", QDate(2019, 3, 20), "Presse à froid", "Presse")));
+    drainEvents();
+    QCOMPARE(filter.currentName(), QStringLiteral("Presse à froid"));
+
+    await(reg.service->deleteEquipement("E2"));
+    drainEvents();
+    QCOMPARE(filter.choices().size(), 4);
+    QCOMPARE(filter.currentIndex(), -1);
+    QCOMPARE(filter.currentName(), QStringLiteral("Équipement supprimé"));
+    QCOMPARE(idsOf(model), QStringList{});  // its breakdowns went with it
+    QCOMPARE(model.countText(), QStringLiteral("0 sur 2"));
+    filter.choose(-1);
+    QCOMPARE(filter.currentName(), QString());
+    QCOMPARE(idsOf(model), (QStringList{"P3", "P1"}));
+
+    // A list without a service offers nothing; its register closed likewise.
+    InterventionListModel alone;
+    EquipementFilter none;
+    none.setList(&alone);
+    QCOMPARE(none.choices(), QVariantList());
+    none.choose(0);
+    QVERIFY(!alone.query()->filter("equipement").isValid());
   }
 
   void queryRules() {
