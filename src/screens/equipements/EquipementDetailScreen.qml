@@ -137,25 +137,15 @@ ScreenPage {
         Accessible.name: screen.title
 
         // The keyboard scrolls the page: a line with Up and Down, a
-        // screenful with Page Up and Page Down, to either end with Home and End.
-        Keys.onPressed: event => {
-            const top = page.originY - page.topMargin;
-            const bottom = Math.max(top, page.originY + page.contentHeight + page.bottomMargin - page.height);
-            let y;
-            switch (event.key) {
-            case Qt.Key_Up: y = page.contentY - Theme.spacingXxl; break;
-            case Qt.Key_Down: y = page.contentY + Theme.spacingXxl; break;
-            case Qt.Key_PageUp: y = page.contentY - page.height; break;
-            case Qt.Key_PageDown: y = page.contentY + page.height; break;
-            // The list places its own ends: with rows of many heights, its
-            // origin moves as it learns their sizes.
-            case Qt.Key_Home: page.positionViewAtBeginning(); event.accepted = true; return;
-            case Qt.Key_End: page.positionViewAtEnd(); event.accepted = true; return;
-            default: return;
-            }
-            page.contentY = Math.max(top, Math.min(bottom, y));
-            event.accepted = true;
+        // screenful with Page Up and Page Down, to either end with Home and
+        // End (the list places its own ends: with rows of many heights, its
+        // origin moves as it learns their sizes).
+        KeyboardScroll {
+            id: pageScroll
+            target: page
+            lineStep: Theme.spacingXxl
         }
+        Keys.onPressed: event => event.accepted = pageScroll.handleKey(event.key, event.modifiers)
 
         // The machine's trends after both histories: the card and the
         // histories keep their places at the top. The footer is made from its
