@@ -20,16 +20,13 @@
 #include "message_queue.h"
 #include "save_file.h"
 #include "user_message.h"
+#include "write_operation.h"
 #include "work_progress.h"
 
 namespace {
 
 // 1200 dpi would be about 550 MB of pixels a page; 300 is what paper shows.
 constexpr int kMaxPrintDpi = 300;
-
-QString saveFailure(const QString& reason) {
-  return QStringLiteral("Le document n'a pas été enregistré : ") + reason;
-}
 
 // Pages of a PDF file sent one at a time to a printer.
 class PageSender {
@@ -285,10 +282,16 @@ QCoro::Task<void> PrintJob::printPages(std::shared_ptr<QPrinter> printer) {
 
 bool PrintJob::saveTo(const QString& path, QString* error) {
   QString why;
-  if (!ready_)
+  if (!ready_) {
     why = QStringLiteral("Le document n'est pas prêt.");
-  else if (QString reason; !ornavel::writeWholeFile(path, bytes_, &reason))
-    why = saveFailure(reason);
+  } else {
+    try {
+      ornavel::writeWholeFile(path, bytes_);
+    } catch (...) {
+      why = ornavel::failureMessage(ornavel::WriteOperation::saveDocument,
+                                    std::current_exception());
+    }
+  }
   if (error) *error = why;
   return why.isEmpty();
 }

@@ -2,7 +2,7 @@
 
 #include <QDebug>
 
-#include "detached_write.h"
+#include "write_job.h"
 #include "french_format.h"
 #include "maintenance_schedule.h"
 #include "maintenance_view.h"
@@ -115,7 +115,7 @@ QString EquipementDetail::partialDeletionText(bool interventionsDeleted, bool pa
     return QStringLiteral("Les interventions ont été supprimées, mais pas les pannes ni l'équipement.");
   if (pannesDeleted)
     return QStringLiteral("Les pannes ont été supprimées, mais pas l'équipement.");
-  return QStringLiteral("La suppression n'a pas été enregistrée.");
+  return ornavel::notDoneText(ornavel::WriteOperation::remove);
 }
 
 void EquipementDetail::deleteEquipement() {
@@ -131,6 +131,7 @@ void EquipementDetail::deleteEquipement() {
         hadInterventions && service->getInterventionsForEquipement(id).empty(),
         hadPannes && service->getPannesForEquipement(id).empty());
   };
-  ornavel::runDetached(service_->deleteEquipement(equipementId_), messages_,
-                       QStringLiteral("La suppression n'a pas été enregistrée."), whatWasDone);
+  ornavel::runWrite(service_->deleteEquipement(equipementId_),
+                    {.operation = ornavel::WriteOperation::remove, .doneAfterAll = whatWasDone},
+                    messages_);
 }

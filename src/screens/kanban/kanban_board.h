@@ -21,6 +21,7 @@
 #include "record_list_model.h"
 #include "service_list_model.h"
 #include "vessa_service.h"
+#include "write_operation.h"
 
 class KanbanColumnModel : public RecordListModel {
   Q_OBJECT
@@ -96,7 +97,7 @@ class KanbanBoard : public ServiceListModel {
   Q_PROPERTY(QList<QObject*> columns READ columns CONSTANT)
 
  public:
-  static QString moveFailedText() { return QStringLiteral("Le déplacement n'a pas été enregistré."); }
+  static QString moveFailedText() { return ornavel::notDoneText(ornavel::WriteOperation::move); }
   // "Tâche \"<title>\" déplacée vers <todo|inProgress|done>".
   static QString movedText(const QString& title, KanbanStatus status);
 
