@@ -115,6 +115,29 @@ class RegisterClaim {
   const VessaService* service_;
 };
 
+// A restore's hold on the registers' writes: anything written while the new
+// files are prepared would be lost in the swap, so the registers refuse
+// writes, with the message of a register not open, until the restore ends.
+class WritesHeld {
+ public:
+  explicit WritesHeld(VessaService& service) : service_(service) { service_.holdWrites(true); }
+  ~WritesHeld() { release(); }
+  WritesHeld(const WritesHeld&) = delete;
+  WritesHeld& operator=(const WritesHeld&) = delete;
+
+  // True when a record changed in place was refused meanwhile: the boxes
+  // must be opened again from their files (VessaService::holdWrites).
+  bool release() {
+    if (released_) return false;
+    released_ = true;
+    return service_.holdWrites(false);
+  }
+
+ private:
+  VessaService& service_;
+  bool released_ = false;
+};
+
 }  // namespace
 
 bool BackupService::busyFor(const VessaService& service) {
@@ -470,6 +493,7 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
   // of the register, and only the next start may put them back.
   if (restorePending()) throw BackupError(backup::messages::restartNeeded());
   const RegisterClaim claim(service_);
+  WritesHeld held(service_);
 
   struct Place {
     std::string boxFile, incoming, aside;
@@ -508,10 +532,6 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
   } catch (...) {
     written = false;
   }
-  if (!written) {
-    for (const Place& place : places) removeQuietly(*fs_, place.incoming);
-    throw BackupError(backup::messages::restoreFailed());
-  }
 
   auto reopenCurrent = [this]() -> QCoro::Task<void> {
     try {
@@ -520,6 +540,16 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
       // The files are whole; the next start opens them.
     }
   };
+  if (!written) {
+    for (const Place& place : places) removeQuietly(*fs_, place.incoming);
+    // Nothing was swapped. A record changed in place whose save was refused
+    // meanwhile is read again from its file.
+    if (held.release()) {
+      co_await service_.closeBoxes();
+      co_await reopenCurrent();
+    }
+    throw BackupError(backup::messages::restoreFailed());
+  }
   // After a failed step: the current files back, then the boxes on them.
   // When the files cannot all be put back, the boxes stay closed rather than
   // open a mix of old and new; the next start finishes putting them back.

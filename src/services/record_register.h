@@ -37,7 +37,8 @@ struct RegisterChange {
   QList<RecordKey> removed;
 };
 
-// A write to a register that no storage has opened yet.
+// A write to a register that no storage has opened yet, or that was closed,
+// or whose storage is being replaced (a restore): nothing was changed.
 class RegisterNotOpenError : public std::logic_error {
  public:
   RegisterNotOpenError() : std::logic_error("The register is not open.") {}

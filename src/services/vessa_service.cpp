@@ -196,6 +196,12 @@ QCoro::Task<void> VessaService::reopenBoxes() {
   notifyListeners();
 }
 
+bool VessaService::holdWrites(bool held) {
+  bool refusedInPlace = false;
+  for (const auto& stored : stored_) refusedInPlace = stored->holdWrites(held) || refusedInPlace;
+  return refusedInPlace;
+}
+
 QString VessaService::dataFolder() const {
   const auto& home = engine_.homeDir();
   return home ? QString::fromStdString(*home) : QString();
@@ -368,7 +374,12 @@ QCoro::Task<void> VessaService::deleteKanbanTask(QString id) {
 
 QCoro::Task<void> VessaService::updateKanbanTaskStatus(QString id, KanbanStatus status) {
   auto task = kanbanTaskRegister().get(id);
+  // A closed register reads as empty: the move is refused, not done.
+  if (!task && !kanbanTaskRegister().isOpen()) throw RegisterNotOpenError();
   if (!task) co_return;
-  task->status = status;
-  co_await kanbanTaskRegister().put(std::move(id), std::move(task));
+  // A new record rather than the stored one changed in place: a write
+  // refused before it reaches the box leaves memory as it was.
+  auto moved = std::make_shared<KanbanTask>(task->id, task->title, task->description,
+                                            task->dueDate, status, task->colorValue);
+  co_await kanbanTaskRegister().put(std::move(id), std::move(moved));
 }
