@@ -116,6 +116,24 @@ class VessaRegister final : public RecordRegister<E> {
     }
   }
 
+  std::vector<Record> where(const std::function<bool(const E& record)>& keep) const override {
+    std::vector<Record> kept;
+    if (!isOpen()) return kept;
+    // One equipment's history is looked for among tens of thousands of
+    // records: the key index is read in place, and only the records taken
+    // are shared out.
+    for (const auto& node : box_->keystore().frames()) {
+      const vessa::Value& value = node.value->value;
+      if (value.kind() != vessa::Value::Kind::Object || !value.asObject()) continue;
+      const std::shared_ptr<vessa::Object>& object = value.asObject();
+      const vessa::Object& stored = *object;
+      const E* record = typeid(stored) == typeid(E) ? static_cast<const E*>(&stored)
+                                                    : dynamic_cast<const E*>(&stored);
+      if (record && keep(*record)) kept.emplace_back(object, const_cast<E*>(record));
+    }
+    return kept;
+  }
+
   bool hasPendingWrites() const override {
     return isOpen() && box_->keystore().pendingTransactions() > 0;
   }

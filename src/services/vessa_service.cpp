@@ -22,33 +22,6 @@ QPointer<VessaService>& qmlInstance() {
   return instance;
 }
 
-// Copies the matching values out of the box at once, so that later writes do
-// not change a list already handed out. One equipment's history is looked
-// for among tens of thousands of records: the scan reads the key index in
-// place and only takes (and casts) the records that match.
-template <class E>
-std::vector<std::shared_ptr<E>> valuesOf(const vessa::Box<E>& box, const QString& equipementId) {
-  (void)box.length();  // fails on a closed box, like every read
-  std::vector<std::shared_ptr<E>> matching;
-  for (const auto& node : box.keystore().frames()) {
-    const vessa::Value& value = node.value->value;
-    if (value.kind() != vessa::Value::Kind::Object) continue;
-    const std::shared_ptr<vessa::Object>& object = value.asObject();
-    if (!object) continue;
-    // The exact type needs no dynamic cast; anything else gets the checked one.
-    const vessa::Object& stored = *object;
-    const E* record = typeid(stored) == typeid(E) ? static_cast<const E*>(&stored)
-                                                  : dynamic_cast<const E*>(&stored);
-    if (record && record->equipementId == equipementId)
-      matching.emplace_back(object, const_cast<E*>(record));
-  }
-  return matching;
-}
-
-}  // namespace
-
-namespace {
-
 std::vector<std::unique_ptr<StoredBox>> storedBoxes() {
   std::vector<std::unique_ptr<StoredBox>> stored;
   for (const StoredKind& kind : storedKinds()) stored.push_back(kind.makeStoredBox());
@@ -289,18 +262,20 @@ QCoro::Task<void> VessaService::deleteEquipement(QString id) {
   co_await writeThenNotify(cascade(this, std::move(id)));
 }
 
+// Through the registers, which read as empty while closed.
 std::shared_ptr<Equipement> VessaService::getEquipementById(const QString& id) const {
-  return equipementsBox()->get(vessa::Key(id.toStdString()));
+  return equipementRegister().get(id);
 }
 
 std::vector<std::shared_ptr<Intervention>> VessaService::getInterventionsForEquipement(
     const QString& equipementId) const {
-  return valuesOf(*interventionsBox(), equipementId);
+  return interventionRegister().where(
+      [&](const Intervention& i) { return i.equipementId == equipementId; });
 }
 
 std::vector<std::shared_ptr<Panne>> VessaService::getPannesForEquipement(
     const QString& equipementId) const {
-  return valuesOf(*pannesBox(), equipementId);
+  return panneRegister().where([&](const Panne& p) { return p.equipementId == equipementId; });
 }
 
 int VessaService::periodiciteMois(const QString& equipementId) const {
@@ -360,7 +335,7 @@ QCoro::Task<void> VessaService::deleteReservation(int64_t key) {
 // ---- Kanban ----
 
 std::vector<std::shared_ptr<KanbanTask>> VessaService::kanbanTasks() const {
-  return kanbanTasksBox()->values();
+  return kanbanTaskRegister().all();
 }
 
 QCoro::Task<void> VessaService::addOrUpdateKanbanTask(std::shared_ptr<KanbanTask> task) {

@@ -138,6 +138,7 @@ class VessaService : public QObject {
   // (one batch), then its maintenance plan, then the equipment; stops at the
   // first failing batch.
   QCoro::Task<void> deleteEquipement(QString id);
+  // Reads through the registers: nothing while they are closed.
   std::shared_ptr<Equipement> getEquipementById(const QString& id) const;
   std::vector<std::shared_ptr<Intervention>> getInterventionsForEquipement(
       const QString& equipementId) const;

@@ -7,15 +7,6 @@
 #include "maintenance_schedule.h"
 #include "maintenance_view.h"
 
-namespace {
-
-template <class E>
-bool usable(const RecordRegister<E>& reg) {
-  return reg.isOpen();
-}
-
-}  // namespace
-
 EquipementDetail::EquipementDetail(QObject* parent)
     : QObject(parent),
       interventions_(new InterventionHistoryModel(this)),
@@ -81,10 +72,9 @@ QString EquipementDetail::deleteMessage() const {
 }
 
 void EquipementDetail::refresh() {
-  std::shared_ptr<Equipement> equipement;
-  if (service_ && usable(service_->equipementRegister()) && !equipementId_.isEmpty())
-    equipement = service_->getEquipementById(equipementId_);
-  equipement_ = equipement;
+  // Registers closed for a restore read as empty: nothing is shown.
+  equipement_ = service_ && !equipementId_.isEmpty() ? service_->getEquipementById(equipementId_)
+                                                     : nullptr;
   if (equipement_) {
     const auto entry = MaintenanceSchedule(*service_).of(*equipement_);
     status_ = entry.status;
@@ -99,12 +89,11 @@ void EquipementDetail::refresh() {
   }
 
   // Histories of a record that is gone are not shown, even if some remain.
-  interventions_->setRecords(equipement_ && usable(service_->interventionRegister())
+  interventions_->setRecords(equipement_
                                  ? service_->getInterventionsForEquipement(equipementId_)
                                  : std::vector<std::shared_ptr<Intervention>>{});
-  pannes_->setRecords(equipement_ && usable(service_->panneRegister())
-                          ? service_->getPannesForEquipement(equipementId_)
-                          : std::vector<std::shared_ptr<Panne>>{});
+  pannes_->setRecords(equipement_ ? service_->getPannesForEquipement(equipementId_)
+                                  : std::vector<std::shared_ptr<Panne>>{});
   emit detailChanged();
 }
 
