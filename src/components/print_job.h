@@ -1,9 +1,11 @@
 #pragma once
 // One document on its way to the printer or the disk: the bytes of a PDF
-// being generated or ready, a temporary copy the preview reads (QtPdf takes
-// files only), printing through Qt's print dialog, saving under a name the
-// user picks. Nothing is written to the user's folders unless saveAs() or
-// saveTo() is called. The bytes are printed and saved exactly as given.
+// being generated or ready, a temporary copy the preview reads (QtPdf's view
+// takes files only), printing through Qt's print dialog, saving under a name
+// the user picks. Nothing is written to the user's folders unless saveAs()
+// or saveTo() is called. The bytes are printed and saved exactly as given.
+// The document is read from memory; only the preview's copy touches the
+// disk, written on a thread of its own.
 
 #include <QByteArray>
 #include <QObject>
@@ -20,7 +22,6 @@
 
 class MessageQueue;
 class QPrinter;
-class QTemporaryFile;
 
 class PrintJob : public QObject {
   Q_OBJECT
@@ -34,11 +35,13 @@ class PrintJob : public QObject {
   Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
   // 0..1 of the generation or the printing under way; -1 when unknown.
   Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
-  // The bytes are there and the preview file holds them.
+  // The bytes are there and read as a PDF: they can be printed and saved.
   Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
   // Why the document could not be made, in French; empty otherwise.
   Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
-  Q_PROPERTY(QUrl previewUrl READ previewUrl NOTIFY readyChanged)
+  // The preview's copy of the document; empty until it is written, a moment
+  // after ready.
+  Q_PROPERTY(QUrl previewUrl READ previewUrl NOTIFY previewUrlChanged)
   Q_PROPERTY(int pageCount READ pageCount NOTIFY readyChanged)
 
  public:
@@ -68,6 +71,8 @@ class PrintJob : public QObject {
   // next step, no document is kept, and errorText says it was cancelled.
   Q_INVOKABLE void cancel();
 
+  // Takes the document: ready at once when the bytes read as a PDF, and
+  // its preview copy written on a worker (previewUrl follows).
   void setBytes(QByteArray bytes);
   QByteArray bytes() const { return bytes_; }
 
@@ -98,12 +103,15 @@ class PrintJob : public QObject {
   void printingChanged();
   void progressChanged();
   void readyChanged();
+  void previewUrlChanged();
   void errorTextChanged();
   void saved(const QString& path);
   void printed();
 
  private:
   QCoro::Task<void> generate(QCoro::Task<QByteArray> generation, int runId);
+  QCoro::Task<void> writePreview(int runId);
+  void dropPreview();
   QCoro::Task<void> printPages(std::shared_ptr<QPrinter> printer);
   void setBusy(bool busy);
   void setPrinting(bool printing);
@@ -113,7 +121,8 @@ class PrintJob : public QObject {
 
   QString documentName_ = QStringLiteral("Document.pdf");
   QByteArray bytes_;
-  std::unique_ptr<QTemporaryFile> preview_;
+  // The preview's copy, removed with the job or the document.
+  QString previewPath_;
   bool busy_ = false;
   bool printing_ = false;
   bool ready_ = false;

@@ -76,6 +76,8 @@ class TestPrintJob : public QObject {
   void initTestCase();
 
   void keepsBytesAndPreviewFile();
+  void previewCopyServingNobodyIsRemoved_data();
+  void previewCopyServingNobodyIsRemoved();
   void runShowsProgressThenPages();
   void failedGenerationInFrench();
   void laterRunReplacesEarlier();
@@ -110,12 +112,46 @@ void TestPrintJob::keepsBytesAndPreviewFile() {
     QVERIFY(job.ready());
     QCOMPARE(job.bytes(), report_);
     QCOMPARE(job.pageCount(), 2);
-    QVERIFY(job.previewUrl().isLocalFile());
+    // The preview's copy is written on a worker, a moment later.
+    QVERIFY(job.previewUrl().isEmpty());
+    QTRY_VERIFY(job.previewUrl().isLocalFile());
     previewPath = job.previewUrl().toLocalFile();
     QCOMPARE(fileBytes(previewPath), report_);
     QVERIFY(readySpy.count() >= 1);
   }
   QVERIFY2(!QFile::exists(previewPath), "the preview copy outlived its job");
+}
+
+// A document replaced, or a job gone, before its preview's copy is written:
+// the copy is removed once written, and no file is left in the temporary
+// folder.
+void TestPrintJob::previewCopyServingNobodyIsRemoved_data() {
+  QTest::addColumn<bool>("jobGone");
+  QTest::newRow("document replaced") << false;
+  QTest::newRow("job gone") << true;
+}
+
+void TestPrintJob::previewCopyServingNobodyIsRemoved() {
+  QFETCH(bool, jobGone);
+  const QDir temp(QDir(dir_.path()).filePath(QString::fromLatin1(QTest::currentDataTag())));
+  QVERIFY(temp.mkpath(QStringLiteral(".")));
+  const QByteArray before = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temp.path().toLocal8Bit());
+  const auto copies = [&] { return temp.entryList({QStringLiteral("ornavel-*.pdf")}, QDir::Files); };
+  {
+    auto job = std::make_unique<PrintJob>();
+    job->setBytes(report_);
+    if (jobGone) {
+      job.reset();
+    } else {
+      job->run(later({}, 10, true));
+      QTRY_VERIFY(!job->busy());
+      QVERIFY(job->previewUrl().isEmpty());
+    }
+    QTest::qWait(300);  // the copy is written, then its result arrives
+    QCOMPARE(copies(), QStringList());
+  }
+  qputenv("TMPDIR", before);
 }
 
 void TestPrintJob::runShowsProgressThenPages() {
