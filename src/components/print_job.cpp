@@ -354,14 +354,30 @@ bool PrintJob::saveTo(const QString& path, QString* error) {
 
 void PrintJob::saveAs() {
   if (!ready_) return;
-  const QString path = ornavel::saveDialogChooser(QStringLiteral("Documents PDF (*.pdf)"))(
-      ornavel::proposedSavePath(documentName_));
+  const auto choose =
+      chooser_ ? chooser_ : ornavel::saveDialogChooser(QStringLiteral("Documents PDF (*.pdf)"));
+  const QString path = choose(ornavel::proposedSavePath(documentName_));
   if (path.isEmpty()) return;  // cancelled
-  QString error;
-  if (saveTo(path, &error)) {
-    tell(QStringLiteral("Document enregistré."));
-    emit saved(path);
-  } else {
-    tell(error);
+  [[maybe_unused]] auto saving = saveOnWorker(path);
+}
+
+QCoro::Task<void> PrintJob::saveOnWorker(QString path) {
+  QPointer<PrintJob> self(this);
+  // Told even when the job has gone meanwhile.
+  QPointer<MessageQueue> queue = messages_ ? messages_.data() : MessageQueue::forEngine(qmlEngine(this));
+  std::exception_ptr failure;
+  try {
+    co_await onWorkerThread<bool>(QStringLiteral("PrintSave"), [path, bytes = bytes_] {
+      ornavel::writeWholeFile(path, bytes);
+      return true;
+    });
+  } catch (...) {
+    failure = std::current_exception();
   }
+  const QString text =
+      failure ? ornavel::failureMessage(ornavel::WriteOperation::saveDocument, failure)
+              : QStringLiteral("Document enregistré.");
+  if (queue) queue->show(text);
+  else qWarning().noquote() << text;
+  if (!failure && self) emit self->saved(path);
 }

@@ -19,6 +19,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
+
+#include "save_file.h"
 
 class MessageQueue;
 class QPrinter;
@@ -88,7 +91,8 @@ class PrintJob : public QObject {
   void startPrinting(std::shared_ptr<QPrinter> printer);
 
   // The save dialog in the documents folder proposing documentName; writes
-  // the bytes to the chosen file. A failure is told through the messages.
+  // the bytes to the chosen file on a thread of its own, then tells
+  // "Document enregistré." or why not through the messages.
   Q_INVOKABLE void saveAs();
   // Writes exactly the bytes to `path` (whole or not at all). False and a
   // French `error` when it cannot, or when there is no document.
@@ -96,6 +100,8 @@ class PrintJob : public QObject {
 
   // Where messages go when the job is not created by a QML engine.
   void setMessages(MessageQueue* messages);
+  // Replaces the save dialog (tests, screenshots).
+  void setFileChooser(ornavel::SaveFileChooser chooser) { chooser_ = std::move(chooser); }
 
  signals:
   void documentNameChanged();
@@ -111,6 +117,7 @@ class PrintJob : public QObject {
  private:
   QCoro::Task<void> generate(QCoro::Task<QByteArray> generation, int runId);
   QCoro::Task<void> writePreview(int runId);
+  QCoro::Task<void> saveOnWorker(QString path);
   void dropPreview();
   QCoro::Task<void> printPages(std::shared_ptr<QPrinter> printer);
   void setBusy(bool busy);
@@ -131,6 +138,7 @@ class PrintJob : public QObject {
   int pageCount_ = 0;
   int runId_ = 0;
   QPointer<MessageQueue> messages_;
+  ornavel::SaveFileChooser chooser_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<std::atomic<bool>> cancelFlag_ = std::make_shared<std::atomic<bool>>(false);
 };

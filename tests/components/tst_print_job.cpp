@@ -84,6 +84,8 @@ class TestPrintJob : public QObject {
 
   void saveTo_data();
   void saveTo();
+  void saveAsTells_data();
+  void saveAsTells();
   void printToPdfPrinter();
   void printBeforeReady();
   void printsPageAfterPage();
@@ -234,6 +236,44 @@ void TestPrintJob::saveTo() {
     QVERIFY2(error.startsWith(QStringLiteral("Le document n'a pas été enregistré : ")), qPrintable(error));
     QVERIFY(!QFileInfo(path).isFile());
   }
+}
+
+// "Enregistrer sous…": the file is written off the GUI thread, then the user
+// reads that it was kept, or why not; a closed dialog writes nothing.
+void TestPrintJob::saveAsTells_data() {
+  QTest::addColumn<QString>("relative");  // empty: the dialog is closed
+  QTest::addColumn<QString>("told");
+  QTest::newRow("saved") << QStringLiteral("planning.pdf") << QStringLiteral("Document enregistré.");
+  QTest::newRow("missing folder")
+      << QStringLiteral("nowhere/planning.pdf")
+      << QStringLiteral(
+             "Le document n'a pas été enregistré : le fichier ne peut pas être créé à cet endroit.");
+  QTest::newRow("dialog closed") << QString() << QString();
+}
+
+void TestPrintJob::saveAsTells() {
+  QFETCH(QString, relative);
+  QFETCH(QString, told);
+  const QString path =
+      relative.isEmpty() ? QString() : QDir(dir_.path()).filePath(QStringLiteral("as-") + relative);
+  MessageQueue messages;
+  messages.setDurationMs(10000);
+  PrintJob job;
+  job.setMessages(&messages);
+  job.setBytes(report_);
+  job.setFileChooser([path](const QString&) { return path; });
+  QSignalSpy saved(&job, &PrintJob::saved);
+  job.saveAs();
+  QVERIFY(!messages.showing());  // told once the worker is done
+  if (told.isEmpty()) {
+    QTest::qWait(100);
+    QVERIFY(!messages.showing());
+    return;
+  }
+  QTRY_VERIFY(messages.showing());
+  QCOMPARE(messages.current(), told);
+  QCOMPARE(saved.count(), told == QStringLiteral("Document enregistré.") ? 1 : 0);
+  if (saved.count()) QCOMPARE(fileBytes(path), report_);
 }
 
 void TestPrintJob::printToPdfPrinter() {
