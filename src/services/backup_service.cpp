@@ -52,14 +52,7 @@ void removeQuietly(vessa::FileSystem& fs, const std::string& path) {
 BackupService::BackupService(VessaService& service, std::shared_ptr<vessa::FileSystem> fs)
     : service_(service), fs_(std::move(fs)) {}
 
-const std::vector<QString>& BackupService::boxNames() {
-  static const std::vector<QString> names = [] {
-    std::vector<QString> out;
-    for (const StoredKind& kind : storedKinds()) out.push_back(kind.boxName);
-    return out;
-  }();
-  return names;
-}
+const std::vector<QString>& BackupService::boxNames() { return storedBoxNames(); }
 
 const std::vector<QString>& BackupService::boxesAddedLater() {
   static const std::vector<QString> names = [] {

@@ -128,7 +128,8 @@ QCoro::Task<void> VessaService::close() {
 
 namespace {
 
-// Each box closed in turn, the one held by `boxes[i]`; skips the nulls.
+// Closes the boxes one after the other, in the given order, each once its
+// pending writes are done; a null (a box the start never opened) is skipped.
 QCoro::Task<void> closeEach(std::vector<std::shared_ptr<vessa::BoxBase>> boxes) {
   for (const auto& box : boxes)
     if (box) co_await box->close();

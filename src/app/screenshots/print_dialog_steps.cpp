@@ -19,7 +19,7 @@
 
 using namespace std::chrono_literals;
 
-namespace print_screenshots {
+namespace print_dialog_steps {
 
 namespace {
 
@@ -87,4 +87,4 @@ QCoro::Task<void> openPlanningReport(ScreenshotContext &context)
     co_await QCoro::sleepFor(600ms); // the pages render
 }
 
-} // namespace print_screenshots
+} // namespace print_dialog_steps

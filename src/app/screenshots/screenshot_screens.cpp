@@ -30,7 +30,7 @@ QVariantMap searchedList()
 
 const QList<ScreenshotScreen> &screenshotScreens()
 {
-    using namespace dashboard_screenshots;
+    using namespace dashboard_steps;
     static const QList<ScreenshotScreen> screens{
         {QStringLiteral("shell"), RouteTable::placeholderUrl(), {{QStringLiteral("title"), QStringLiteral("ornavel")}}},
         {QStringLiteral("components"), MainApplicationWidget::qmlUrl(QStringLiteral("ComponentGallery.qml"))},
@@ -41,11 +41,11 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("dashboard-end"), route("dashboard"), {}, {}, scrollDashboardToEnd},
         {QStringLiteral("dashboard-empty"), route("dashboard"),
          {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
-        {QStringLiteral("dashboard-trends"), route("dashboard"), {}, {}, trends_screenshots::showTrends},
+        {QStringLiteral("dashboard-trends"), route("dashboard"), {}, {}, trends_steps::showTrends},
         {QStringLiteral("dashboard-trends-empty"), route("dashboard"),
          {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}, {},
-         trends_screenshots::showTrendsAsTheyAre},
-        {QStringLiteral("dashboard-trends-export"), route("dashboard"), {}, {}, trends_screenshots::exportTrends},
+         trends_steps::showTrendsAsTheyAre},
+        {QStringLiteral("dashboard-trends-export"), route("dashboard"), {}, {}, trends_steps::exportTrends},
         {QStringLiteral("about"), route("dashboard"), {}, {}, openAboutDialog},
         {QStringLiteral("backup-menu"), route("dashboard"), {}, {}, openDataMenu},
         {QStringLiteral("backup-menu-last"), route("dashboard"), {}, writeDailyBackup, openDataMenu},
@@ -62,7 +62,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("equipement-reliability"), route("equipementDetail"), {{QStringLiteral("equipementId"), QStringLiteral("EQ001")}},
          {}, screen_steps::call("_showWholeHistory")},
         {QStringLiteral("equipement-trends"), route("equipementDetail"), {{QStringLiteral("equipementId"), QStringLiteral("EQ001")}},
-         {}, trends_screenshots::showMachineTrends},
+         {}, trends_steps::showMachineTrends},
         {QStringLiteral("equipement-reliability-none"), route("equipementDetail"), {{QStringLiteral("equipementId"), QStringLiteral("EQ003")}}},
         {QStringLiteral("equipement-form-create"), route("equipementForm")},
         {QStringLiteral("equipement-form-messages"), route("equipementForm"), {}, {}, screen_steps::call("_submitForm")},
@@ -136,7 +136,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
          list_query_steps::narrow(QStringLiteral("vis"))},
         {QStringLiteral("panne-form-equipment-search"), route("panneForm"), {}, {},
          list_query_steps::searchSelector("equipementField", QStringLiteral("in"))},
-        {QStringLiteral("print-dialog"), route("dashboard"), {}, {}, print_screenshots::openPlanningReport},
+        {QStringLiteral("print-dialog"), route("dashboard"), {}, {}, print_dialog_steps::openPlanningReport},
         {QStringLiteral("reservation-form-create"), route("reservationForm"),
          {{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}}},
         {QStringLiteral("reservation-form-messages"), route("reservationForm"),

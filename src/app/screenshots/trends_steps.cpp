@@ -14,7 +14,7 @@
 
 using namespace std::chrono_literals;
 
-namespace trends_screenshots {
+namespace trends_steps {
 
 namespace {
 
@@ -108,4 +108,4 @@ QCoro::Task<void> showMachineTrends(ScreenshotContext& context) {
   co_await QCoro::sleepFor(200ms);
 }
 
-}  // namespace trends_screenshots
+}  // namespace trends_steps
