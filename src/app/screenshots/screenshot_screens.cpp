@@ -3,6 +3,7 @@
 #include "csv_export_steps.h"
 #include "dashboard_steps.h"
 #include "kanban_steps.h"
+#include "restore_steps.h"
 #include "list_query_steps.h"
 #include "main_application_widget.h"
 #include "maintenance_steps.h"
@@ -103,6 +104,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("kanban-task-edit"), route("kanban"), {}, {}, kanban_steps::openTask(true)},
         {QStringLiteral("kanban-colors"), route("kanban"), {}, {}, kanban_steps::openTask(false, "_showColorChooser")},
         {QStringLiteral("kanban-delete"), route("kanban"), {}, {}, kanban_steps::openTask(true, "_confirmDelete")},
+        {QStringLiteral("kanban-move-refused"), route("kanban"), {}, {}, restore_steps::moveRefused},
         {QStringLiteral("planning-week"), route("planning"), {}, planning_steps::addSampleWeek},
         {QStringLiteral("planning-week-hidden"), route("planning"), {},
          planning_steps::addSampleWeekWithHiddenAppointments},
