@@ -222,7 +222,7 @@ QCoro::Task<void> PrintJob::generate(QCoro::Task<QByteArray> generation, int run
     }
     qWarning().noquote() << "PDF generation failed:" << ornavel::technicalText(failure);
     setBusy(false);
-    setErrorText(QStringLiteral("La génération du PDF a échoué."));
+    setErrorText(ornavel::failureMessage(ornavel::WriteOperation::generateDocument, failure));
     co_return;
   }
   setBytes(std::move(bytes));

@@ -15,18 +15,20 @@ struct Row {
   WriteOperation operation;
   QString notDone;
   // Whether the reason is joined to the sentence. The backup sentences
-  // already say what became of the data ("rien n'a été modifié").
+  // already say what became of the data ("rien n'a été modifié"); a
+  // generation fails for no reason the user can act on.
   bool joinsReason = true;
 };
 
-const std::array<Row, 11>& table() {
-  static const std::array<Row, 11> rows{{
+const std::array<Row, 12>& table() {
+  static const std::array<Row, 12> rows{{
       {WriteOperation::add, QStringLiteral("L'ajout n'a pas été enregistré.")},
       {WriteOperation::modify, QStringLiteral("La modification n'a pas été enregistrée.")},
       {WriteOperation::remove, QStringLiteral("La suppression n'a pas été enregistrée.")},
       {WriteOperation::removeAppointment, QStringLiteral("Le rendez-vous n'a pas été supprimé.")},
       {WriteOperation::move, QStringLiteral("Le déplacement n'a pas été enregistré.")},
       {WriteOperation::chooseRule, QStringLiteral("Le choix n'a pas été enregistré.")},
+      {WriteOperation::generateDocument, QStringLiteral("La génération du PDF a échoué."), false},
       {WriteOperation::saveDocument, QStringLiteral("Le document n'a pas été enregistré.")},
       {WriteOperation::exportFile, QStringLiteral("L'export a échoué.")},
       {WriteOperation::backup, backup::messages::writeFailed(), false},

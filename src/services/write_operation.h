@@ -17,6 +17,7 @@ enum class WriteOperation {
   removeAppointment,  // "Le rendez-vous n'a pas été supprimé."
   move,               // "Le déplacement n'a pas été enregistré."
   chooseRule,         // "Le choix n'a pas été enregistré."
+  generateDocument,   // "La génération du PDF a échoué."
   saveDocument,       // "Le document n'a pas été enregistré."
   exportFile,         // "L'export a échoué."
   backup,             // "La sauvegarde n'a pas pu être enregistrée."
@@ -30,7 +31,8 @@ QString notDoneText(WriteOperation operation);
 // The sentence and why: "L'ajout n'a pas été enregistré : le disque est
 // plein." A backup's own error (BackupError) is already a whole sentence
 // and is said as it is. The backup operations' sentences already say what
-// became of the data: any other error leaves them alone.
+// became of the data, and a document's generation fails for no reason the
+// user can act on: any other error leaves those sentences alone.
 QString failureMessage(WriteOperation operation, std::exception_ptr error);
 // The same with a reason already in French ("Registre inconnu.").
 QString failureWithReason(WriteOperation operation, const QString& reason);

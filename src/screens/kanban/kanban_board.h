@@ -120,7 +120,8 @@ class KanbanBoard : public ServiceListModel {
   // position): the write starts without waiting and the move is told. A task
   // already there, an unknown task or status writes nothing and returns
   // false. If the write fails, the register holds the stored task again, its
-  // card goes back and the user reads moveFailedText().
+  // card goes back and the user reads moveFailedText() and why; while the
+  // register is closed or held by a restore, the move is refused and told.
   Q_INVOKABLE bool moveTask(const QString& taskId, int targetStatus);
 
   // The cards on the board (the search, in the title and description, hides

@@ -209,7 +209,7 @@ bool ShopController::saveEdit() {
     // the key. If the save was refused before the key was touched (nothing
     // was written), the changed record is still there: undo it.
     const auto key = articles ? articles->keyOf(*article) : std::nullopt;
-    if (!key || !articles->isOpen() || articles->get(*key) != article) return;
+    if (!key || articles->get(*key) != article) return;
     article->category = before.category;
     article->codeArticle = before.codeArticle;
     article->stockInitial = before.stockInitial;

@@ -39,8 +39,8 @@ struct Sentence {
   WriteOperation operation;
   const char* name;
   QString text;
-  // The backup's sentences already say what became of the data: no reason
-  // is joined to them.
+  // The backup's sentences already say what became of the data, and a
+  // generation has no reason the user can act on: no reason is joined.
   bool joinsReason;
 };
 
@@ -53,6 +53,8 @@ const QList<Sentence>& sentences() {
        QStringLiteral("Le rendez-vous n'a pas été supprimé."), true},
       {WriteOperation::move, "move", QStringLiteral("Le déplacement n'a pas été enregistré."), true},
       {WriteOperation::chooseRule, "choose rule", QStringLiteral("Le choix n'a pas été enregistré."), true},
+      {WriteOperation::generateDocument, "generate document",
+       QStringLiteral("La génération du PDF a échoué."), false},
       {WriteOperation::saveDocument, "save document",
        QStringLiteral("Le document n'a pas été enregistré."), true},
       {WriteOperation::exportFile, "export", QStringLiteral("L'export a échoué."), true},
