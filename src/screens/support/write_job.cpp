@@ -13,8 +13,8 @@ namespace ornavel {
 namespace {
 
 // Owns the write until it ends; the caller drops this task, and QCoro frees
-// the frame when the coroutine finishes.
-// `ownSentence`: a caller's own, instead of the operation's.
+// the frame when the coroutine finishes. `ownSentence` is a caller's own
+// sentence, said instead of the operation's.
 QCoro::Task<void> watch(QCoro::Task<void> write, std::optional<QString> ownSentence, WriteJob job,
                         QPointer<MessageQueue> messages) {
   const bool fromScreen = !job.screen.isNull();
