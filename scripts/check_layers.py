@@ -56,10 +56,13 @@ ALLOWED = {
 STORAGE_IMPLEMENTATION = re.compile(
     r"^services/(vessa_service|vessa_register|stored_box|demo_data|backup_[a-z_]+|user_message)\.(h|cpp)$")
 
-# What the kit may take from the services: the French text of an error, the
-# progress and cancel contract of long work (header only, no data), and the
-# rule that no save dialog writes over one of the register's own files.
-KIT_FROM_SERVICES = {"user_message.h", "work_progress.h", "register_files.h"}
+# What the kit may take from the services: the French text of an error and
+# of the operation that failed, the error of a file the user named, the
+# progress and cancel contract of long work and the thread that runs it
+# (headers only, no data), and the rule that no save dialog writes over one
+# of the register's own files.
+KIT_FROM_SERVICES = {"user_message.h", "write_operation.h", "file_write_error.h",
+                     "work_progress.h", "worker_thread.h", "register_files.h"}
 
 # QML modules -> layer. The shell's module `Ornavel` hands the root's
 # singletons to QML: the kit may use its theme only, never the data service.

@@ -1,9 +1,9 @@
 #include "backup_channel.h"
 
-#include "backup_error.h"
 #include "backup_messages.h"
 #include "backup_service.h"
 #include "vessa_service.h"
+#include "write_operation.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -137,10 +137,8 @@ QCoro::Task<void> BackupChannel::serve(QLocalSocket *socket)
             co_await backups.createBackup(path);
             written = true;
             text = backup::messages::saved() + QLatin1Char(' ') + QDir::toNativeSeparators(path);
-        } catch (const BackupError &e) {
-            text = e.message();
         } catch (...) {
-            text = backup::messages::writeFailed();
+            text = ornavel::failureMessage(ornavel::WriteOperation::backup, std::current_exception());
         }
         if (!self)
             co_return;

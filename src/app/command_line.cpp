@@ -1,7 +1,6 @@
 #include "command_line.h"
 
 #include "backup_channel.h"
-#include "backup_error.h"
 #include "backup_messages.h"
 #include "backup_service.h"
 #include "csv_export.h"
@@ -10,6 +9,7 @@
 #include "register_export.h"
 #include "user_message.h"
 #include "vessa_service.h"
+#include "write_operation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,18 +64,16 @@ QCoro::Task<int> openRegister(VessaService &service)
 // Opens the register, runs the work on it and closes it again; a refusal of
 // the work is told with its French message.
 QCoro::Task<int> onRegister(vessa::VessaImpl &engine, QString dataDir,
-                            std::function<QCoro::Task<int>(VessaService &)> work, QString failureText)
+                            std::function<QCoro::Task<int>(VessaService &)> work,
+                            ornavel::WriteOperation operation)
 {
     VessaService service(engine, dataDir);
     int code = co_await openRegister(service);
     if (code == kDone) {
         try {
             code = co_await work(service);
-        } catch (const BackupError &e) {
-            fail(e.message());
-            code = kRefused;
         } catch (...) {
-            fail(failureText);
+            fail(ornavel::failureMessage(operation, std::current_exception()));
             code = kRefused;
         }
     }
@@ -108,7 +106,7 @@ QCoro::Task<int> backupMode(vessa::VessaImpl &engine, AppOptions options)
             say(stdout, countsText(manifest));
             co_return kDone;
         },
-        backup::messages::writeFailed());
+        ornavel::WriteOperation::backup);
 }
 
 QCoro::Task<int> checkMode(vessa::VessaImpl &engine, AppOptions options)
@@ -122,10 +120,8 @@ QCoro::Task<int> checkMode(vessa::VessaImpl &engine, AppOptions options)
         say(stdout, QStringLiteral("Sauvegarde valide : ") + QDir::toNativeSeparators(options.checkBackupFile));
         say(stdout, countsText(plan.manifest));
         co_return kDone;
-    } catch (const BackupError &e) {
-        fail(e.message());
     } catch (...) {
-        fail(backup::messages::unreadable());
+        fail(ornavel::failureMessage(ornavel::WriteOperation::checkBackup, std::current_exception()));
     }
     co_return kRefused;
 }
@@ -148,7 +144,7 @@ QCoro::Task<int> restoreMode(vessa::VessaImpl &engine, AppOptions options)
             say(stdout, countsText(manifest));
             co_return kDone;
         },
-        backup::messages::restoreFailed());
+        ornavel::WriteOperation::restore);
 }
 
 QCoro::Task<int> exportMode(vessa::VessaImpl &engine, AppOptions options)
@@ -176,7 +172,7 @@ QCoro::Task<int> exportMode(vessa::VessaImpl &engine, AppOptions options)
             say(stdout, QStringLiteral("Fichier enregistré : ") + QDir::toNativeSeparators(options.exportFile));
             co_return kDone;
         },
-        QStringLiteral("L'export a échoué."));
+        ornavel::WriteOperation::exportFile);
 }
 
 QCoro::Task<void> runMode(vessa::VessaImpl &engine, AppOptions options)

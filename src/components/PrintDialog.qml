@@ -76,10 +76,11 @@ Dialog {
             visible: dialog.showsPages
 
             // By file: an inline component would be bound to this file's
-            // context, which the Loader inside a popup cannot give it.
+            // context, which the Loader inside a popup cannot give it. Made
+            // once the preview's copy is written, a moment after the bytes.
             Loader {
                 anchors.fill: parent
-                active: dialog.showsPages
+                active: dialog.showsPages && dialog.job.previewUrl.toString() !== ""
                 source: "PdfPreview.qml"
                 onLoaded: item.source = Qt.binding(() => dialog.job ? dialog.job.previewUrl : "")
             }

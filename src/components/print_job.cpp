@@ -1,6 +1,8 @@
 #include "print_job.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -16,33 +18,50 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <utility>
 
 #include "message_queue.h"
 #include "save_file.h"
 #include "user_message.h"
+#include "write_operation.h"
 #include "work_progress.h"
+#include "worker_thread.h"
 
 namespace {
 
 // 1200 dpi would be about 550 MB of pixels a page; 300 is what paper shows.
 constexpr int kMaxPrintDpi = 300;
 
-QString saveFailure(const QString& reason) {
-  return QStringLiteral("Le document n'a pas été enregistré : ") + reason;
-}
+// Reads a document from memory; QPdfDocument reads a device that can seek
+// at once. The buffer lives as long as the document.
+class MemoryPdf {
+ public:
+  explicit MemoryPdf(const QByteArray& bytes) : buffer_(&bytes_) {
+    bytes_ = bytes;
+    buffer_.open(QIODevice::ReadOnly);
+    document_.load(&buffer_);
+  }
+  bool loaded() const { return document_.status() == QPdfDocument::Status::Ready; }
+  QPdfDocument& document() { return document_; }
 
-// Pages of a PDF file sent one at a time to a printer.
+ private:
+  QByteArray bytes_;
+  QBuffer buffer_;
+  QPdfDocument document_;
+};
+
+// Pages of a PDF sent one at a time to a printer.
 class PageSender {
  public:
-  PageSender(const QString& file, QPrinter* printer) : printer_(printer) {
-    if (document_.load(file) != QPdfDocument::Error::None) {
+  PageSender(const QByteArray& bytes, QPrinter* printer) : printer_(printer), pdf_(bytes) {
+    if (!pdf_.loaded()) {
       error_ = QStringLiteral("Le document ne peut pas être lu pour l'impression.");
       return;
     }
     printer_->setFullPage(true);
   }
 
-  int pageCount() const { return error_.isEmpty() ? document_.pageCount() : 0; }
+  int pageCount() { return error_.isEmpty() ? pdf_.document().pageCount() : 0; }
   const QString& error() const { return error_; }
 
   bool begin() {
@@ -60,14 +79,14 @@ class PageSender {
       return false;
     }
     const int dpi = std::min(printer_->resolution(), kMaxPrintDpi);
-    const QSizeF points = document_.pagePointSize(page);
+    const QSizeF points = pdf_.document().pagePointSize(page);
     const QSize pixels = (points * dpi / 72.0).toSize();
     // Rendering leaves the ground transparent: white paper under it.
     QImage sheet(pixels, QImage::Format_RGB32);
     sheet.fill(Qt::white);
     {
       QPainter onSheet(&sheet);
-      onSheet.drawImage(0, 0, document_.render(page, pixels));
+      onSheet.drawImage(0, 0, pdf_.document().render(page, pixels));
     }
     const QRectF paper = painter_.viewport();
     QSizeF fitted = QSizeF(pixels).scaled(paper.size(), Qt::KeepAspectRatio);
@@ -87,7 +106,7 @@ class PageSender {
 
  private:
   QPrinter* printer_;
-  QPdfDocument document_;
+  MemoryPdf pdf_;
   QPainter painter_;
   QString error_;
 };
@@ -96,7 +115,17 @@ class PageSender {
 
 PrintJob::PrintJob(QObject* parent) : QObject(parent) {}
 
-PrintJob::~PrintJob() { *alive_ = false; }
+PrintJob::~PrintJob() {
+  *alive_ = false;
+  dropPreview();
+}
+
+void PrintJob::dropPreview() {
+  if (previewPath_.isEmpty()) return;
+  // One small file of this process's own; its writing is what stalls.
+  QFile::remove(std::exchange(previewPath_, QString()));
+  emit previewUrlChanged();
+}
 
 void PrintJob::setDocumentName(const QString& name) {
   if (name == documentName_) return;
@@ -105,7 +134,7 @@ void PrintJob::setDocumentName(const QString& name) {
 }
 
 QUrl PrintJob::previewUrl() const {
-  return preview_ ? QUrl::fromLocalFile(preview_->fileName()) : QUrl();
+  return previewPath_.isEmpty() ? QUrl() : QUrl::fromLocalFile(previewPath_);
 }
 
 void PrintJob::setMessages(MessageQueue* messages) { messages_ = messages; }
@@ -162,10 +191,10 @@ void PrintJob::run(QCoro::Task<QByteArray> generation) {
   if (ready_) {
     ready_ = false;
     pageCount_ = 0;
-    preview_.reset();
     bytes_.clear();
     emit readyChanged();
   }
+  dropPreview();
   setErrorText({});
   setProgress(-1);
   setBusy(true);
@@ -193,46 +222,69 @@ QCoro::Task<void> PrintJob::generate(QCoro::Task<QByteArray> generation, int run
     }
     qWarning().noquote() << "PDF generation failed:" << ornavel::technicalText(failure);
     setBusy(false);
-    setErrorText(QStringLiteral("La génération du PDF a échoué."));
+    setErrorText(ornavel::failureMessage(ornavel::WriteOperation::generateDocument, failure));
     co_return;
   }
   setBytes(std::move(bytes));
 }
 
 void PrintJob::setBytes(QByteArray bytes) {
-  ++runId_;  // a generation still running no longer counts
+  const int runId = ++runId_;  // a generation still running no longer counts
   bytes_ = std::move(bytes);
-  auto file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("ornavel-XXXXXX.pdf")));
-  QString error;
-  if (!file->open() || file->write(bytes_) != bytes_.size() || !file->flush()) {
-    error = QStringLiteral("Le document ne peut pas être préparé pour l'aperçu.");
-    file.reset();
-  } else {
-    file->close();
-  }
-  preview_ = std::move(file);
-  pageCount_ = 0;
-  if (preview_) {
-    QPdfDocument probe;
-    if (probe.load(preview_->fileName()) == QPdfDocument::Error::None)
-      pageCount_ = probe.pageCount();
-    else
-      error = QStringLiteral("Le document généré est illisible.");
-  }
-  ready_ = error.isEmpty();
-  setErrorText(error);
+  dropPreview();
+  MemoryPdf probe(bytes_);
+  pageCount_ = probe.loaded() ? probe.document().pageCount() : 0;
+  ready_ = probe.loaded();
+  setErrorText(ready_ ? QString() : QStringLiteral("Le document généré est illisible."));
   setProgress(ready_ ? 1.0 : -1.0);
   setBusy(false);
   emit readyChanged();
+  if (ready_) {
+    [[maybe_unused]] auto writing = writePreview(runId);
+  }
+}
+
+QCoro::Task<void> PrintJob::writePreview(int runId) {
+  std::weak_ptr<bool> alive = alive_;
+  QString path;
+  try {
+    path = co_await onWorkerThread<QString>(
+        QStringLiteral("PrintPreview"), [bytes = bytes_] {
+          QTemporaryFile file(QDir::temp().filePath(QStringLiteral("ornavel-XXXXXX.pdf")));
+          // Kept until the job lets go of it (dropPreview).
+          file.setAutoRemove(false);
+          if (!file.open()) return QString();
+          if (file.write(bytes) != bytes.size() || !file.flush()) {
+            file.remove();
+            return QString();
+          }
+          return file.fileName();
+        });
+  } catch (...) {
+    path.clear();
+  }
+  if (alive.expired() || runId != runId_) {
+    // Gone, or another document meanwhile: this copy serves nobody.
+    if (!path.isEmpty()) QFile::remove(path);
+    co_return;
+  }
+  if (path.isEmpty()) {
+    ready_ = false;
+    setErrorText(QStringLiteral("Le document ne peut pas être préparé pour l'aperçu."));
+    emit readyChanged();
+    co_return;
+  }
+  previewPath_ = path;
+  emit previewUrlChanged();
 }
 
 bool PrintJob::printTo(QPrinter* printer, QString* error) {
   QString why;
   bool ok = false;
-  if (!ready_ || !preview_) {
+  if (!ready_) {
     why = QStringLiteral("Le document n'est pas prêt.");
   } else {
-    PageSender sender(preview_->fileName(), printer);
+    PageSender sender(bytes_, printer);
     ok = sender.begin();
     for (int page = 0; ok && page < sender.pageCount(); ++page) ok = sender.send(page);
     ok = sender.end() && ok;
@@ -266,8 +318,9 @@ QCoro::Task<void> PrintJob::printPages(std::shared_ptr<QPrinter> printer) {
   std::weak_ptr<bool> alive = alive_;
   setPrinting(true);
   setProgress(0);
-  // The preview file stays as long as this job; keep its name for the loop.
-  PageSender sender(preview_->fileName(), printer.get());
+  // The pages are read from a copy of the bytes: a new document meanwhile
+  // does not change what is printed.
+  PageSender sender(bytes_, printer.get());
   bool ok = sender.begin();
   const int pages = sender.pageCount();
   for (int page = 0; ok && page < pages; ++page) {
@@ -285,24 +338,46 @@ QCoro::Task<void> PrintJob::printPages(std::shared_ptr<QPrinter> printer) {
 
 bool PrintJob::saveTo(const QString& path, QString* error) {
   QString why;
-  if (!ready_)
+  if (!ready_) {
     why = QStringLiteral("Le document n'est pas prêt.");
-  else if (QString reason; !ornavel::writeWholeFile(path, bytes_, &reason))
-    why = saveFailure(reason);
+  } else {
+    try {
+      ornavel::writeWholeFile(path, bytes_);
+    } catch (...) {
+      why = ornavel::failureMessage(ornavel::WriteOperation::saveDocument,
+                                    std::current_exception());
+    }
+  }
   if (error) *error = why;
   return why.isEmpty();
 }
 
 void PrintJob::saveAs() {
   if (!ready_) return;
-  const QString path = ornavel::saveDialogChooser(QStringLiteral("Documents PDF (*.pdf)"))(
-      ornavel::proposedSavePath(documentName_));
+  const auto choose =
+      chooser_ ? chooser_ : ornavel::saveDialogChooser(QStringLiteral("Documents PDF (*.pdf)"));
+  const QString path = choose(ornavel::proposedSavePath(documentName_));
   if (path.isEmpty()) return;  // cancelled
-  QString error;
-  if (saveTo(path, &error)) {
-    tell(QStringLiteral("Document enregistré."));
-    emit saved(path);
-  } else {
-    tell(error);
+  [[maybe_unused]] auto saving = saveOnWorker(path);
+}
+
+QCoro::Task<void> PrintJob::saveOnWorker(QString path) {
+  QPointer<PrintJob> self(this);
+  // Told even when the job has gone meanwhile.
+  QPointer<MessageQueue> queue = messages_ ? messages_.data() : MessageQueue::forEngine(qmlEngine(this));
+  std::exception_ptr failure;
+  try {
+    co_await onWorkerThread<bool>(QStringLiteral("PrintSave"), [path, bytes = bytes_] {
+      ornavel::writeWholeFile(path, bytes);
+      return true;
+    });
+  } catch (...) {
+    failure = std::current_exception();
   }
+  const QString text =
+      failure ? ornavel::failureMessage(ornavel::WriteOperation::saveDocument, failure)
+              : QStringLiteral("Document enregistré.");
+  if (queue) queue->show(text);
+  else qWarning().noquote() << text;
+  if (!failure && self) emit self->saved(path);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // One document on its way to the printer or the disk: the bytes of a PDF
-// being generated or ready, a temporary copy the preview reads (QtPdf takes
-// files only), printing through Qt's print dialog, saving under a name the
-// user picks. Nothing is written to the user's folders unless saveAs() or
-// saveTo() is called. The bytes are printed and saved exactly as given.
+// being generated or ready, a temporary copy the preview reads (QtPdf's view
+// takes files only), printing through Qt's print dialog, saving under a name
+// the user picks. Nothing is written to the user's folders unless saveAs()
+// or saveTo() is called. The bytes are printed and saved exactly as given.
+// The document is read from memory; only the preview's copy touches the
+// disk, written on a thread of its own.
 
 #include <QByteArray>
 #include <QObject>
@@ -17,10 +19,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
+
+#include "save_file.h"
 
 class MessageQueue;
 class QPrinter;
-class QTemporaryFile;
 
 class PrintJob : public QObject {
   Q_OBJECT
@@ -34,11 +38,13 @@ class PrintJob : public QObject {
   Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
   // 0..1 of the generation or the printing under way; -1 when unknown.
   Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
-  // The bytes are there and the preview file holds them.
+  // The bytes are there and read as a PDF: they can be printed and saved.
   Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
   // Why the document could not be made, in French; empty otherwise.
   Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
-  Q_PROPERTY(QUrl previewUrl READ previewUrl NOTIFY readyChanged)
+  // The preview's copy of the document; empty until it is written, a moment
+  // after ready.
+  Q_PROPERTY(QUrl previewUrl READ previewUrl NOTIFY previewUrlChanged)
   Q_PROPERTY(int pageCount READ pageCount NOTIFY readyChanged)
 
  public:
@@ -68,6 +74,8 @@ class PrintJob : public QObject {
   // next step, no document is kept, and errorText says it was cancelled.
   Q_INVOKABLE void cancel();
 
+  // Takes the document: ready at once when the bytes read as a PDF, and
+  // its preview copy written on a worker (previewUrl follows).
   void setBytes(QByteArray bytes);
   QByteArray bytes() const { return bytes_; }
 
@@ -83,7 +91,8 @@ class PrintJob : public QObject {
   void startPrinting(std::shared_ptr<QPrinter> printer);
 
   // The save dialog in the documents folder proposing documentName; writes
-  // the bytes to the chosen file. A failure is told through the messages.
+  // the bytes to the chosen file on a thread of its own, then tells
+  // "Document enregistré." or why not through the messages.
   Q_INVOKABLE void saveAs();
   // Writes exactly the bytes to `path` (whole or not at all). False and a
   // French `error` when it cannot, or when there is no document.
@@ -91,6 +100,8 @@ class PrintJob : public QObject {
 
   // Where messages go when the job is not created by a QML engine.
   void setMessages(MessageQueue* messages);
+  // Replaces the save dialog (tests, screenshots).
+  void setFileChooser(ornavel::SaveFileChooser chooser) { chooser_ = std::move(chooser); }
 
  signals:
   void documentNameChanged();
@@ -98,12 +109,16 @@ class PrintJob : public QObject {
   void printingChanged();
   void progressChanged();
   void readyChanged();
+  void previewUrlChanged();
   void errorTextChanged();
   void saved(const QString& path);
   void printed();
 
  private:
   QCoro::Task<void> generate(QCoro::Task<QByteArray> generation, int runId);
+  QCoro::Task<void> writePreview(int runId);
+  QCoro::Task<void> saveOnWorker(QString path);
+  void dropPreview();
   QCoro::Task<void> printPages(std::shared_ptr<QPrinter> printer);
   void setBusy(bool busy);
   void setPrinting(bool printing);
@@ -113,7 +128,8 @@ class PrintJob : public QObject {
 
   QString documentName_ = QStringLiteral("Document.pdf");
   QByteArray bytes_;
-  std::unique_ptr<QTemporaryFile> preview_;
+  // The preview's copy, removed with the job or the document.
+  QString previewPath_;
   bool busy_ = false;
   bool printing_ = false;
   bool ready_ = false;
@@ -122,6 +138,7 @@ class PrintJob : public QObject {
   int pageCount_ = 0;
   int runId_ = 0;
   QPointer<MessageQueue> messages_;
+  ornavel::SaveFileChooser chooser_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<std::atomic<bool>> cancelFlag_ = std::make_shared<std::atomic<bool>>(false);
 };

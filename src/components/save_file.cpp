@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "file_write_error.h"
 #include "register_files.h"
 
 namespace ornavel {
@@ -22,37 +23,17 @@ SaveFileChooser saveDialogChooser(const QString& filter) {
   };
 }
 
-QString writeFailureReason(QFileDevice::FileError error) {
-  switch (error) {
-    case QFileDevice::PermissionsError:
-      return QStringLiteral("accès refusé.");
-    case QFileDevice::OpenError:
-      return QStringLiteral("le fichier ne peut pas être créé à cet endroit.");
-    case QFileDevice::RenameError:
-      return QStringLiteral("le fichier existant ne peut pas être remplacé.");
-    case QFileDevice::ResourceError:
-    case QFileDevice::WriteError:
-      return QStringLiteral("l'écriture a échoué (disque plein ?).");
-    default:
-      return QStringLiteral("erreur d'écriture.");
-  }
-}
-
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason) {
-  QSaveFile file(path);
-  QString why;
+void writeWholeFile(const QString& path, const QByteArray& bytes) {
   // QSaveFile would write a temporary file first and fail only at the end.
-  if (register_files::isRegisterFile(path))
-    why = register_files::refusalReason();
-  else if (QFileInfo(path).isDir())
-    why = writeFailureReason(QFileDevice::OpenError);
-  else if (!file.open(QIODevice::WriteOnly))
-    why = writeFailureReason(file.error());
-  else if (file.write(bytes) != bytes.size() || !file.commit())
-    why = writeFailureReason(file.error() == QFileDevice::NoError ? QFileDevice::WriteError
-                                                                  : file.error());
-  if (reason) *reason = why;
-  return why.isEmpty();
+  if (register_files::isRegisterFile(path)) throw FileWriteError::ownRegisterFile();
+  if (QFileInfo(path).isDir()) throw FileWriteError(QFileDevice::OpenError, "a folder");
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    throw FileWriteError(file.error(), file.errorString().toStdString());
+  if (file.write(bytes) != bytes.size() || !file.commit())
+    throw FileWriteError(
+        file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error(),
+        file.errorString().toStdString());
 }
 
 }  // namespace ornavel

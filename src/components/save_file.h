@@ -1,11 +1,11 @@
 #pragma once
 // Saving a file the user names: the save dialog opened in the documents
 // folder with a proposed name, and a whole-or-nothing write (QSaveFile) whose
-// failure reads as a short French reason. Shared by every "save as" of the
-// application (printed documents, exported registers).
+// failure is a FileWriteError, which ornavel::userMessage() puts into French
+// like any other error. Shared by every "save as" of the application
+// (printed documents, exported registers).
 
 #include <QByteArray>
-#include <QFileDevice>
 #include <QString>
 
 #include <functional>
@@ -23,13 +23,9 @@ QString proposedSavePath(const QString& fileName);
 // PDF (*.pdf)"); modal, the window keeps drawing meanwhile.
 SaveFileChooser saveDialogChooser(const QString& filter);
 
-// Why a write failed, in French, lower case, ending with a full stop:
-// "accès refusé.", "l'écriture a échoué (disque plein ?)."
-QString writeFailureReason(QFileDevice::FileError error);
-
 // Writes exactly `bytes` to `path`, replacing it only once all is written.
-// False and `reason` (writeFailureReason) when it cannot, and when the path
-// is one of the register's own files (register_files.h).
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+// Throws FileWriteError when it cannot, and when the path is one of the
+// register's own files (register_files.h). Safe on any thread.
+void writeWholeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace ornavel

@@ -144,7 +144,7 @@ QVariant ArticleDataSource::keyAt(int position) const {
 }
 
 int ArticleDataSource::findCode(const QString& lowerTerm) const {
-  if (!articles_ || !articles_->isOpen()) return -1;
+  if (!articles_) return -1;
   // Straight over the register: no vector of the whole register, no lower-
   // cased copy of every code. A candidate is confirmed on the lower-cased
   // code, the rule itself. With the filter on, positions count the rows

@@ -15,7 +15,9 @@
 #include "backup_messages.h"
 #include "backup_service.h"
 #include "clock.h"
+#include "user_message.h"
 #include "vessa_service.h"
+#include "write_operation.h"
 
 namespace auto_backup {
 
@@ -218,11 +220,12 @@ QCoro::Task<bool> AutoBackup::checkNow() {
     co_await backups.createBackup(path);
     // Read back completely before anything older is removed.
     co_await backups.inspect(path);
-  } catch (const BackupError& e) {
-    failure = e.message();
-  } catch (const std::exception& e) {
-    qWarning().noquote() << "AutoBackup:" << e.what();
-    failure = backup::messages::writeFailed();
+  } catch (const BackupError&) {
+    // Its own French sentence.
+    failure = ornavel::failureMessage(ornavel::WriteOperation::backup, std::current_exception());
+  } catch (...) {
+    qWarning().noquote() << "AutoBackup:" << ornavel::technicalText(std::current_exception());
+    failure = ornavel::failureMessage(ornavel::WriteOperation::backup, std::current_exception());
   }
   if (!self) co_return false;
   setRunning(false);

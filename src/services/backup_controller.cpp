@@ -5,9 +5,9 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 
-#include "backup_error.h"
 #include "backup_messages.h"
 #include "vessa_service.h"
+#include "write_operation.h"
 
 namespace {
 
@@ -112,10 +112,8 @@ QCoro::Task<void> BackupController::backupTo(QString path) {
     co_await service->createBackup(path, progress);
     written = true;
     message = backup::messages::saved();
-  } catch (const BackupError& e) {
-    message = e.message();
   } catch (...) {
-    message = backup::messages::writeFailed();
+    message = ornavel::failureMessage(ornavel::WriteOperation::backup, std::current_exception());
   }
   if (!self) co_return;
   endProgress();
@@ -145,10 +143,9 @@ QCoro::Task<bool> BackupController::inspect(QString path) {
   QString refusal;
   try {
     plan = co_await service->inspect(path, progress);
-  } catch (const BackupError& e) {
-    refusal = e.message();
   } catch (...) {
-    refusal = backup::messages::unreadable();
+    refusal =
+        ornavel::failureMessage(ornavel::WriteOperation::checkBackup, std::current_exception());
   }
   if (!self) co_return false;
   endProgress();
@@ -185,10 +182,8 @@ QCoro::Task<void> BackupController::restoreInspected() {
     co_await service->restore(std::move(plan));
     done = true;
     message = backup::messages::restored();
-  } catch (const BackupError& e) {
-    message = e.message();
   } catch (...) {
-    message = backup::messages::restoreFailed();
+    message = ornavel::failureMessage(ornavel::WriteOperation::restore, std::current_exception());
   }
   if (!self) co_return;
   setBusy(false);

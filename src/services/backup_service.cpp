@@ -52,14 +52,7 @@ void removeQuietly(vessa::FileSystem& fs, const std::string& path) {
 BackupService::BackupService(VessaService& service, std::shared_ptr<vessa::FileSystem> fs)
     : service_(service), fs_(std::move(fs)) {}
 
-const std::vector<QString>& BackupService::boxNames() {
-  static const std::vector<QString> names = [] {
-    std::vector<QString> out;
-    for (const StoredKind& kind : storedKinds()) out.push_back(kind.boxName);
-    return out;
-  }();
-  return names;
-}
+const std::vector<QString>& BackupService::boxNames() { return storedBoxNames(); }
 
 const std::vector<QString>& BackupService::boxesAddedLater() {
   static const std::vector<QString> names = [] {
@@ -113,6 +106,29 @@ class RegisterClaim {
 
  private:
   const VessaService* service_;
+};
+
+// A restore's hold on the registers' writes: anything written while the new
+// files are prepared would be lost in the swap, so the registers refuse
+// writes, with the message of a register not open, until the restore ends.
+class WritesHeld {
+ public:
+  explicit WritesHeld(VessaService& service) : service_(service) { service_.holdWrites(true); }
+  ~WritesHeld() { release(); }
+  WritesHeld(const WritesHeld&) = delete;
+  WritesHeld& operator=(const WritesHeld&) = delete;
+
+  // True when a record changed in place was refused meanwhile: the boxes
+  // must be opened again from their files (VessaService::holdWrites).
+  bool release() {
+    if (released_) return false;
+    released_ = true;
+    return service_.holdWrites(false);
+  }
+
+ private:
+  VessaService& service_;
+  bool released_ = false;
 };
 
 }  // namespace
@@ -203,25 +219,40 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProg
               removeQuietly(*fs, partial);
               return fs->createNew(partial);
             });
+    // A step that fails removes the partial file itself, on its worker.
+    const auto orRemovePartial = [fs, partial](const std::function<void()>& step) {
+      try {
+        step();
+      } catch (...) {
+        removeQuietly(*fs, partial);
+        throw;
+      }
+    };
     for (qsizetype at = 0; at < archive.size(); at += kChunk) {
-      progress.checkpoint();
+      if (progress.cancelled()) break;
       const qsizetype length = std::min(kChunk, archive.size() - at);
-      co_await vessa::runFileWork<void>(vessa::FileWorkMode::Worker, [out, &archive, at, length] {
-        out->append(reinterpret_cast<const uint8_t*>(archive.constData() + at),
-                    static_cast<size_t>(length));
-      });
+      co_await vessa::runFileWork<void>(
+          vessa::FileWorkMode::Worker, [orRemovePartial, out, &archive, at, length] {
+            orRemovePartial([&] {
+              out->append(reinterpret_cast<const uint8_t*>(archive.constData() + at),
+                          static_cast<size_t>(length));
+            });
+          });
       progress.step(++done, total);
     }
-    progress.checkpoint();
-    co_await vessa::runFileWork<void>(vessa::FileWorkMode::Worker, [fs, out, partial, target] {
-      out->sync();
-      fs->rename(partial, target);
-    });
+    // Cancelled between two chunks: the partial file goes on a worker too.
+    co_await vessa::runFileWork<void>(
+        vessa::FileWorkMode::Worker, [orRemovePartial, out, cancel = progress.cancelFlag, fs,
+                                      partial, target] {
+          orRemovePartial([&] {
+            if (cancel && cancel->load()) throw WorkCancelled();
+            out->sync();
+            fs->rename(partial, target);
+          });
+        });
   } catch (const WorkCancelled&) {
-    removeQuietly(*fs_, partial);
     throw BackupError(backup::messages::backupCancelled());
   } catch (...) {
-    removeQuietly(*fs_, partial);
     throw BackupError(backup::messages::writeFailed());
   }
   co_await vessa::runFileWork<void>(vessa::FileWorkMode::Worker, [fs, target] {
@@ -470,6 +501,7 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
   // of the register, and only the next start may put them back.
   if (restorePending()) throw BackupError(backup::messages::restartNeeded());
   const RegisterClaim claim(service_);
+  WritesHeld held(service_);
 
   struct Place {
     std::string boxFile, incoming, aside;
@@ -492,25 +524,27 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
   //    Written and synced on a worker (the file system is used from one
   //    thread at a time: this coroutine waits for each step).
   const std::shared_ptr<vessa::FileSystem> fs = fs_;
+  //    A failure removes what was written in the same step.
   bool written = true;
   try {
     co_await vessa::runFileWork<void>(vessa::FileWorkMode::Worker, [fs, &places, folder] {
-      for (const Place& place : places) {
-        removeQuietly(*fs, place.incoming);
-        auto out = fs->createNew(place.incoming);
-        if (!place.bytes->isEmpty())
-          out->append(reinterpret_cast<const uint8_t*>(place.bytes->constData()),
-                      static_cast<size_t>(place.bytes->size()));
-        out->sync();
+      try {
+        for (const Place& place : places) {
+          removeQuietly(*fs, place.incoming);
+          auto out = fs->createNew(place.incoming);
+          if (!place.bytes->isEmpty())
+            out->append(reinterpret_cast<const uint8_t*>(place.bytes->constData()),
+                        static_cast<size_t>(place.bytes->size()));
+          out->sync();
+        }
+        fs->syncDirectory(folder);
+      } catch (...) {
+        for (const Place& place : places) removeQuietly(*fs, place.incoming);
+        throw;
       }
-      fs->syncDirectory(folder);
     });
   } catch (...) {
     written = false;
-  }
-  if (!written) {
-    for (const Place& place : places) removeQuietly(*fs_, place.incoming);
-    throw BackupError(backup::messages::restoreFailed());
   }
 
   auto reopenCurrent = [this]() -> QCoro::Task<void> {
@@ -520,12 +554,23 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
       // The files are whole; the next start opens them.
     }
   };
+  if (!written) {
+    // Nothing was swapped. A record changed in place whose save was refused
+    // meanwhile is read again from its file.
+    if (held.release()) {
+      co_await service_.closeBoxes();
+      co_await reopenCurrent();
+    }
+    throw BackupError(backup::messages::restoreFailed());
+  }
   // After a failed step: the current files back, then the boxes on them.
   // When the files cannot all be put back, the boxes stay closed rather than
   // open a mix of old and new; the next start finishes putting them back.
   auto giveUp = [&]() -> QCoro::Task<void> {
-    if (!putCurrentFilesBack(*fs_, folder, boxFiles))
-      throw BackupError(backup::messages::restartNeeded());
+    const bool putBack = co_await vessa::runFileWork<bool>(
+        vessa::FileWorkMode::Worker,
+        [fs, &folder, &boxFiles] { return putCurrentFilesBack(*fs, folder, boxFiles); });
+    if (!putBack) throw BackupError(backup::messages::restartNeeded());
     co_await reopenCurrent();
     throw BackupError(backup::messages::restoreFailed());
   };
@@ -557,17 +602,20 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
     reopened = false;
   }
   if (!reopened) co_await giveUp();
-  bool settled = true;
-  try {
-    fs_->remove(markerPath(folder, fs_->separator()));
-  } catch (...) {
-    settled = false;
-  }
-  try {
-    fs_->syncDirectory(folder);
-  } catch (...) {
-    // The marker is gone from the folder; only its durability is in doubt.
-  }
+  const bool settled =
+      co_await vessa::runFileWork<bool>(vessa::FileWorkMode::Worker, [fs, folder] {
+        try {
+          fs->remove(markerPath(folder, fs->separator()));
+        } catch (...) {
+          return false;
+        }
+        try {
+          fs->syncDirectory(folder);
+        } catch (...) {
+          // The marker is gone from the folder; only its durability is in doubt.
+        }
+        return true;
+      });
   if (!settled) {
     // The next start would put the old files back: do it now, knowingly.
     co_await service_.closeBoxes();
@@ -575,5 +623,7 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
   }
 
   // 5. The old files are no longer needed.
-  for (const Place& place : places) removeQuietly(*fs_, place.aside);
+  co_await vessa::runFileWork<void>(vessa::FileWorkMode::Worker, [fs, &places] {
+    for (const Place& place : places) removeQuietly(*fs, place.aside);
+  });
 }

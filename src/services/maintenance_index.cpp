@@ -24,7 +24,6 @@ std::optional<QDateTime> MaintenanceIndex::latestEnd(const QString& equipementId
 void MaintenanceIndex::rebuild() {
   held_.clear();
   latest_.clear();
-  if (!interventions_.isOpen()) return;
   for (const auto& record : interventions_.all()) {
     if (!record || !isPreventive(*record)) continue;
     if (const auto key = interventions_.keyOf(*record)) take(*key, *record);

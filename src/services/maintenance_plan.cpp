@@ -13,7 +13,7 @@ namespace maintenance_plan {
 std::vector<Row> rows(const VessaService& service, QDate month, const QDateTime& now) {
   std::vector<Row> out;
   const auto& equipements = service.equipementRegister();
-  if (!equipements.isOpen() || !month.isValid()) return out;
+  if (!month.isValid()) return out;
   const QDate last(month.year(), month.month(), month.daysInMonth());
   MaintenanceSchedule schedule(service, now);
   equipements.forEach([&](const Equipement* e) {

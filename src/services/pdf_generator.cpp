@@ -300,7 +300,7 @@ QByteArray PdfGenerator::renderTable(const TableDocument& doc,
     minimum[c] += 2 * padding + pt(0.5);
     natural[c] += 2 * padding + pt(0.5);
   }
-  const std::vector<double> widths = pdf_layout::columnWidths(minimum, natural, tableWidth);
+  const std::vector<double> widths = pdf_table_layout::columnWidths(minimum, natural, tableWidth);
   std::vector<double> columnX(kColumns + 1, margin);
   for (int c = 0; c < kColumns; ++c) columnX[c + 1] = columnX[c] + widths[c];
   columnX[kColumns] = margin + tableWidth;
@@ -346,7 +346,7 @@ QByteArray PdfGenerator::renderTable(const TableDocument& doc,
         spans.insert(spans.end(), cellSpans.begin(), cellSpans.end());
       }
       double from = 0;
-      std::vector<double> cuts = pdf_layout::sliceCuts(spans, content, rowRoom - 2 * padding);
+      std::vector<double> cuts = pdf_table_layout::sliceCuts(spans, content, rowRoom - 2 * padding);
       cuts.push_back(content);
       for (double to : cuts) {
         pieces.push_back({r, from, to, to - from + 2 * padding, false});
@@ -359,7 +359,7 @@ QByteArray PdfGenerator::renderTable(const TableDocument& doc,
   pieceHeights.reserve(pieces.size());
   for (const Piece& piece : pieces) pieceHeights.push_back(piece.height);
   const std::vector<int> starts =
-      pdf_layout::pageStarts(pieceHeights, headerHeight, bodyBottom - bodyTop);
+      pdf_table_layout::pageStarts(pieceHeights, headerHeight, bodyBottom - bodyTop);
   const int pageCount = int(starts.size());
 
   // Second pass: paint page after page.

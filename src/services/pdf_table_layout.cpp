@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace pdf_layout {
+namespace pdf_table_layout {
 
 std::vector<double> columnWidths(const std::vector<double>& minimum,
                                  const std::vector<double>& natural, double available) {
@@ -76,4 +76,4 @@ std::vector<double> sliceCuts(const std::vector<std::pair<double, double>>& line
   return cuts;
 }
 
-}  // namespace pdf_layout
+}  // namespace pdf_table_layout

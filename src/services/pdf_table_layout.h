@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace pdf_layout {
+namespace pdf_table_layout {
 
 // Widths that fill `available`. Columns first get the width of their content
 // on one line (`natural`), the extra spread in proportion; when that does not
@@ -31,4 +31,4 @@ std::vector<int> pageStarts(const std::vector<double>& rowHeights, double header
 std::vector<double> sliceCuts(const std::vector<std::pair<double, double>>& lines, double height,
                               double limit);
 
-}  // namespace pdf_layout
+}  // namespace pdf_table_layout

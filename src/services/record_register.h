@@ -37,7 +37,8 @@ struct RegisterChange {
   QList<RecordKey> removed;
 };
 
-// A write to a register that no storage has opened yet.
+// A write to a register that no storage has opened yet, or that was closed,
+// or whose storage is being replaced (a restore): nothing was changed.
 class RegisterNotOpenError : public std::logic_error {
  public:
   RegisterNotOpenError() : std::logic_error("The register is not open.") {}
@@ -79,6 +80,13 @@ class RecordRegister : public RegisterSignals {
   // `visit` returns false: the record, or null where the position holds no
   // record of this kind. The register must not be written from `visit`.
   virtual void forEach(const std::function<bool(const E* record)>& visit) const = 0;
+  // The records `keep` takes, in key order; a new list, like all().
+  virtual std::vector<Record> where(const std::function<bool(const E& record)>& keep) const {
+    std::vector<Record> kept;
+    for (Record& record : all())
+      if (record && keep(*record)) kept.push_back(std::move(record));
+    return kept;
+  }
   // Writes asked for and not yet held by the storage.
   virtual bool hasPendingWrites() const = 0;
 

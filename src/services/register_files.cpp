@@ -10,12 +10,6 @@
 namespace register_files {
 namespace {
 
-QStringList boxNames() {
-  QStringList names;
-  for (const StoredKind& kind : storedKinds()) names.append(kind.boxName);
-  return names;
-}
-
 bool isLockName(const QString& name) {
   return name.endsWith(QStringLiteral(".lock"), Qt::CaseInsensitive);
 }
@@ -39,7 +33,7 @@ QString canonicalFolder(const QString& folder) {
 bool isOwnFileName(const QString& fileName) {
   const QString name = fileName.toLower();
   if (name == QLatin1String(kRestoreMarker) || name == QLatin1String(kFolderLock)) return true;
-  for (const QString& box : boxNames()) {
+  for (const QString& box : storedBoxNames()) {
     const QString base = box.toLower();
     const QString boxFile = base + QStringLiteral(".vessa");
     for (const QString& own :

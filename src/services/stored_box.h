@@ -22,6 +22,9 @@ class StoredBox {
   // The box from now on (null: none); the register reads it at once.
   virtual void hold(std::shared_ptr<vessa::BoxBase> box) = 0;
   virtual vessa::BoxBase* box() const = 0;
+  // The register refuses writes while held (VessaRegister::holdWrites);
+  // true when a record changed in place was refused meanwhile.
+  virtual bool holdWrites(bool held) = 0;
 };
 
 template <class E>
@@ -36,6 +39,7 @@ class TypedStoredBox final : public StoredBox {
     register_.bind(box_);
   }
   vessa::BoxBase* box() const override { return box_.get(); }
+  bool holdWrites(bool held) override { return register_.holdWrites(held); }
 
   const std::shared_ptr<vessa::Box<E>>& typedBox() const { return box_; }
   VessaRegister<E>& reg() { return register_; }

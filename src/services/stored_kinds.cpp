@@ -41,6 +41,15 @@ const std::vector<StoredKind>& storedKinds() {
   return kinds;
 }
 
+const std::vector<QString>& storedBoxNames() {
+  static const std::vector<QString> names = [] {
+    std::vector<QString> out;
+    for (const StoredKind& kind : storedKinds()) out.push_back(kind.boxName);
+    return out;
+  }();
+  return names;
+}
+
 std::size_t storedKindIndex(std::type_index type) {
   const auto& kinds = storedKinds();
   for (std::size_t i = 0; i < kinds.size(); ++i)

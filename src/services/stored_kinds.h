@@ -31,6 +31,8 @@ struct StoredKind {
 
 // Every kind, in order.
 const std::vector<StoredKind>& storedKinds();
+// Every kind's box name, in the same order.
+const std::vector<QString>& storedBoxNames();
 // The row of the kind whose records are `type`; aborts on a type with no row.
 std::size_t storedKindIndex(std::type_index type);
 // The label of the box named `boxName` (the name itself for an unknown one).

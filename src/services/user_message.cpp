@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "file_write_error.h"
 #include "record_register.h"
+#include "register_files.h"
 #include "vessa/errors.h"
 #include "vessa/file_system.h"
 
@@ -27,6 +29,24 @@ QString diskMessage(int code) {
       return QStringLiteral("Le dossier des données est en lecture seule.");
     default:
       return QStringLiteral("Le disque n'a pas pu écrire ou lire les données.");
+  }
+}
+
+// A file the user named (a document saved, a register exported).
+QString fileMessage(const FileWriteError& error) {
+  if (error.isOwnRegisterFile()) return register_files::refusalMessage();
+  switch (error.cause()) {
+    case QFileDevice::PermissionsError:
+      return QStringLiteral("Accès refusé.");
+    case QFileDevice::OpenError:
+      return QStringLiteral("Le fichier ne peut pas être créé à cet endroit.");
+    case QFileDevice::RenameError:
+      return QStringLiteral("Le fichier existant ne peut pas être remplacé.");
+    case QFileDevice::ResourceError:
+    case QFileDevice::WriteError:
+      return QStringLiteral("L'écriture a échoué (disque plein ?).");
+    default:
+      return QStringLiteral("Erreur d'écriture.");
   }
 }
 
@@ -54,6 +74,8 @@ QString userMessage(std::exception_ptr error) {
     return notOpenMessage();
   } catch (const BackupError& e) {
     return e.message();
+  } catch (const FileWriteError& e) {
+    return fileMessage(e);
   } catch (const vessa::FileSystemError& e) {
     return diskMessage(e.errorCode());
   } catch (const vessa::RangeError&) {
@@ -70,7 +92,10 @@ QString userMessage(std::exception_ptr error) {
 }
 
 QString failureMessage(const QString& whatFailed, std::exception_ptr error) {
-  QString reason = userMessage(error);
+  return failureWithReason(whatFailed, userMessage(error));
+}
+
+QString failureWithReason(const QString& whatFailed, QString reason) {
   if (reason.isEmpty()) return whatFailed;
   // "La suppression n'a pas été enregistrée." + "Le disque est plein."
   // -> "La suppression n'a pas été enregistrée : le disque est plein."

@@ -59,6 +59,17 @@ class VessaRegister final : public RecordRegister<E> {
   }
   const std::shared_ptr<vessa::Box<E>>& box() const { return box_; }
 
+  // While held (a restore replaces the files), reads go on and every write
+  // is refused with RegisterNotOpenError before the box is touched. A stored
+  // record changed in place and refused meanwhile keeps its change in
+  // memory, which only the file knows to undo: a release then returns true,
+  // and the caller opens the box again from its file.
+  bool holdWrites(bool held) {
+    writesHeld_ = held;
+    return std::exchange(refusedInPlace_, false);
+  }
+  bool writesHeld() const { return writesHeld_; }
+
   bool isOpen() const override { return box_ && box_->isOpen(); }
 
   int count() const override { return isOpen() ? int(box_->length()) : 0; }
@@ -105,18 +116,36 @@ class VessaRegister final : public RecordRegister<E> {
     }
   }
 
+  std::vector<Record> where(const std::function<bool(const E& record)>& keep) const override {
+    std::vector<Record> kept;
+    if (!isOpen()) return kept;
+    // One equipment's history is looked for among tens of thousands of
+    // records: the key index is read in place, and only the records taken
+    // are shared out.
+    for (const auto& node : box_->keystore().frames()) {
+      const vessa::Value& value = node.value->value;
+      if (value.kind() != vessa::Value::Kind::Object || !value.asObject()) continue;
+      const std::shared_ptr<vessa::Object>& object = value.asObject();
+      const vessa::Object& stored = *object;
+      const E* record = typeid(stored) == typeid(E) ? static_cast<const E*>(&stored)
+                                                    : dynamic_cast<const E*>(&stored);
+      if (record && keep(*record)) kept.emplace_back(object, const_cast<E*>(record));
+    }
+    return kept;
+  }
+
   bool hasPendingWrites() const override {
     return isOpen() && box_->keystore().pendingTransactions() > 0;
   }
 
   QCoro::Task<void> put(RecordKey key, Record record) override {
-    if (!box_) return notOpen();
+    if (!writable()) return notOpen();
     noteAdded(key);
     return box_->put(vessa_keys::toBox(key), std::move(record));
   }
 
   QCoro::Task<RecordKey> add(Record record) override {
-    if (!box_) throw RegisterNotOpenError();
+    if (!writable()) throw RegisterNotOpenError();
     // A closed box fails the write with its own error.
     if (!box_->isOpen()) co_return RecordKey(qint64(co_await box_->add(std::move(record))));
     // As the box's own add, with the new key known before the write goes.
@@ -127,13 +156,16 @@ class VessaRegister final : public RecordRegister<E> {
   }
 
   QCoro::Task<void> save(Record record) override {
-    if (!box_) return notOpen();
+    if (!writable()) {
+      if (box_ && record && record->box() == box_.get()) refusedInPlace_ = true;
+      return notOpen();
+    }
     if (record && record->box() == box_.get()) return record->save();
     return ignoringKey(add(std::move(record)));
   }
 
   QCoro::Task<void> putAll(std::vector<std::pair<RecordKey, Record>> entries) override {
-    if (!box_) return notOpen();
+    if (!writable()) return notOpen();
     std::vector<std::pair<vessa::Key, Record>> boxEntries;
     boxEntries.reserve(entries.size());
     for (auto& [key, record] : entries) {
@@ -144,12 +176,12 @@ class VessaRegister final : public RecordRegister<E> {
   }
 
   QCoro::Task<void> remove(RecordKey key) override {
-    if (!box_) return notOpen();
+    if (!writable()) return notOpen();
     return box_->remove(vessa_keys::toBox(key));
   }
 
   QCoro::Task<void> removeAll(std::vector<RecordKey> keys) override {
-    if (!box_) return notOpen();
+    if (!writable()) return notOpen();
     std::vector<vessa::Key> boxKeys;
     boxKeys.reserve(keys.size());
     for (const auto& key : keys) boxKeys.push_back(vessa_keys::toBox(key));
@@ -157,6 +189,7 @@ class VessaRegister final : public RecordRegister<E> {
   }
 
  private:
+  bool writable() const { return box_ && !writesHeld_; }
   static QCoro::Task<void> notOpen() {
     throw RegisterNotOpenError();
     co_return;
@@ -185,6 +218,8 @@ class VessaRegister final : public RecordRegister<E> {
   }
 
   std::shared_ptr<vessa::Box<E>> box_;
+  bool writesHeld_ = false;
+  bool refusedInPlace_ = false;
   QPointer<vessa::BoxWatcher> watcher_;
   QSet<RecordKey> announcedAdds_;
   // Keys last announced as removed: one that comes back is added again.

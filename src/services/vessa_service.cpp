@@ -22,33 +22,6 @@ QPointer<VessaService>& qmlInstance() {
   return instance;
 }
 
-// Copies the matching values out of the box at once, so that later writes do
-// not change a list already handed out. One equipment's history is looked
-// for among tens of thousands of records: the scan reads the key index in
-// place and only takes (and casts) the records that match.
-template <class E>
-std::vector<std::shared_ptr<E>> valuesOf(const vessa::Box<E>& box, const QString& equipementId) {
-  (void)box.length();  // fails on a closed box, like every read
-  std::vector<std::shared_ptr<E>> matching;
-  for (const auto& node : box.keystore().frames()) {
-    const vessa::Value& value = node.value->value;
-    if (value.kind() != vessa::Value::Kind::Object) continue;
-    const std::shared_ptr<vessa::Object>& object = value.asObject();
-    if (!object) continue;
-    // The exact type needs no dynamic cast; anything else gets the checked one.
-    const vessa::Object& stored = *object;
-    const E* record = typeid(stored) == typeid(E) ? static_cast<const E*>(&stored)
-                                                  : dynamic_cast<const E*>(&stored);
-    if (record && record->equipementId == equipementId)
-      matching.emplace_back(object, const_cast<E*>(record));
-  }
-  return matching;
-}
-
-}  // namespace
-
-namespace {
-
 std::vector<std::unique_ptr<StoredBox>> storedBoxes() {
   std::vector<std::unique_ptr<StoredBox>> stored;
   for (const StoredKind& kind : storedKinds()) stored.push_back(kind.makeStoredBox());
@@ -155,7 +128,8 @@ QCoro::Task<void> VessaService::close() {
 
 namespace {
 
-// Each box closed in turn, the one held by `boxes[i]`; skips the nulls.
+// Closes the boxes one after the other, in the given order, each once its
+// pending writes are done; a null (a box the start never opened) is skipped.
 QCoro::Task<void> closeEach(std::vector<std::shared_ptr<vessa::BoxBase>> boxes) {
   for (const auto& box : boxes)
     if (box) co_await box->close();
@@ -194,6 +168,12 @@ QCoro::Task<void> VessaService::reopenBoxes() {
   for (std::size_t i = 0; i < kinds.size(); ++i) stored_[i]->hold(std::move(opened[i]));
   listenToKanban();
   notifyListeners();
+}
+
+bool VessaService::holdWrites(bool held) {
+  bool refusedInPlace = false;
+  for (const auto& stored : stored_) refusedInPlace = stored->holdWrites(held) || refusedInPlace;
+  return refusedInPlace;
 }
 
 QString VessaService::dataFolder() const {
@@ -283,18 +263,20 @@ QCoro::Task<void> VessaService::deleteEquipement(QString id) {
   co_await writeThenNotify(cascade(this, std::move(id)));
 }
 
+// Through the registers, which read as empty while closed.
 std::shared_ptr<Equipement> VessaService::getEquipementById(const QString& id) const {
-  return equipementsBox()->get(vessa::Key(id.toStdString()));
+  return equipementRegister().get(id);
 }
 
 std::vector<std::shared_ptr<Intervention>> VessaService::getInterventionsForEquipement(
     const QString& equipementId) const {
-  return valuesOf(*interventionsBox(), equipementId);
+  return interventionRegister().where(
+      [&](const Intervention& i) { return i.equipementId == equipementId; });
 }
 
 std::vector<std::shared_ptr<Panne>> VessaService::getPannesForEquipement(
     const QString& equipementId) const {
-  return valuesOf(*pannesBox(), equipementId);
+  return panneRegister().where([&](const Panne& p) { return p.equipementId == equipementId; });
 }
 
 int VessaService::periodiciteMois(const QString& equipementId) const {
@@ -354,7 +336,7 @@ QCoro::Task<void> VessaService::deleteReservation(int64_t key) {
 // ---- Kanban ----
 
 std::vector<std::shared_ptr<KanbanTask>> VessaService::kanbanTasks() const {
-  return kanbanTasksBox()->values();
+  return kanbanTaskRegister().all();
 }
 
 QCoro::Task<void> VessaService::addOrUpdateKanbanTask(std::shared_ptr<KanbanTask> task) {
@@ -368,7 +350,12 @@ QCoro::Task<void> VessaService::deleteKanbanTask(QString id) {
 
 QCoro::Task<void> VessaService::updateKanbanTaskStatus(QString id, KanbanStatus status) {
   auto task = kanbanTaskRegister().get(id);
+  // A closed register reads as empty: the move is refused, not done.
+  if (!task && !kanbanTaskRegister().isOpen()) throw RegisterNotOpenError();
   if (!task) co_return;
-  task->status = status;
-  co_await kanbanTaskRegister().put(std::move(id), std::move(task));
+  // A new record rather than the stored one changed in place: a write
+  // refused before it reaches the box leaves memory as it was.
+  auto moved = std::make_shared<KanbanTask>(task->id, task->title, task->description,
+                                            task->dueDate, status, task->colorValue);
+  co_await kanbanTaskRegister().put(std::move(id), std::move(moved));
 }

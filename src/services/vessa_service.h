@@ -84,6 +84,12 @@ class VessaService : public QObject {
   // before it are closed again, the service keeps the closed boxes and the
   // error goes on.
   QCoro::Task<void> reopenBoxes();
+  // Every register refuses writes while held, with the message of a
+  // register not open; reads go on. A restore holds them from its start to
+  // its end, so that nothing written meanwhile is lost in the swap. True
+  // when a record changed in place was refused meanwhile: memory then
+  // differs from the files until the boxes are opened again.
+  bool holdWrites(bool held);
   // The folder of the box files (the engine's home), empty before init.
   QString dataFolder() const;
 
@@ -132,6 +138,7 @@ class VessaService : public QObject {
   // (one batch), then its maintenance plan, then the equipment; stops at the
   // first failing batch.
   QCoro::Task<void> deleteEquipement(QString id);
+  // Reads through the registers: nothing while they are closed.
   std::shared_ptr<Equipement> getEquipementById(const QString& id) const;
   std::vector<std::shared_ptr<Intervention>> getInterventionsForEquipement(
       const QString& equipementId) const;
@@ -162,7 +169,8 @@ class VessaService : public QObject {
   std::vector<std::shared_ptr<KanbanTask>> kanbanTasks() const;
   QCoro::Task<void> addOrUpdateKanbanTask(std::shared_ptr<KanbanTask> task);
   QCoro::Task<void> deleteKanbanTask(QString id);
-  // Does nothing when no task has this id.
+  // Does nothing when no task has this id; refused (RegisterNotOpenError)
+  // while the register is closed.
   QCoro::Task<void> updateKanbanTaskStatus(QString id, KanbanStatus status);
 
   int revision() const { return revision_; }

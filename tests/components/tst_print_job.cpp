@@ -76,12 +76,16 @@ class TestPrintJob : public QObject {
   void initTestCase();
 
   void keepsBytesAndPreviewFile();
+  void previewCopyServingNobodyIsRemoved_data();
+  void previewCopyServingNobodyIsRemoved();
   void runShowsProgressThenPages();
   void failedGenerationInFrench();
   void laterRunReplacesEarlier();
 
   void saveTo_data();
   void saveTo();
+  void saveAsTells_data();
+  void saveAsTells();
   void printToPdfPrinter();
   void printBeforeReady();
   void printsPageAfterPage();
@@ -110,12 +114,46 @@ void TestPrintJob::keepsBytesAndPreviewFile() {
     QVERIFY(job.ready());
     QCOMPARE(job.bytes(), report_);
     QCOMPARE(job.pageCount(), 2);
-    QVERIFY(job.previewUrl().isLocalFile());
+    // The preview's copy is written on a worker, a moment later.
+    QVERIFY(job.previewUrl().isEmpty());
+    QTRY_VERIFY(job.previewUrl().isLocalFile());
     previewPath = job.previewUrl().toLocalFile();
     QCOMPARE(fileBytes(previewPath), report_);
     QVERIFY(readySpy.count() >= 1);
   }
   QVERIFY2(!QFile::exists(previewPath), "the preview copy outlived its job");
+}
+
+// A document replaced, or a job gone, before its preview's copy is written:
+// the copy is removed once written, and no file is left in the temporary
+// folder.
+void TestPrintJob::previewCopyServingNobodyIsRemoved_data() {
+  QTest::addColumn<bool>("jobGone");
+  QTest::newRow("document replaced") << false;
+  QTest::newRow("job gone") << true;
+}
+
+void TestPrintJob::previewCopyServingNobodyIsRemoved() {
+  QFETCH(bool, jobGone);
+  const QDir temp(QDir(dir_.path()).filePath(QString::fromLatin1(QTest::currentDataTag())));
+  QVERIFY(temp.mkpath(QStringLiteral(".")));
+  const QByteArray before = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temp.path().toLocal8Bit());
+  const auto copies = [&] { return temp.entryList({QStringLiteral("ornavel-*.pdf")}, QDir::Files); };
+  {
+    auto job = std::make_unique<PrintJob>();
+    job->setBytes(report_);
+    if (jobGone) {
+      job.reset();
+    } else {
+      job->run(later({}, 10, true));
+      QTRY_VERIFY(!job->busy());
+      QVERIFY(job->previewUrl().isEmpty());
+    }
+    QTest::qWait(300);  // the copy is written, then its result arrives
+    QCOMPARE(copies(), QStringList());
+  }
+  qputenv("TMPDIR", before);
 }
 
 void TestPrintJob::runShowsProgressThenPages() {
@@ -198,6 +236,44 @@ void TestPrintJob::saveTo() {
     QVERIFY2(error.startsWith(QStringLiteral("Le document n'a pas été enregistré : ")), qPrintable(error));
     QVERIFY(!QFileInfo(path).isFile());
   }
+}
+
+// "Enregistrer sous…": the file is written off the GUI thread, then the user
+// reads that it was kept, or why not; a closed dialog writes nothing.
+void TestPrintJob::saveAsTells_data() {
+  QTest::addColumn<QString>("relative");  // empty: the dialog is closed
+  QTest::addColumn<QString>("told");
+  QTest::newRow("saved") << QStringLiteral("planning.pdf") << QStringLiteral("Document enregistré.");
+  QTest::newRow("missing folder")
+      << QStringLiteral("nowhere/planning.pdf")
+      << QStringLiteral(
+             "Le document n'a pas été enregistré : le fichier ne peut pas être créé à cet endroit.");
+  QTest::newRow("dialog closed") << QString() << QString();
+}
+
+void TestPrintJob::saveAsTells() {
+  QFETCH(QString, relative);
+  QFETCH(QString, told);
+  const QString path =
+      relative.isEmpty() ? QString() : QDir(dir_.path()).filePath(QStringLiteral("as-") + relative);
+  MessageQueue messages;
+  messages.setDurationMs(10000);
+  PrintJob job;
+  job.setMessages(&messages);
+  job.setBytes(report_);
+  job.setFileChooser([path](const QString&) { return path; });
+  QSignalSpy saved(&job, &PrintJob::saved);
+  job.saveAs();
+  QVERIFY(!messages.showing());  // told once the worker is done
+  if (told.isEmpty()) {
+    QTest::qWait(100);
+    QVERIFY(!messages.showing());
+    return;
+  }
+  QTRY_VERIFY(messages.showing());
+  QCOMPARE(messages.current(), told);
+  QCOMPARE(saved.count(), told == QStringLiteral("Document enregistré.") ? 1 : 0);
+  if (saved.count()) QCOMPARE(fileBytes(path), report_);
 }
 
 void TestPrintJob::printToPdfPrinter() {

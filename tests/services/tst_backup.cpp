@@ -30,6 +30,7 @@
 #include "backup_messages.h"
 #include "backup_limits.h"
 #include "backup_service.h"
+#include "record_register.h"
 #include "register_files.h"
 #include "service_test_support.h"
 #include "user_message.h"
@@ -223,6 +224,8 @@ class TstBackup : public QObject {
   void leftoverPartFileIsReplacedNotFollowed();
   void backupOlderThanThePlansRestoresThemEmpty();
   void craftedMegabyteBackupFigures();
+  void writesAskedWhileARestoreRunsAreRefused_data();
+  void writesAskedWhileARestoreRunsAreRefused();
 };
 
 void TstBackup::roundTripGivesBackTheSameRegister() {
@@ -994,6 +997,72 @@ void TstBackup::craftedMegabyteBackupFigures() {
   QCOMPARE(figures.captured(1), QStringLiteral("1"));
   QVERIFY(figures.captured(4).contains(QStringLiteral("rien n'a été modifié")));
   QVERIFY2(figures.captured(3).toLongLong() < 1024 * 1024, "the check ran away with the memory");
+}
+
+// A write asked for while a restore prepares its files would be lost in the
+// swap: every register refuses it, saying the data are not open. Memory ends
+// as the files: the backup's register once restored, the current one when
+// the restore fails before its swap, a record changed in place included.
+// Once the restore is over, writes are taken again.
+void TstBackup::writesAskedWhileARestoreRunsAreRefused_data() {
+  QTest::addColumn<bool>("restoreFails");
+  QTest::newRow("restored") << false;
+  QTest::newRow("new files not written") << true;
+}
+
+void TstBackup::writesAskedWhileARestoreRunsAreRefused() {
+  QFETCH(bool, restoreFails);
+  QTemporaryDir dir;
+  const QString data = dir.filePath("data");
+  const QString file = dir.filePath("sauvegarde.zip");
+  App app(data, vessa::FileWorkMode::Worker);
+  VessaService& s = *app.service;
+  const QByteArray saved = fingerprint(s);
+  await(app.backups->createBackup(file));
+  changeEverything(s);
+  const QByteArray current = fingerprint(s);
+  BackupService::Plan plan = await(app.backups->inspect(file));
+  const QString notOpen = ornavel::userMessage(std::make_exception_ptr(RegisterNotOpenError()));
+
+  if (restoreFails) app.fs->failNth(Fault::Operation::Write, 1, Fault::Mode::Once);
+  // Started, it waits for its first file step on a worker.
+  auto restoring = app.backups->restore(std::move(plan));
+  QVERIFY(!restoring.isReady());
+  // As a form does: the stored record itself changed, then saved.
+  const auto collaborateur = s.collaborateurRegister().all().front();
+  const QString nom = collaborateur->nom;
+  collaborateur->nom = QStringLiteral("Changé pendant la restauration");
+  const auto task = s.kanbanTasks().front();
+  const KanbanStatus moved =
+      task->status == KanbanStatus::done ? KanbanStatus::todo : KanbanStatus::done;
+  const std::pair<const char*, std::exception_ptr> writes[] = {
+      {"put", ornavel::failureOf(s.addOrUpdateEquipement(equipement(QStringLiteral("EQ-PENDANT"))))},
+      {"add", ornavel::failureOf([](RecordRegister<Article>& articles) -> QCoro::Task<void> {
+         co_await articles.add(std::make_shared<Article>());
+       }(s.articleRegister()))},
+      {"save in place", ornavel::failureOf(s.addOrUpdateCollaborateur(collaborateur))},
+      {"remove", ornavel::failureOf(s.deletePanne(s.panneRegister().all().front()->id))},
+      {"move", ornavel::failureOf(s.updateKanbanTaskStatus(task->id, moved))},
+  };
+  for (const auto& [what, error] : writes) {
+    QVERIFY2(error, what);
+    QCOMPARE(ornavel::userMessage(error), notOpen);
+  }
+  QVERIFY(task->status != moved);
+
+  QString error;
+  try {
+    await(std::move(restoring));
+  } catch (const BackupError& e) {
+    error = e.message();
+  }
+  app.fs->clearFaults();
+  drainEvents();
+  QCOMPARE(error, restoreFails ? backup::messages::restoreFailed() : QString());
+  QCOMPARE(fingerprint(s), restoreFails ? current : saved);
+  QCOMPARE(s.collaborateurRegister().all().front()->nom, nom);
+  await(s.addOrUpdateEquipement(equipement(QStringLiteral("EQ-APRES"))));
+  QVERIFY(s.equipementRegister().get(QStringLiteral("EQ-APRES")));
 }
 
 QTEST_GUILESS_MAIN(TstBackup)

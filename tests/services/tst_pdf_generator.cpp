@@ -118,7 +118,7 @@ void TestPdfGenerator::pageStarts() {
   QFETCH(double, page);
   QFETCH(QList<int>, starts);
   const std::vector<double> rows(heights.begin(), heights.end());
-  const std::vector<int> got = pdf_layout::pageStarts(rows, header, page);
+  const std::vector<int> got = pdf_table_layout::pageStarts(rows, header, page);
   QCOMPARE(QList<int>(got.begin(), got.end()), starts);
 
   // No page but one holding a single oversized row runs past its height.
@@ -155,7 +155,7 @@ void TestPdfGenerator::columnWidths() {
   QFETCH(QList<double>, natural);
   QFETCH(double, available);
   QFETCH(QList<double>, widths);
-  const std::vector<double> got = pdf_layout::columnWidths(
+  const std::vector<double> got = pdf_table_layout::columnWidths(
       std::vector<double>(minimum.begin(), minimum.end()),
       std::vector<double>(natural.begin(), natural.end()), available);
   QCOMPARE(int(got.size()), int(widths.size()));
@@ -196,7 +196,7 @@ void TestPdfGenerator::sliceCuts() {
   QFETCH(QList<double>, cuts);
   std::vector<std::pair<double, double>> spans;
   for (const auto& [top, bottom] : lines) spans.emplace_back(top, bottom);
-  const std::vector<double> got = pdf_layout::sliceCuts(spans, height, limit);
+  const std::vector<double> got = pdf_table_layout::sliceCuts(spans, height, limit);
   QCOMPARE(QList<double>(got.begin(), got.end()), cuts);
 }
 

@@ -41,6 +41,8 @@ class RegisterHarness {
   virtual QStringList storedContent() = 0;
   // A register of this implementation that no storage has opened.
   virtual std::unique_ptr<RecordRegister<Article>> unopened() = 0;
+  // The storage behind articles() closes, as for a restore.
+  virtual void closeStorage() = 0;
 };
 
 class VessaHarness final : public RegisterHarness {
@@ -73,6 +75,8 @@ class VessaHarness final : public RegisterHarness {
   std::unique_ptr<RecordRegister<Article>> unopened() override {
     return std::make_unique<VessaRegister<Article>>();
   }
+
+  void closeStorage() override { await(box_->close()); }
 
   static QString keyText(const RecordKey& key) {
     return key.isNumber() ? QString::number(key.number()) : key.text();
@@ -224,6 +228,11 @@ class TestRecordRegister : public QObject {
       return firstTwo.size() < 2;
     });
     QCOMPARE(firstTwo, (QStringList{"ONE", "TWO"}));
+    QStringList taken;
+    for (const auto& a : reg().where([](const Article& a) { return a.codeArticle.contains('O'); }))
+      taken << a->codeArticle;
+    QCOMPARE(taken, (QStringList{"ONE", "TWO"}));
+    QCOMPARE(reg().where([](const Article& a) { return a.codeArticle == "B"; }).front(), stored);
   }
 
   void listsAreCopies_data() { addImplementationRows(); }
@@ -380,6 +389,46 @@ class TestRecordRegister : public QObject {
     QVERIFY(!unopened->at(0));
     QVERIFY_THROWS_EXCEPTION(RegisterNotOpenError, await(unopened->put(1, article("ONE"))));
     QVERIFY_THROWS_EXCEPTION(RegisterNotOpenError, await(unopened->remove(1)));
+  }
+
+  // Closed under the screens (a restore): every read gives nothing instead of
+  // failing, and every write is refused with the French message of data not
+  // open, changing nothing.
+  void closedRegister_data() { addImplementationRows(); }
+  void closedRegister() {
+    await(reg().put(1, article("ONE")));
+    await(reg().put(QStringLiteral("a"), article("A")));
+    const auto stored = reg().get(1);
+    harness_->closeStorage();
+
+    QVERIFY(!reg().isOpen());
+    QCOMPARE(reg().count(), 0);
+    QVERIFY(reg().all().empty());
+    QVERIFY(reg().keys().empty());
+    QVERIFY(!reg().get(1));
+    QVERIFY(!reg().at(0));
+    QVERIFY(reg().where([](const Article&) { return true; }).empty());
+    int visited = 0;
+    reg().forEach([&](const Article*) { return ++visited > 0; });
+    QCOMPARE(visited, 0);
+    QVERIFY(!reg().hasPendingWrites());
+
+    const QString notOpen = ornavel::userMessage(std::make_exception_ptr(RegisterNotOpenError()));
+    const std::pair<const char*, std::exception_ptr> writes[] = {
+        {"put", ornavel::failureOf(reg().put(2, article("TWO")))},
+        {"add", ornavel::failureOf([](RecordRegister<Article>& r) -> QCoro::Task<void> {
+           co_await r.add(article("NEW"));
+         }(reg()))},
+        {"save", ornavel::failureOf(reg().save(stored))},
+        {"putAll", ornavel::failureOf(reg().putAll({{3, article("THREE")}}))},
+        {"remove", ornavel::failureOf(reg().remove(1))},
+        {"removeAll", ornavel::failureOf(reg().removeAll({1}))},
+    };
+    for (const auto& [write, error] : writes) {
+      QVERIFY2(error, write);
+      QCOMPARE(ornavel::userMessage(error), notOpen);
+    }
+    QCOMPARE(harness_->storedContent(), (QStringList{"1=ONE", "a=A"}));
   }
 };
 

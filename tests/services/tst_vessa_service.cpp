@@ -519,6 +519,30 @@ class TestVessaService : public QObject {
     QCOMPARE(s.kanbanTasks().size(), size_t(5));
   }
 
+  // Before the start has opened the registers, and while a restore has
+  // closed them, the service's reads give nothing instead of failing, and a
+  // move of a task is refused rather than skipped.
+  void closedRegistersReadAsEmpty_data() {
+    QTest::addColumn<bool>("started");
+    QTest::newRow("not started yet") << false;
+    QTest::newRow("closed for a restore") << true;
+  }
+  void closedRegistersReadAsEmpty() {
+    QFETCH(bool, started);
+    Session fresh(dir_->path() + QStringLiteral("/other"));
+    VessaService& s = started ? service() : *fresh.service;
+    const QString task = started ? s.kanbanTasks().front()->id : QStringLiteral("T1");
+    if (started) await(s.closeBoxes());
+
+    QVERIFY(!s.getEquipementById("EQ001"));
+    QVERIFY(s.getInterventionsForEquipement("EQ001").empty());
+    QVERIFY(s.getPannesForEquipement("EQ001").empty());
+    QVERIFY(s.kanbanTasks().empty());
+    QVERIFY_THROWS_EXCEPTION(RegisterNotOpenError,
+                             await(s.updateKanbanTaskStatus(task, KanbanStatus::done)));
+    if (started) await(s.reopenBoxes());
+  }
+
   void collaboratorKeepsItsKeyAcrossSaves() {
     VessaService& s = service();
     auto c = std::make_shared<Collaborateur>();

@@ -23,7 +23,7 @@
 
 using namespace std::chrono_literals;
 
-namespace dashboard_screenshots {
+namespace dashboard_steps {
 
 QCoro::Task<void> scrollDashboardToEnd(ScreenshotContext& context) {
   co_await QCoro::sleepFor(100ms);  // the body lays itself out first
@@ -143,4 +143,4 @@ QCoro::Task<void> restoreBackup(ScreenshotContext& context) {
   co_await QCoro::sleepFor(300ms);
 }
 
-}  // namespace dashboard_screenshots
+}  // namespace dashboard_steps

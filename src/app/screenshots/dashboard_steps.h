@@ -6,7 +6,7 @@
 
 struct ScreenshotContext;
 
-namespace dashboard_screenshots {
+namespace dashboard_steps {
 
 // Scrolls the dashboard to its end, where the navigation cards are.
 QCoro::Task<void> scrollDashboardToEnd(ScreenshotContext& context);
@@ -38,4 +38,4 @@ QCoro::Task<void> openRestoreConfirmation(ScreenshotContext& context);
 // The same, then confirms: the register is reloaded and the message shows.
 QCoro::Task<void> restoreBackup(ScreenshotContext& context);
 
-}  // namespace dashboard_screenshots
+}  // namespace dashboard_steps

@@ -37,7 +37,9 @@ QCoro::Task<void> showUpcoming(ScreenshotContext& context) {
 QCoro::Task<void> printPlan(ScreenshotContext& context) {
   auto* printer = context.screen->findChild<MaintenancePlanPrinter*>(QStringLiteral("planPrinter"));
   if (!printer || !printer->print(0)) co_return;
-  for (int i = 0; i < 250 && !(printer->printJob() && printer->printJob()->ready()); ++i)
+  // Ready, then its preview's copy written.
+  for (int i = 0; i < 250 && !(printer->printJob() && !printer->printJob()->previewUrl().isEmpty());
+       ++i)
     co_await QCoro::sleepFor(20ms);
   co_await QCoro::sleepFor(600ms);  // the pages render
 }

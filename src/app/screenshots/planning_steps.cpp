@@ -20,7 +20,7 @@ namespace planning_steps {
 
 QCoro::Task<void> addSampleWeek(ScreenshotContext& context) {
   const QDate today = Clock::now().date();
-  co_await planning_sample::addSampleWeek(*context.root->dataService(), today.addDays(1 - today.dayOfWeek()));
+  co_await planning_sample_week::addSampleWeek(*context.root->dataService(), today.addDays(1 - today.dayOfWeek()));
 }
 
 QCoro::Task<void> addSampleWeekWithHiddenAppointments(ScreenshotContext& context) {
@@ -53,7 +53,7 @@ QCoro::Task<void> addSampleWeekWithHiddenAppointments(ScreenshotContext& context
 std::function<QCoro::Task<void>(ScreenshotContext&)> showView(int view) {
   return [view](ScreenshotContext& context) -> QCoro::Task<void> {
     co_await QCoro::sleepFor(100ms);
-    planning_sample::showView(context.screen, view);
+    planning_sample_week::showView(context.screen, view);
     co_await QCoro::sleepFor(300ms);
   };
 }

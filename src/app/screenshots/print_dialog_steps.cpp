@@ -19,7 +19,7 @@
 
 using namespace std::chrono_literals;
 
-namespace print_screenshots {
+namespace print_dialog_steps {
 
 namespace {
 
@@ -82,9 +82,9 @@ QCoro::Task<void> openPlanningReport(ScreenshotContext &context)
         co_return;
     dialog->setParent(context.screen);
     screen_steps::invoke(context, dialog, "open");
-    for (int i = 0; i < 250 && job->busy(); ++i)
+    for (int i = 0; i < 250 && (job->busy() || (job->ready() && job->previewUrl().isEmpty())); ++i)
         co_await QCoro::sleepFor(20ms);
     co_await QCoro::sleepFor(600ms); // the pages render
 }
 
-} // namespace print_screenshots
+} // namespace print_dialog_steps

@@ -6,8 +6,8 @@
 
 struct ScreenshotContext;
 
-namespace print_screenshots {
+namespace print_dialog_steps {
 
 QCoro::Task<void> openPlanningReport(ScreenshotContext &context);
 
-} // namespace print_screenshots
+} // namespace print_dialog_steps

@@ -3,6 +3,7 @@
 #include "csv_export_steps.h"
 #include "dashboard_steps.h"
 #include "kanban_steps.h"
+#include "restore_steps.h"
 #include "list_query_steps.h"
 #include "main_application_widget.h"
 #include "maintenance_steps.h"
@@ -36,7 +37,7 @@ QVariantMap listOnItsOwn()
 
 const QList<ScreenshotScreen> &screenshotScreens()
 {
-    using namespace dashboard_screenshots;
+    using namespace dashboard_steps;
     static const QList<ScreenshotScreen> screens{
         {QStringLiteral("shell"), RouteTable::placeholderUrl(), {{QStringLiteral("title"), QStringLiteral("ornavel")}}},
         {QStringLiteral("components"), MainApplicationWidget::qmlUrl(QStringLiteral("ComponentGallery.qml"))},
@@ -49,11 +50,11 @@ const QList<ScreenshotScreen> &screenshotScreens()
          removeManyTypes},
         {QStringLiteral("dashboard-empty"), route("dashboard"),
          {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}},
-        {QStringLiteral("dashboard-trends"), route("dashboard"), {}, {}, trends_screenshots::showTrends},
+        {QStringLiteral("dashboard-trends"), route("dashboard"), {}, {}, trends_steps::showTrends},
         {QStringLiteral("dashboard-trends-empty"), route("dashboard"),
          {{QStringLiteral("dataService"), QVariant::fromValue<QObject *>(nullptr)}}, {},
-         trends_screenshots::showTrendsAsTheyAre},
-        {QStringLiteral("dashboard-trends-export"), route("dashboard"), {}, {}, trends_screenshots::exportTrends},
+         trends_steps::showTrendsAsTheyAre},
+        {QStringLiteral("dashboard-trends-export"), route("dashboard"), {}, {}, trends_steps::exportTrends},
         {QStringLiteral("about"), route("dashboard"), {}, {}, openAboutDialog},
         {QStringLiteral("backup-menu"), route("dashboard"), {}, {}, openDataMenu},
         {QStringLiteral("backup-menu-last"), route("dashboard"), {}, writeDailyBackup, openDataMenu},
@@ -70,7 +71,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("equipement-reliability"), route("equipementDetail"), {{QStringLiteral("equipementId"), QStringLiteral("EQ001")}},
          {}, screen_steps::call("_showWholeHistory")},
         {QStringLiteral("equipement-trends"), route("equipementDetail"), {{QStringLiteral("equipementId"), QStringLiteral("EQ001")}},
-         {}, trends_screenshots::showMachineTrends},
+         {}, trends_steps::showMachineTrends},
         {QStringLiteral("equipement-reliability-none"), route("equipementDetail"), {{QStringLiteral("equipementId"), QStringLiteral("EQ003")}}},
         {QStringLiteral("equipement-form-create"), route("equipementForm")},
         {QStringLiteral("equipement-form-messages"), route("equipementForm"), {}, {}, screen_steps::call("_submitForm")},
@@ -112,6 +113,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("kanban-colors"), route("kanban"), {}, {}, kanban_steps::openTask(false, "_showColorChooser")},
         {QStringLiteral("kanban-delete"), route("kanban"), {}, {}, kanban_steps::openTask(true, "_confirmDelete")},
         {QStringLiteral("kanban-date-picker"), route("kanban"), {}, {}, kanban_steps::openTask(true, "_selectDate")},
+        {QStringLiteral("kanban-move-refused"), route("kanban"), {}, {}, restore_steps::moveRefused},
         {QStringLiteral("planning-week"), route("planning"), {}, planning_steps::addSampleWeek},
         {QStringLiteral("planning-week-hidden"), route("planning"), {},
          planning_steps::addSampleWeekWithHiddenAppointments},
@@ -149,7 +151,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
          list_query_steps::openEquipmentChip(QStringLiteral("in"))},
         {QStringLiteral("panne-form-equipment-search"), route("panneForm"), {}, {},
          list_query_steps::searchSelector("equipementField", QStringLiteral("in"))},
-        {QStringLiteral("print-dialog"), route("dashboard"), {}, {}, print_screenshots::openPlanningReport},
+        {QStringLiteral("print-dialog"), route("dashboard"), {}, {}, print_dialog_steps::openPlanningReport},
         {QStringLiteral("reservation-form-create"), route("reservationForm"),
          {{QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T09:00:00")}}},
         {QStringLiteral("reservation-form-messages"), route("reservationForm"),

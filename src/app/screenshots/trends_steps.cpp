@@ -14,7 +14,7 @@
 
 using namespace std::chrono_literals;
 
-namespace trends_screenshots {
+namespace trends_steps {
 
 namespace {
 
@@ -94,7 +94,8 @@ QCoro::Task<void> exportTrends(ScreenshotContext& context) {
   auto* view = section ? section->findChild<TrendsView*>(QStringLiteral("trendsView")) : nullptr;
   if (!view) co_return;
   screen_steps::invoke(context, section, "exportPdf");
-  for (int i = 0; i < 200 && (!view->printJob() || !view->printJob()->ready()); ++i)
+  // Ready, then its preview's copy written.
+  for (int i = 0; i < 200 && (!view->printJob() || view->printJob()->previewUrl().isEmpty()); ++i)
     co_await QCoro::sleepFor(25ms);
   co_await QCoro::sleepFor(600ms);  // the preview renders its page
 }
@@ -107,4 +108,4 @@ QCoro::Task<void> showMachineTrends(ScreenshotContext& context) {
   co_await QCoro::sleepFor(200ms);
 }
 
-}  // namespace trends_screenshots
+}  // namespace trends_steps

@@ -6,7 +6,7 @@
 
 struct ScreenshotContext;
 
-namespace trends_screenshots {
+namespace trends_steps {
 
 // Gives the section a year of activity (the demo register's dates are older
 // than twelve months; nothing is written to it) and scrolls it into view.
@@ -22,4 +22,4 @@ QCoro::Task<void> showMachineTrends(ScreenshotContext& context);
 // page's preview.
 QCoro::Task<void> exportTrends(ScreenshotContext& context);
 
-}  // namespace trends_screenshots
+}  // namespace trends_steps

@@ -24,13 +24,11 @@ void DashboardStats::rebuild() {
 DashboardFigures DashboardStats::computeFigures(const VessaService& service) {
   DashboardFiguresBuilder builder;
   // A register the service has not opened yet (start-up) or has closed
-  // (shutdown) simply counts as empty.
-  if (service.equipementRegister().isOpen()) {
-    // One reading of the clock; each anniversary worked out once.
-    MaintenanceSchedule states(service, Clock::now());
-    for (const auto& equipement : service.equipementRegister().all())
-      if (equipement) builder.addEquipement(equipement->type, states.of(*equipement).status);
-  }
+  // (shutdown, a restore) reads as empty.
+  // One reading of the clock; each anniversary worked out once.
+  MaintenanceSchedule states(service, Clock::now());
+  for (const auto& equipement : service.equipementRegister().all())
+    if (equipement) builder.addEquipement(equipement->type, states.of(*equipement).status);
   for (const auto& intervention : service.interventionRegister().all())
     if (intervention) builder.addIntervention(intervention->cout);
   for (const auto& panne : service.panneRegister().all())

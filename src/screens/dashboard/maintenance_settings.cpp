@@ -1,6 +1,7 @@
 #include "maintenance_settings.h"
 
 #include "maintenance_preference.h"
+#include "write_operation.h"
 
 MaintenanceSettings::MaintenanceSettings(QObject* parent) : QObject(parent) {}
 
@@ -39,7 +40,8 @@ bool MaintenanceSettings::chooseRule(int rule) {
   try {
     maintenance_preference::store(settingsFile_, chosen);
   } catch (const MaintenancePreferenceError&) {
-    emit messageRequested(QStringLiteral("Le choix n'a pas été enregistré."));
+    // The preference store gives no reason worth telling.
+    emit messageRequested(ornavel::notDoneText(ornavel::WriteOperation::chooseRule));
     emit ruleChanged();  // the view shows the rule still applied
     return false;
   }

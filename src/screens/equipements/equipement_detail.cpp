@@ -2,19 +2,10 @@
 
 #include <QDebug>
 
-#include "detached_write.h"
+#include "write_job.h"
 #include "french_format.h"
 #include "maintenance_schedule.h"
 #include "maintenance_view.h"
-
-namespace {
-
-template <class E>
-bool usable(const RecordRegister<E>& reg) {
-  return reg.isOpen();
-}
-
-}  // namespace
 
 EquipementDetail::EquipementDetail(QObject* parent)
     : QObject(parent),
@@ -81,10 +72,9 @@ QString EquipementDetail::deleteMessage() const {
 }
 
 void EquipementDetail::refresh() {
-  std::shared_ptr<Equipement> equipement;
-  if (service_ && usable(service_->equipementRegister()) && !equipementId_.isEmpty())
-    equipement = service_->getEquipementById(equipementId_);
-  equipement_ = equipement;
+  // Registers closed for a restore read as empty: nothing is shown.
+  equipement_ = service_ && !equipementId_.isEmpty() ? service_->getEquipementById(equipementId_)
+                                                     : nullptr;
   if (equipement_) {
     const auto entry = MaintenanceSchedule(*service_).of(*equipement_);
     status_ = entry.status;
@@ -99,12 +89,11 @@ void EquipementDetail::refresh() {
   }
 
   // Histories of a record that is gone are not shown, even if some remain.
-  interventions_->setRecords(equipement_ && usable(service_->interventionRegister())
+  interventions_->setRecords(equipement_
                                  ? service_->getInterventionsForEquipement(equipementId_)
                                  : std::vector<std::shared_ptr<Intervention>>{});
-  pannes_->setRecords(equipement_ && usable(service_->panneRegister())
-                          ? service_->getPannesForEquipement(equipementId_)
-                          : std::vector<std::shared_ptr<Panne>>{});
+  pannes_->setRecords(equipement_ ? service_->getPannesForEquipement(equipementId_)
+                                  : std::vector<std::shared_ptr<Panne>>{});
   emit detailChanged();
 }
 
@@ -115,7 +104,7 @@ QString EquipementDetail::partialDeletionText(bool interventionsDeleted, bool pa
     return QStringLiteral("Les interventions ont été supprimées, mais pas les pannes ni l'équipement.");
   if (pannesDeleted)
     return QStringLiteral("Les pannes ont été supprimées, mais pas l'équipement.");
-  return QStringLiteral("La suppression n'a pas été enregistrée.");
+  return ornavel::notDoneText(ornavel::WriteOperation::remove);
 }
 
 void EquipementDetail::deleteEquipement() {
@@ -131,6 +120,7 @@ void EquipementDetail::deleteEquipement() {
         hadInterventions && service->getInterventionsForEquipement(id).empty(),
         hadPannes && service->getPannesForEquipement(id).empty());
   };
-  ornavel::runDetached(service_->deleteEquipement(equipementId_), messages_,
-                       QStringLiteral("La suppression n'a pas été enregistrée."), whatWasDone);
+  ornavel::runWrite(service_->deleteEquipement(equipementId_),
+                    {.operation = ornavel::WriteOperation::remove, .doneAfterAll = whatWasDone},
+                    messages_);
 }

@@ -53,14 +53,13 @@ QString ReliabilityFigures::definitionsText() {
 void ReliabilityFigures::refresh() {
   breakdowns_.clear();
   commissioning_ = {};
-  if (service_ && !equipementId_.isEmpty() && service_->equipementRegister().isOpen()) {
+  // A closed register (a restore) reads as empty.
+  if (service_ && !equipementId_.isEmpty()) {
     if (const auto equipement = service_->equipementRegister().get(equipementId_)) {
       commissioning_ = equipement->dateMiseEnService;
-      if (service_->panneRegister().isOpen()) {
-        const auto pannes = service_->getPannesForEquipement(equipementId_);
-        breakdowns_.reserve(pannes.size());
-        for (const auto& p : pannes) breakdowns_.push_back({p->datePanne, p->dateReparation});
-      }
+      const auto pannes = service_->getPannesForEquipement(equipementId_);
+      breakdowns_.reserve(pannes.size());
+      for (const auto& p : pannes) breakdowns_.push_back({p->datePanne, p->dateReparation});
     }
   }
   const QDateTime now = Clock::now();

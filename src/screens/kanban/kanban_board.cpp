@@ -4,10 +4,8 @@
 
 #include <QDebug>
 
-#include <exception>
-
 #include "french_format.h"
-#include "user_message.h"
+#include "write_job.h"
 
 // ---- KanbanColumnModel ----
 
@@ -149,43 +147,34 @@ int KanbanBoard::shownCount() const {
   return shown;
 }
 
-namespace {
-
-// Owns the status write until it ends. The message of the move is already on
-// screen: a failure replaces it rather than waiting 4 s behind it.
-QCoro::Task<void> watchMove(QCoro::Task<void> write, QPointer<KanbanBoard> board,
-                            QPointer<MessageQueue> messages, QString movedText, QString taskId) {
-  std::exception_ptr error;
-  try {
-    co_await write;
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  qWarning().noquote() << "Detached write failed:" << ornavel::technicalText(error);
-  // The register holds the stored task again: show it there now, before its
-  // announced change arrives.
-  if (board) board->rebuild();
-  if (messages) {
-    if (messages->showing() && messages->current() == movedText) messages->clear();
-    messages->show(ornavel::failureMessage(KanbanBoard::moveFailedText(), error));
-  }
-  if (board) emit board->moveFailed(taskId);
-}
-
-}  // namespace
-
 bool KanbanBoard::moveTask(const QString& taskId, int targetStatus) {
-  if (targetStatus < 0 || targetStatus >= int(kAllKanbanStatuses.size())) return false;
-  const auto* tasks = openRegister(&VessaService::kanbanTaskRegister);
-  if (!tasks) return false;
-  const auto task = tasks->get(taskId);
+  if (targetStatus < 0 || targetStatus >= int(kAllKanbanStatuses.size()) || !service())
+    return false;
   const auto status = KanbanStatus(targetStatus);
+  const auto& tasks = service()->kanbanTaskRegister();
+  if (!tasks.isOpen()) {
+    // Closed for a restore while the board still shows its cards: the
+    // register refuses the move and the user reads why.
+    ornavel::runWrite(service()->updateKanbanTaskStatus(taskId, status),
+                      ornavel::WriteOperation::move, messages());
+    return false;
+  }
+  const auto task = tasks.get(taskId);
   if (!task || task->status == status) return false;
 
   const QString text = movedText(task->title, status);
   if (messages()) messages()->show(text);
-  [[maybe_unused]] auto running = watchMove(service()->updateKanbanTaskStatus(taskId, status),
-                                            this, messages(), text, taskId);
+  // The register holds the stored task again: the card goes back now,
+  // before the announced change arrives, and the failure replaces the move's
+  // message rather than wait 4 s behind it.
+  auto putBack = [board = QPointer<KanbanBoard>(this), messages = QPointer<MessageQueue>(messages()),
+                  text, taskId] {
+    if (board) board->rebuild();
+    if (messages && messages->showing() && messages->current() == text) messages->clear();
+    if (board) emit board->moveFailed(taskId);
+  };
+  ornavel::runWrite(service()->updateKanbanTaskStatus(taskId, status),
+                    {.operation = ornavel::WriteOperation::move, .undo = std::move(putBack)},
+                    messages());
   return true;
 }

@@ -21,6 +21,7 @@
 #include "record_list_model.h"
 #include "service_list_model.h"
 #include "vessa_service.h"
+#include "write_operation.h"
 
 class KanbanColumnModel : public RecordListModel {
   Q_OBJECT
@@ -96,7 +97,7 @@ class KanbanBoard : public ServiceListModel {
   Q_PROPERTY(QList<QObject*> columns READ columns CONSTANT)
 
  public:
-  static QString moveFailedText() { return QStringLiteral("Le déplacement n'a pas été enregistré."); }
+  static QString moveFailedText() { return ornavel::notDoneText(ornavel::WriteOperation::move); }
   // "Tâche \"<title>\" déplacée vers <todo|inProgress|done>".
   static QString movedText(const QString& title, KanbanStatus status);
 
@@ -119,7 +120,8 @@ class KanbanBoard : public ServiceListModel {
   // position): the write starts without waiting and the move is told. A task
   // already there, an unknown task or status writes nothing and returns
   // false. If the write fails, the register holds the stored task again, its
-  // card goes back and the user reads moveFailedText().
+  // card goes back and the user reads moveFailedText() and why; while the
+  // register is closed or held by a restore, the move is refused and told.
   Q_INVOKABLE bool moveTask(const QString& taskId, int targetStatus);
 
   // The cards on the board (the search, in the title and description, hides

@@ -6,7 +6,7 @@
 
 #include "vessa_service.h"
 
-namespace planning_sample {
+namespace planning_sample_week {
 
 QCoro::Task<void> addSampleWeek(VessaService& service, QDate monday) {
   const auto& reservations = service.reservationRegister();
@@ -64,4 +64,4 @@ void showView(QQuickItem* planningScreen, int view) {
     calendar->setProperty("view", view);
 }
 
-}  // namespace planning_sample
+}  // namespace planning_sample_week

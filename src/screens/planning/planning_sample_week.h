@@ -9,7 +9,7 @@
 class QQuickItem;
 class VessaService;
 
-namespace planning_sample {
+namespace planning_sample_week {
 
 // Adds the week starting on `monday` (and a few appointments around it) when
 // the reservations box is empty; does nothing otherwise.
@@ -19,4 +19,4 @@ QCoro::Task<void> addSampleWeek(VessaService& service, QDate monday);
 // "Mois" or "Liste (Tous)" by its CalendarController value).
 void showView(QQuickItem* planningScreen, int view);
 
-}  // namespace planning_sample
+}  // namespace planning_sample_week

@@ -3,13 +3,13 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <utility>
 
 #include "clock.h"
 #include "pdf_generator.h"
 #include "user_message.h"
+#include "write_job.h"
 
 ShopController::ShopController(QObject* parent)
     : QObject(parent),
@@ -99,48 +99,39 @@ void ShopController::show(const QString& text) {
   if (messages_) messages_->show(text);
 }
 
-QCoro::Task<void> ShopController::watchWrite(QCoro::Task<void> write, QString successText,
-                                             QString failureText, std::function<void()> undo) {
-  QPointer<ShopController> self(this);
-  QPointer<MessageQueue> messages(messages_);
-  std::exception_ptr error;
-  try {
-    co_await write;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (!error) {
-    if (self) self->show(successText);
-    co_return;
-  }
-  qWarning().noquote() << "ShopController: write failed:" << ornavel::technicalText(error);
-  if (undo) undo();
-  // Never silent, even when the screen has closed meanwhile.
-  if (messages) messages->show(ornavel::failureMessage(failureText, error));
-  if (self) self->table_->refresh();
+void ShopController::startWrite(QCoro::Task<void> write, ornavel::WriteOperation operation,
+                                QString successText, std::function<void()> undo) {
+  // After a failure the table shows what the file holds again.
+  auto putBack = [self = QPointer<ShopController>(this), undo = std::move(undo)] {
+    if (undo) undo();
+    if (self) self->table_->refresh();
+  };
+  ornavel::runWrite(std::move(write),
+                    {.operation = operation,
+                     .successText = std::move(successText),
+                     .undo = std::move(putBack),
+                     .screen = this},
+                    messages_);
 }
 
 bool ShopController::addArticle() {
   if (!entryForm_->validate()) return false;
-  if (!articles_ || !articles_->isOpen()) {
-    show(QStringLiteral("L'article n'a pas été ajouté : les données ne sont pas ouvertes."));
-    return false;
-  }
+  // A register closed meanwhile (a restore) refuses the write itself, and
+  // the user reads why.
+  if (!articles_) return false;
   auto article = std::make_shared<Article>(entryForm_->toArticle());
   auto added = [](QCoro::Task<RecordKey> write) -> QCoro::Task<void> {
     co_await std::move(write);
   };
   // A refused add gives the user back what was typed, unless a new entry
   // was started meanwhile. The form is emptied first: an inline write may
-  // fail before watchWrite returns.
+  // fail before startWrite returns.
   auto giveBack = [form = QPointer<ArticleForm>(entryForm_), typed = *article] {
     if (form && form->isBlank()) form->load(typed);
   };
   entryForm_->clear();
-  [[maybe_unused]] auto write =
-      watchWrite(added(articles_->add(std::move(article))),
-                 QStringLiteral("Article ajouté avec succès!"),
-                 QStringLiteral("L'ajout n'a pas été enregistré."), giveBack);
+  startWrite(added(articles_->add(std::move(article))), ornavel::WriteOperation::add,
+             QStringLiteral("Article ajouté avec succès!"), giveBack);
   return true;
 }
 
@@ -151,7 +142,7 @@ int ShopController::searchArticle(const QString& text) {
     return -2;
   }
   int found = table_->findCode(term);
-  if (found < 0 && table_->reorderOnly() && articles_ && articles_->isOpen()) {
+  if (found < 0 && table_->reorderOnly() && articles_) {
     // The search covers every article: a match the "to order" filter hides
     // turns the filter off, so that its row can be shown.
     bool hidden = false;
@@ -218,7 +209,7 @@ bool ShopController::saveEdit() {
     // the key. If the save was refused before the key was touched (nothing
     // was written), the changed record is still there: undo it.
     const auto key = articles ? articles->keyOf(*article) : std::nullopt;
-    if (!key || !articles->isOpen() || articles->get(*key) != article) return;
+    if (!key || articles->get(*key) != article) return;
     article->category = before.category;
     article->codeArticle = before.codeArticle;
     article->stockInitial = before.stockInitial;
@@ -228,9 +219,8 @@ bool ShopController::saveEdit() {
     article->prixUnitaire = before.prixUnitaire;
     article->commentaire = before.commentaire;
   };
-  [[maybe_unused]] auto write =
-      watchWrite(articles_->save(article), QStringLiteral("Article modifié avec succès!"),
-                 QStringLiteral("La modification n'a pas été enregistrée."), undo);
+  startWrite(articles_->save(article), ornavel::WriteOperation::modify,
+             QStringLiteral("Article modifié avec succès!"), undo);
   // The page shows the new values at once.
   table_->refresh();
   return true;
@@ -240,9 +230,8 @@ void ShopController::deleteArticle(const QVariant& key) {
   const auto article = articleOf(key);
   const auto stored = article ? articles_->keyOf(*article) : std::nullopt;
   if (!stored) return;
-  [[maybe_unused]] auto write =
-      watchWrite(articles_->remove(*stored), QStringLiteral("Article supprimé avec succès!"),
-                 QStringLiteral("La suppression n'a pas été enregistrée."));
+  startWrite(articles_->remove(*stored), ornavel::WriteOperation::remove,
+             QStringLiteral("Article supprimé avec succès!"));
 }
 
 void ShopController::setSheetGenerator(SheetGenerator generator) {

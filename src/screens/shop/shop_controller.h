@@ -30,6 +30,7 @@
 #include "list_query.h"
 #include "record_register.h"
 #include "vessa_service.h"
+#include "write_operation.h"
 
 class ShopController : public QObject, public QQmlParserStatus {
   Q_OBJECT
@@ -137,11 +138,11 @@ class ShopController : public QObject, public QQmlParserStatus {
 
  private:
   QCoro::Task<void> openArticles();
-  // Awaits a write; on success shows successText (when this screen still
-  // exists), on failure the reason; then runs `undo` (if any) and re-reads
-  // the table.
-  QCoro::Task<void> watchWrite(QCoro::Task<void> write, QString successText,
-                               QString failureText, std::function<void()> undo = {});
+  // Watches a write without waiting: on success shows successText (when
+  // this screen still exists); on failure runs `undo` (if any), re-reads the
+  // table and tells what was not done and why.
+  void startWrite(QCoro::Task<void> write, ornavel::WriteOperation operation,
+                  QString successText, std::function<void()> undo = {});
   void setStatus(Status status);
   void show(const QString& text);
   void clearHighlight();

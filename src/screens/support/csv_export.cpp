@@ -5,13 +5,31 @@
 #include <QtDebug>
 
 #include "clock.h"
+#include "file_write_error.h"
 #include "register_export.h"
+#include "user_message.h"
 #include "work_progress.h"
+#include "write_operation.h"
 #include "worker_thread.h"
 
 namespace {
 
-const QString kFailed = QStringLiteral("L'export a échoué : ");
+using ornavel::WriteOperation;
+
+// A file that could not be written is the user's to fix, not a fault.
+bool isFileWriteError(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ornavel::FileWriteError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+QString unknownRegisterText() {
+  return ornavel::failureWithReason(WriteOperation::exportFile, QStringLiteral("Registre inconnu."));
+}
 
 }  // namespace
 
@@ -47,15 +65,17 @@ QString CsvExport::proposedFileName() const {
 }
 
 bool CsvExport::exportTo(const QString& path, QString* error) {
-  const QString& what = kFailed;
   QString why;
   const auto which = register_export::registerNamed(registerName_);
   if (!which) {
     qWarning().noquote() << "CsvExport: unknown register" << registerName_;
-    why = what + QStringLiteral("registre inconnu.");
-  } else if (QString reason; !ornavel::writeWholeFile(
-                 path, register_export::csv(*snapshotOf(*which), WorkProgress{}), &reason)) {
-    why = what + reason;
+    why = unknownRegisterText();
+  } else {
+    try {
+      ornavel::writeWholeFile(path, register_export::csv(*snapshotOf(*which), WorkProgress{}));
+    } catch (...) {
+      why = ornavel::failureMessage(WriteOperation::exportFile, std::current_exception());
+    }
   }
   if (error) *error = why;
   return why.isEmpty();
@@ -65,7 +85,7 @@ void CsvExport::exportRegister() {
   if (busy_) return;
   const QString name = proposedFileName();
   if (name.isEmpty()) {
-    const QString message = kFailed + QStringLiteral("registre inconnu.");
+    const QString message = unknownRegisterText();
     tell(message);
     emit failed(message);
     return;
@@ -125,21 +145,22 @@ QCoro::Task<void> CsvExport::writeDetached(QString path) {
   QString error;
   bool stopped = false;
   try {
-    error = co_await onWorkerThread<QString>(
+    co_await onWorkerThread<bool>(
         QStringLiteral("CsvExport"), [snapshot, progress, path, beforeWrite = beforeWrite_] {
           const QByteArray bytes = register_export::csv(*snapshot, progress);
           if (beforeWrite) beforeWrite();
           // Last chance to stop: past this point the file is written whole.
           progress.checkpoint();
-          QString reason;
-          if (!ornavel::writeWholeFile(path, bytes, &reason)) return kFailed + reason;
-          return QString();
+          ornavel::writeWholeFile(path, bytes);
+          return true;
         });
   } catch (const WorkCancelled&) {
     stopped = true;
-  } catch (const std::exception& e) {
-    qWarning().noquote() << "CsvExport:" << e.what();
-    error = kFailed + QStringLiteral("erreur inattendue.");
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    if (!isFileWriteError(failure))
+      qWarning().noquote() << "CsvExport:" << ornavel::technicalText(failure);
+    error = ornavel::failureMessage(WriteOperation::exportFile, failure);
   }
   if (!self) co_return;
   setBusy(false, false);

@@ -1,7 +1,9 @@
 #pragma once
-// Writes that screens start and do not wait for (a form saves and closes at
-// once). The write runs on; if it fails, the user reads failureText as a
-// transient message and the error goes to the debug console.
+// Writes that screens start and do not wait for, in the form of the callers
+// that still write their own sentence; the others name their operation
+// (write_job.h), and both are watched by the same notifier. If the write
+// fails, the user reads failureText and why as a transient message and the
+// error goes to the debug console.
 
 #include <QPointer>
 #include <QString>
@@ -11,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "message_queue.h"
+#include "write_job.h"
 
 namespace ornavel {
 

@@ -17,6 +17,11 @@ void FormSave::setSaving(bool saving) {
 }
 
 void FormSave::start(QCoro::Task<void> write, QPointer<MessageQueue> messages,
+                     WriteOperation operation) {
+  start(std::move(write), std::move(messages), notDoneText(operation));
+}
+
+void FormSave::start(QCoro::Task<void> write, QPointer<MessageQueue> messages,
                      QString failureText) {
   setSaving(true);
   // The task is dropped here; QCoro frees its frame when the write ends.

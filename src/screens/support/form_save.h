@@ -14,6 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "message_queue.h"
+#include "write_operation.h"
 
 namespace ornavel {
 
@@ -37,6 +38,10 @@ class FormSave : public QObject {
 
   // Awaits `write`, already started by the caller. A form checks saving()
   // before it builds the write: while one runs, its submit() does nothing.
+  // Refused, the user reads the operation's sentence (write_operation.h)
+  // and why.
+  void start(QCoro::Task<void> write, QPointer<MessageQueue> messages, WriteOperation operation);
+  // The same with the form's own sentence.
   void start(QCoro::Task<void> write, QPointer<MessageQueue> messages, QString failureText);
 
  signals:

@@ -1,6 +1,6 @@
 #include "service_list_model.h"
 
-#include "detached_write.h"
+#include "write_job.h"
 
 ServiceListModel::ServiceListModel(QObject* parent)
     : RecordListModel(parent), ownQuery_(new ListQuery(this)) {
@@ -93,8 +93,7 @@ void ServiceListModel::watchRegister(RegisterSignals* reg) {
 }
 
 void ServiceListModel::deleteDetached(QCoro::Task<void> write) {
-  ornavel::runDetached(std::move(write), messages_,
-                       QStringLiteral("La suppression n'a pas été enregistrée."));
+  ornavel::runWrite(std::move(write), ornavel::WriteOperation::remove, messages_);
 }
 
 std::optional<QString> ServiceListModel::readEquipementNom(const QString& id) const {

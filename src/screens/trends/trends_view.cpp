@@ -92,12 +92,10 @@ trends::Figures TrendsView::compute(const VessaService& service, const QString& 
   // A register not open yet (start-up) or closed (a restore) reads as empty.
   if (!equipementId.isEmpty()) {
     trends::TrendsBuilder builder(now, trends::Scope::Equipement);
-    if (service.interventionRegister().isOpen())
-      for (const auto& i : service.getInterventionsForEquipement(equipementId))
-        builder.addIntervention(i->dateDebut, i->cout, i->type);
-    if (service.panneRegister().isOpen())
-      for (const auto& p : service.getPannesForEquipement(equipementId))
-        builder.addBreakdown(p->equipementId, p->datePanne, p->dateReparation);
+    for (const auto& i : service.getInterventionsForEquipement(equipementId))
+      builder.addIntervention(i->dateDebut, i->cout, i->type);
+    for (const auto& p : service.getPannesForEquipement(equipementId))
+      builder.addBreakdown(p->equipementId, p->datePanne, p->dateReparation);
     return builder.result();
   }
   trends::TrendsBuilder builder(now, trends::Scope::Register);
@@ -331,7 +329,7 @@ trends_report::Content TrendsView::reportContent(const QDate& day) const {
   const auto light = [](Extra which) { return ThemePalette::accentFor(which, false).rgba(); };
   trends_report::Content c;
   QString machine;
-  if (oneMachine() && service_ && service_->equipementRegister().isOpen())
+  if (oneMachine() && service_)
     if (const auto equipement = service_->getEquipementById(equipementId_)) machine = equipement->nom;
   c.title = machine.isEmpty() ? QStringLiteral("Tendances de maintenance")
                               : QStringLiteral("Tendances de maintenance : ") + machine;

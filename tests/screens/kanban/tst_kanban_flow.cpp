@@ -321,6 +321,39 @@ class TestKanbanFlow : public ScreenFlowTest {
     QCOMPARE(titlesIn(0), storedTitlesIn(KanbanStatus::todo));
     QTRY_COMPARE(opacityOf(kOil), 1.0);
   }
+
+  // The board can stay open while a restore runs: a move is refused with the
+  // message of data not open, whether the restore still prepares its files
+  // or has closed the boxes, and the card stays where the file keeps it.
+  void moveRefusedDuringARestore_data() {
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("restore under way") << false;
+    QTest::newRow("boxes closed") << true;
+  }
+  void moveRefusedDuringARestore() {
+    QFETCH(bool, closed);
+    openBoard();
+    service()->holdWrites(true);
+    if (closed) screens_test::await(service()->closeBoxes());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+    QQuickItem* card = cardOf(kOil);
+    QTest::mouseClick(window(), Qt::RightButton, Qt::NoModifier, centreOf(card));
+    QTRY_VERIFY(popupOpen("moveMenu"));
+    QVERIFY(click("moveTo2"));
+    QTRY_COMPARE(shownMessage(root()),
+                 QStringLiteral("Le déplacement n'a pas été enregistré : les données ne sont pas "
+                                "ouvertes en ce moment (démarrage ou restauration en cours) ; "
+                                "réessayez dans un instant."));
+    QTRY_COMPARE(columnOf(kOil), 0);
+    QCOMPARE(titlesIn(2), QStringList{kOven});
+    picture(closed ? "kanban-move-refused-closed" : "kanban-move-refused-during-restore");
+
+    if (closed) screens_test::await(service()->reopenBoxes());
+    service()->holdWrites(false);
+    QTRY_COMPARE(columnOf(kOil), 0);
+    QCOMPARE(titlesIn(0), storedTitlesIn(KanbanStatus::todo));
+    QVERIFY(storedTitlesIn(KanbanStatus::todo).contains(kOil));
+  }
 };
 
 int main(int argc, char* argv[]) {

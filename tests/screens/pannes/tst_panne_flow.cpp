@@ -203,6 +203,72 @@ class TestPanneFlow : public ScreenFlowTest {
     QCOMPARE(root().dataService()->pannesBox()->get(vessa::Key("PAN001"))->cause,
              QStringLiteral("Roulement usé"));
   }
+
+  // A restore under way refuses every write; between its close and its
+  // reopening the boxes are closed too. A save or a delete is then refused
+  // with the message of data not open: nothing throws, the form keeps what
+  // was typed, and the register is as it was.
+  void writesRefusedDuringARestore_data() {
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("restore under way: delete") << false << QStringLiteral("delete");
+    QTest::newRow("restore under way: add") << false << QStringLiteral("add");
+    QTest::newRow("restore under way: edit") << false << QStringLiteral("edit");
+    QTest::newRow("boxes closed: delete") << true << QStringLiteral("delete");
+  }
+  void writesRefusedDuringARestore() {
+    QFETCH(bool, closed);
+    QFETCH(QString, action);
+    const QString refused = QStringLiteral(
+        "les données ne sont pas ouvertes en ce moment (démarrage ou restauration en cours) ; "
+        "réessayez dans un instant.");
+    openList();
+    VessaService* service = root().dataService();
+    service->holdWrites(true);
+    if (closed) screens_test::await(service->closeBoxes());
+    waitIdle();
+
+    if (action == QLatin1String("delete")) {
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Detached write failed"));
+      clickItem(window(), itemNamed(cardOf(QStringLiteral("Roulement usé")),
+                                    QStringLiteral("deleteButton")));
+      QTRY_VERIFY(shown("confirmButton"));
+      QVERIFY(click("confirmButton"));
+      QTRY_COMPARE(shownMessage(root()),
+                   QStringLiteral("La suppression n'a pas été enregistrée : ") + refused);
+      QCOMPARE(currentName(root()), QStringLiteral("panneListScreen"));
+    } else {
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Form save failed"));
+      const bool adding = action == QLatin1String("add");
+      if (adding) {
+        QVERIFY(click("addButton"));
+      } else {
+        clickItem(window(), cardOf(QStringLiteral("Roulement usé")));
+      }
+      QTRY_COMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
+      waitIdle();
+      if (adding) chooseFirstEquipment();
+      typeInto("causeField", QStringLiteral("Pendant la restauration"));
+      QVERIFY(click("saveButton"));
+      QTRY_COMPARE(shownMessage(root()),
+                   (adding ? QStringLiteral("L'ajout n'a pas été enregistré : ")
+                           : QStringLiteral("La modification n'a pas été enregistrée : ")) +
+                       refused);
+      QCOMPARE(currentName(root()), QStringLiteral("panneFormScreen"));
+      QCOMPARE(fieldText("causeField"), QStringLiteral("Pendant la restauration"));
+      picture("panne-form-refused-during-restore");
+      leaveDiscarding();
+      QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
+    }
+
+    if (closed) screens_test::await(service->reopenBoxes());
+    service->holdWrites(false);
+    QTRY_COMPARE(cardCount(), 2);
+    QCOMPARE(rowOf(QStringLiteral("Pendant la restauration")), -1);
+    QCOMPARE(service->pannesBox()->length(), size_t(2));
+    QCOMPARE(service->pannesBox()->get(vessa::Key("PAN001"))->cause,
+             QStringLiteral("Roulement usé"));
+  }
 };
 
 int main(int argc, char* argv[]) {

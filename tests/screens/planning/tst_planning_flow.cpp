@@ -285,7 +285,7 @@ class TestPlanningFlow : public QObject {
                            QString::number(++sessions_);
     session_ = std::make_unique<PlanningSession>(folder, mode);
     await(root().dataService()->init());
-    await(planning_sample::addSampleWeek(*root().dataService(), QDate(2025, 12, 15)));
+    await(planning_sample_week::addSampleWeek(*root().dataService(), QDate(2025, 12, 15)));
     root().start();
     root().build();
     QVERIFY(window());
