@@ -86,6 +86,5 @@ void CollaborateurForm::startSave() {
   record->nom = nom_;
   record->fonction = roleFromPosition(fonction_);
   formSave()->start(service()->addOrUpdateCollaborateur(std::move(record)), messages(),
-                    record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
-                            : QStringLiteral("L'ajout n'a pas été enregistré."));
+                    record_ ? ornavel::WriteOperation::modify : ornavel::WriteOperation::add);
 }

@@ -102,6 +102,5 @@ void EquipementForm::startSave() {
   auto equipement = std::make_shared<Equipement>(id, nom_, type_, date_);
   formSave()->start(service()->addOrUpdateEquipement(std::move(equipement), monthsOf(periodicite_)),
                     messages(),
-                    editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
-                               : QStringLiteral("L'ajout n'a pas été enregistré."));
+                    editMode() ? ornavel::WriteOperation::modify : ornavel::WriteOperation::add);
 }

@@ -186,6 +186,5 @@ void InterventionForm::startSave() {
                                                      *readCout(coutText_), *readDuree(dureeText_),
                                                      urgente_);
   formSave()->start(service()->addOrUpdateIntervention(std::move(intervention)), messages(),
-                    editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
-                               : QStringLiteral("L'ajout n'a pas été enregistré."));
+                    editMode() ? ornavel::WriteOperation::modify : ornavel::WriteOperation::add);
 }

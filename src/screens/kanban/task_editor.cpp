@@ -5,7 +5,7 @@
 #include <QUuid>
 
 #include "clock.h"
-#include "detached_write.h"
+#include "write_job.h"
 #include "french_format.h"
 
 namespace {
@@ -158,12 +158,12 @@ bool TaskEditor::submit() {
   // event, as an inline write fails before the dialog has closed.
   auto giveBack = [self = QPointer<TaskEditor>(this), typed = *task, edit = editMode()] {
     if (self) QTimer::singleShot(0, self.data(), [self, typed, edit] { self->reopen(typed, edit); });
-    return QString();
   };
-  ornavel::runDetached(service_->addOrUpdateKanbanTask(std::move(task)), messages_,
-                       editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
-                                  : QStringLiteral("L'ajout n'a pas été enregistré."),
-                       giveBack);
+  ornavel::runWrite(service_->addOrUpdateKanbanTask(std::move(task)),
+                    {.operation = editMode() ? ornavel::WriteOperation::modify
+                                             : ornavel::WriteOperation::add,
+                     .undo = giveBack},
+                    messages_);
   emit saved();
   return true;
 }
@@ -185,6 +185,6 @@ void TaskEditor::reopen(const KanbanTask& typed, bool edit) {
 
 void TaskEditor::deleteTask() {
   if (!editMode() || !service_) return;
-  ornavel::runDetached(service_->deleteKanbanTask(taskId_), messages_,
-                       QStringLiteral("La suppression n'a pas été enregistrée."));
+  ornavel::runWrite(service_->deleteKanbanTask(taskId_), ornavel::WriteOperation::remove,
+                    messages_);
 }

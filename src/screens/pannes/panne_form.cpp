@@ -112,6 +112,5 @@ void PanneForm::startSave() {
   const QString id = editMode() ? panneId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
   auto panne = std::make_shared<Panne>(id, equipementId_, datePanne_, dateReparation_, cause_);
   formSave()->start(service()->addOrUpdatePanne(std::move(panne)), messages(),
-                    editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
-                               : QStringLiteral("L'ajout n'a pas été enregistré."));
+                    editMode() ? ornavel::WriteOperation::modify : ornavel::WriteOperation::add);
 }

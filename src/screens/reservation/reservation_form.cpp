@@ -1,6 +1,6 @@
 #include "reservation_form.h"
 
-#include "detached_write.h"
+#include "write_job.h"
 
 #include <QDebug>
 #include <QVariantMap>
@@ -296,14 +296,13 @@ void ReservationForm::startSave() {
   record->startTime = storedStart();
   record->endTime = storedEnd();
   formSave()->start(service()->addOrUpdateReservation(std::move(record)), messages(),
-                    record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
-                            : QStringLiteral("L'ajout n'a pas été enregistré."));
+                    record_ ? ornavel::WriteOperation::modify : ornavel::WriteOperation::add);
 }
 
 bool ReservationForm::deleteReservation() {
   if (!record_ || !service() || notFound()) return false;
-  ornavel::runDetached(service()->deleteReservation(key_), messages(),
-                       QStringLiteral("Le rendez-vous n'a pas été supprimé."));
+  ornavel::runWrite(service()->deleteReservation(key_),
+                    ornavel::WriteOperation::removeAppointment, messages());
   emit deleted();
   return true;
 }
