@@ -3,6 +3,9 @@
 #include <QDebug>
 
 #include "iso_day.h"
+#include "message_queue.h"
+#include "record_register.h"
+#include "write_operation.h"
 
 RecordForm::RecordForm(QDate firstDay, QDate lastDay, QObject* parent)
     : QObject(parent), firstDay_(firstDay), lastDay_(lastDay) {}
@@ -71,6 +74,16 @@ bool RecordForm::submit() {
   if (!checkFields()) return false;
   if (!service_) {
     qWarning("%s: no data service to save to", metaObject()->className());
+    return false;
+  }
+  // Closed for a restore (or not open yet): the record cannot be told gone
+  // from the register's state, and a write would be refused anyway. The
+  // form stays as typed and says why.
+  if (!registersOpen(*service_)) {
+    if (messages_)
+      messages_->show(ornavel::failureMessage(
+          editMode() ? ornavel::WriteOperation::modify : ornavel::WriteOperation::add,
+          std::make_exception_ptr(RegisterNotOpenError())));
     return false;
   }
   if (recordGone()) {

@@ -12,7 +12,7 @@
 //   bool loadRecord() override;      // reads the record of the key; false: none stored
 //   bool checkFields() override;     // every message at once; true when all are right
 //   bool recordGone() const override;  // editing, and the record is no longer stored
-//   void startSave() override { formSave()->start(service()->addOrUpdatePanne(p), messages(), "…"); }
+//   void startSave() override { formSave()->start(service()->addOrUpdatePanne(p), messages(), WriteOperation::add); }
 //
 // The key's setter refuses a second record once one is read
 // (keyIsFixed()), then calls recordKeyChanged().

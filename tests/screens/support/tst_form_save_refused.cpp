@@ -164,6 +164,43 @@ class TestFormSaveRefused : public QObject {
     reg.service = std::make_unique<VessaService>(*reg.engine, reg.dir.path());
   }
 
+  // The boxes closed for a restore between the form's opening and its save:
+  // the record is not taken for deleted, the user reads why, and what was
+  // typed stays.
+  void saveWhileTheBoxesAreClosedSaysSo_data() { refusedSaveKeepsTheFormAsTyped_data(); }
+  void saveWhileTheBoxesAreClosedSaysSo() {
+    QFETCH(OpenForm, openForm);
+    QFETCH(QVariantMap, typed);
+    QFETCH(ReadStored, readStored);
+    QFETCH(QString, message);
+    Register reg;
+    reg.start();
+    auto form = openForm(reg);
+    const QVariantMap before = readStored(*reg.service);
+    MessageQueue messages;
+    QVERIFY(form->setProperty("messages", QVariant::fromValue(&messages)));
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+      QVERIFY2(form->setProperty(it.key().toUtf8(), it.value()), qPrintable(it.key()));
+    QSignalSpy saved(form.get(), SIGNAL(saved()));
+
+    await(reg.service->closeBoxes());
+    bool started = true;
+    QVERIFY(QMetaObject::invokeMethod(form.get(), "submit", Q_RETURN_ARG(bool, started)));
+    QVERIFY(!started);
+    QVERIFY(messages.showing());
+    QVERIFY2(messages.current().startsWith(message), qPrintable(messages.current()));
+    QVERIFY2(messages.current().contains(QStringLiteral("ne sont pas ouvertes")),
+             qPrintable(messages.current()));
+    QVERIFY(!form->property("notFound").toBool());
+    QCOMPARE(saved.count(), 0);
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+      QCOMPARE(form->property(it.key().toUtf8()), it.value());
+
+    await(reg.service->reopenBoxes());
+    drainEvents();
+    QCOMPARE(readStored(*reg.service), before);
+  }
+
   // On the worker the write ends later: meanwhile the form is `saving`,
   // refuses a second submit, and says saved() only once the record is stored.
   void oneSaveAtATimeAndSavedOnceStored() {
