@@ -132,7 +132,6 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("shop-print"), route("shop"), {}, {}, shop_steps::printFirstArticle},
         {QStringLiteral("shop-reorder"), route("shop"), {}, shop_steps::addArticlesToOrder, screen_steps::call("_revealTable")},
         {QStringLiteral("shop-reorder-filter"), route("shop"), {}, shop_steps::addArticlesToOrder, shop_steps::showArticlesToOrder},
-        {QStringLiteral("shop-empty"), route("shop"), {}, shop_steps::emptyArticlesBox, screen_steps::call("_revealTable")},
         {QStringLiteral("equipements-search"), route("equipements"), searchedList(), {},
          list_query_steps::narrow(QStringLiteral("e"), QStringLiteral("state"), 0)},
         {QStringLiteral("pannes-search"), route("pannes"), searchedList(), {},
@@ -144,7 +143,12 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("kanban-search"), route("kanban"), searchedList(), {},
          list_query_steps::narrow(QStringLiteral("convoyeur"))},
         {QStringLiteral("shop-search"), route("shop"), searchedList(), {},
-         list_query_steps::narrow(QStringLiteral("vis"))},
+         [](ScreenshotContext& context) -> QCoro::Task<void> {
+           co_await list_query_steps::narrow(QStringLiteral("vis"))(context);
+           // The table sits under the entry form: the rows found are shown.
+           co_await screen_steps::call("_revealTable")(context);
+         }},
+        {QStringLiteral("shop-empty"), route("shop"), {}, shop_steps::emptyArticlesBox, screen_steps::call("_revealTable")},
         {QStringLiteral("pannes-equipment-filter"), route("pannes"), listOnItsOwn(), {},
          list_query_steps::openEquipmentChip(QString(), QStringLiteral("EQ002"))},
         {QStringLiteral("interventions-equipment-filter"), route("interventions"), listOnItsOwn(), {},
