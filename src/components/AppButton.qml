@@ -40,6 +40,8 @@ Button {
     font.capitalization: Font.MixedCase
     font.weight: Font.Medium
     font.pixelSize: Theme.fontLabelLarge
+    // Qt's button tells a screen reader nothing of its text.
+    Accessible.name: control.text
 
     contentItem: Item {
         implicitWidth: row.implicitWidth

@@ -52,6 +52,7 @@ Dialog {
         activeFocusOnTab: true
         keyNavigationEnabled: true
         boundsBehavior: Flickable.StopAtBounds
+        Accessible.role: Accessible.List
         Accessible.name: dialog.title
         ScrollBar.vertical: ScrollBar {}
 
@@ -60,6 +61,9 @@ Dialog {
             required property var modelData
             width: ListView.view.width
             spacing: Theme.spacingL
+            // The current row has the keyboard: it reads as one line.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: row.modelData.keys + " : " + row.modelData.does + " (" + row.modelData.where + ")"
 
             Label {
                 textFormat: Text.PlainText
