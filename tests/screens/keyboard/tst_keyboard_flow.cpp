@@ -25,40 +25,6 @@ class TestKeyboardFlow : public ScreenFlowTest {
   Q_OBJECT
 
  private:
-  // Sends one step of a walk: "type:…" types the text, anything else is a
-  // key sequence in its portable form.
-  void press(const QString& step) {
-    waitIdle();
-    if (step.startsWith(QStringLiteral("type:"))) {
-      typeText(window(), step.mid(5));
-      return;
-    }
-    const QKeySequence sequence = QKeySequence::fromString(step, QKeySequence::PortableText);
-    QVERIFY2(sequence.count() == 1, qPrintable(step));
-    QTest::keyClick(window(), sequence[0].key(), sequence[0].keyboardModifiers());
-    // A closing dialog still holds the window's keys until it has faded out.
-    QTest::qWait(sequence[0].key() == Qt::Key_Escape ? 400 : 50);
-  }
-
-  // Whether the dialog (a popup, not an item) of that name is open, or
-  // with `property` "visible", still on screen (closing included).
-  bool dialogOpen(const char* name, const char* property = "opened") {
-    const QString wanted = QString::fromLatin1(name);
-    QList<QObject*> found = window()->findChildren<QObject*>(wanted);
-    found += window()->contentItem()->findChildren<QObject*>(wanted);
-    for (QObject* popup : found)
-      if (popup->property(property).toBool()) return true;
-    return false;
-  }
-
-  void walk(const QStringList& steps) {
-    for (const QString& step : steps) {
-      press(step);
-      if (QTest::currentTestFailed()) return;
-    }
-    waitIdle();
-  }
-
   int stored(const QString& registerName) {
     VessaService* data = service();
     if (registerName == "equipements") return data->equipementRegister().count();
@@ -260,9 +226,12 @@ class TestKeyboardFlow : public ScreenFlowTest {
     walk({"End"});
     QVERIFY(page->property("contentY").toReal() > top);
     walk({"Home"});
-    QCOMPARE(page->property("contentY").toReal(), top);
+    // At the top again; the list may have moved its origin while it learnt
+    // the heights of the rows it made on the way.
+    QVERIFY(page->property("atYBeginning").toBool());
+    const qreal atTop = page->property("contentY").toReal();
     walk({"PgDown"});
-    QVERIFY(page->property("contentY").toReal() > top);
+    QVERIFY(page->property("contentY").toReal() > atTop);
 
     walk({"Del"});
     QTRY_VERIFY(dialogOpen("confirmDialog"));
