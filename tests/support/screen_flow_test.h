@@ -155,11 +155,26 @@ class ScreenFlowTest : public QObject {
     return itemNamed(delegate, name);
   }
 
-  // Sends one step of a keyboard walk: "type:…" types the text, "wait"
-  // lets a dialog finish opening, anything else is a key sequence in its
-  // portable form ("Ctrl+1", "Tab", "Esc").
+  // Whether the item with the keyboard focus is, or lies in, the item of
+  // that name.
+  bool focusIsIn(const QString& name) {
+    for (QQuickItem* item = window()->activeFocusItem(); item; item = item->parentItem())
+      if (item->objectName() == name) return true;
+    return false;
+  }
+
+  // Sends one step of a keyboard walk: "type:…" types the text, "tabTo:…"
+  // presses Tab until the item of that name has the focus, "wait" lets a
+  // dialog finish opening, anything else is a key sequence in its portable
+  // form ("Ctrl+1", "Tab", "Esc").
   void press(const QString& step) {
     waitIdle();
+    if (step.startsWith(QStringLiteral("tabTo:"))) {
+      const QString name = step.mid(6);
+      for (int presses = 0; presses < 60 && !focusIsIn(name); ++presses) QTest::keyClick(window(), Qt::Key_Tab);
+      QVERIFY2(focusIsIn(name), qPrintable(QStringLiteral("Tab never reaches ") + name));
+      return;
+    }
     if (step.startsWith(QStringLiteral("type:"))) {
       typeText(window(), step.mid(5));
       return;

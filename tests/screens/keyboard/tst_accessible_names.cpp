@@ -2,8 +2,9 @@
 // route table, and every dialog the keyboard opens from one, is walked twice
 // (Tab pressed through its whole focus chain, and its item tree for every
 // item Tab can reach) and each item that can take the keyboard must have an
-// accessible name and a role that says what it is. A failure names the
-// item: where it was found, its objectName or type, and its position.
+// accessible name and a role that says what it is, and be reached by Tab. A
+// failure names the item: where it was found, its objectName or type, and
+// its position.
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -13,6 +14,8 @@
 #include <QQuickWindow>
 #include <QSet>
 #include <QtTest>
+
+#include <algorithm>
 
 #include "reservation.h"
 #include "route_table.h"
@@ -67,10 +70,15 @@ class TestAccessibleNames : public ScreenFlowTest {
   Q_OBJECT
 
  private:
-  // The popups' layer of the window: the dialogs open there.
-  QQuickItem* overlay() {
-    for (QQuickItem* child : window()->contentItem()->childItems())
-      if (child->inherits("QQuickOverlay")) return child;
+  // The item that holds an open dialog (a popup's frame, in the window's
+  // overlay), header and footer included.
+  QQuickItem* openDialog(const QString& name) {
+    QList<QObject*> found = window()->findChildren<QObject*>(name);
+    found += window()->contentItem()->findChildren<QObject*>(name);
+    for (QObject* popup : found) {
+      auto* content = popup->property("contentItem").value<QQuickItem*>();
+      if (popup->property("opened").toBool() && content) return content->parentItem();
+    }
     return nullptr;
   }
 
@@ -137,16 +145,25 @@ class TestAccessibleNames : public ScreenFlowTest {
       if (!problem.isEmpty()) problems << problem;
     };
     QQuickItem* first = window()->activeFocusItem();
+    QList<QQuickItem*> tabbed{first};
     check(first);
     for (int presses = 0; presses < 300; ++presses) {
       QTest::keyClick(window(), Qt::Key_Tab);
       QQuickItem* now = window()->activeFocusItem();
       if (!now || now == first) break;
+      tabbed << now;
       check(now);
     }
     QList<QQuickItem*> tree;
     collectFocusable(top, &tree);
-    for (QQuickItem* item : tree) check(item);
+    for (QQuickItem* item : tree) {
+      check(item);
+      // Tab reaches an item, or an item inside it (a list: its current row).
+      const bool reached = std::any_of(tabbed.cbegin(), tabbed.cend(), [item](QQuickItem* focused) {
+        return focused && (focused == item || item->isAncestorOf(focused));
+      });
+      if (!reached) problems << describe(item) + pathOf(item, top) + QStringLiteral(": Tab never reaches it");
+    }
     if (seen.isEmpty()) problems << QStringLiteral("nothing takes the keyboard");
     return problems;
   }
@@ -188,6 +205,12 @@ class TestAccessibleNames : public ScreenFlowTest {
     QTest::newRow("delete a breakdown") << "pannes" << QStringList{"Del"} << "confirmDelete";
     QTest::newRow("kanban task") << "kanban" << QStringList{"Ctrl+N"} << "taskDialog";
     QTest::newRow("planning print") << "planning" << QStringList{"Ctrl+P"} << "printDialog";
+    QTest::newRow("date picker") << "equipementForm" << QStringList{"tabTo:dateField", "Return"} << "datePicker";
+    QTest::newRow("time picker") << "reservationForm"
+                                 << QStringList{"tabTo:startField", "Return", "wait", "Return"} << "timePicker";
+    QTest::newRow("article edit") << "shop" << QStringList{"tabTo:articleTable", "Return"} << "editDialog";
+    QTest::newRow("article deletion") << "shop" << QStringList{"tabTo:articleTable", "Del"} << "deleteDialog";
+    QTest::newRow("article sheet") << "shop" << QStringList{"tabTo:articleTable", "Ctrl+P"} << "printDialog";
   }
 
   void everyDialog() {
@@ -198,9 +221,9 @@ class TestAccessibleNames : public ScreenFlowTest {
     walk(steps);
     QTRY_VERIFY2(dialogOpen(qPrintable(dialog)), qPrintable(dialog));
     QTest::qWait(300);  // the opening transition
-    QQuickItem* layer = overlay();
-    QVERIFY(layer);
-    const QStringList problems = problemsUnder(layer);
+    QQuickItem* frame = openDialog(dialog);
+    QVERIFY(frame);
+    const QStringList problems = problemsUnder(frame);
     QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("\n") + problems.join(QLatin1Char('\n'))));
   }
 };
