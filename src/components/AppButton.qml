@@ -91,6 +91,7 @@ Button {
         // Keyboard focus ring.
         FocusRing {
             radius: height / 2
+            gap: control.hasContainer ? Theme.focusRingWidth : 0
             shown: control.visualFocus
         }
     }

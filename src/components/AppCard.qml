@@ -27,7 +27,8 @@ Pane {
         interactive: card.interactive
         pressed: card.pressed
         hovered: card.hovered
-        focused: card.activeFocus
+        // The card itself, not a control inside it.
+        focused: card.activeFocus && card.Window.activeFocusItem === card
     }
 
     // In the content item, under the card's children: a button inside the

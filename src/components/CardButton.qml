@@ -37,7 +37,8 @@ AbstractButton {
         interactive: card.interactive
         pressed: card.interactive && card.down
         hovered: card.hovered
-        focused: card.activeFocus
+        // The card itself, not a control inside it.
+        focused: card.activeFocus && card.Window.activeFocusItem === card
     }
 
     contentItem: Item {
