@@ -53,7 +53,8 @@ AppCard {
 
     function _showCurrentRow() {
         if (table.activeFocus && cursor.pageRow >= 0)
-            card.rowShown(content.y + sideways.y + header.height + cursor.pageRow * card.rowHeight, card.rowHeight);
+            card.rowShown(sideways.contentItem.mapToItem(card, 0, header.height + cursor.pageRow * card.rowHeight).y,
+                          card.rowHeight);
     }
 
     // The row actions stay in view without scrolling sideways in the
