@@ -327,14 +327,16 @@ class TestKeyboardFlow : public ScreenFlowTest {
     QTRY_VERIFY(!dialogOpen("aboutDialog", "visible"));
   }
 
-  // The focus ring on a list, a form's title bar and a kanban card, light
-  // and dark, saved to ORNAVEL_SCREENS_DIR when it is set.
+  // The focus ring on a list, a form's title bar and button, a kanban card
+  // and the shop table's current row, light and dark, saved to
+  // ORNAVEL_SCREENS_DIR when it is set.
   void focusRingPictures_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("focus-list") << QStringList{"Ctrl+1", "Down"};
     QTest::newRow("focus-form") << QStringList{"Ctrl+1", "Ctrl+N", "Backtab"};
-    QTest::newRow("focus-form-button") << QStringList{"Ctrl+1", "Ctrl+N", "Tab", "Tab", "Tab"};
+    QTest::newRow("focus-form-button") << QStringList{"Ctrl+1", "Ctrl+N", "tabTo:saveButton"};
     QTest::newRow("focus-kanban") << QStringList{"Ctrl+6", "Tab", "Tab", "Tab", "Tab"};
+    QTest::newRow("focus-shop-table") << QStringList{"Ctrl+7", "tabTo:articleTable", "Down"};
   }
 
   void focusRingPictures() {
