@@ -48,6 +48,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
          trends_screenshots::showTrendsAsTheyAre},
         {QStringLiteral("dashboard-trends-export"), route("dashboard"), {}, {}, trends_screenshots::exportTrends},
         {QStringLiteral("about"), route("dashboard"), {}, {}, openAboutDialog},
+        {QStringLiteral("shortcuts"), route("dashboard"), {}, {}, openShortcutsDialog},
         {QStringLiteral("backup-menu"), route("dashboard"), {}, {}, openDataMenu},
         {QStringLiteral("backup-menu-last"), route("dashboard"), {}, writeDailyBackup, openDataMenu},
         {QStringLiteral("restore-confirmation"), route("dashboard"), {}, {}, openRestoreConfirmation},
