@@ -40,6 +40,8 @@ Button {
     font.capitalization: Font.MixedCase
     font.weight: Font.Medium
     font.pixelSize: Theme.fontLabelLarge
+    // Qt's button tells a screen reader nothing of its text.
+    Accessible.name: control.text
 
     contentItem: Item {
         implicitWidth: row.implicitWidth
@@ -89,6 +91,7 @@ Button {
         // Keyboard focus ring.
         FocusRing {
             radius: height / 2
+            gap: control.hasContainer ? Theme.focusRingWidth : 0
             shown: control.visualFocus
         }
     }

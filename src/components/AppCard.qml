@@ -2,12 +2,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Ornavel
 
 // A card in the theme's settings: elevation 2, corner radius 12, the theme's
 // card colour. With `interactive`, it reacts to hover and press and emits
-// clicked(); a card that takes keyboard focus shows a ring.
+// clicked(); a card that takes keyboard focus shows a ring. A screen reader
+// is told a card is a pane, whatever its role says: a card the user presses
+// and reaches with Tab is a CardButton.
 Pane {
     id: card
 
@@ -20,38 +21,14 @@ Pane {
     hoverEnabled: interactive && Qt.styleHints.useHoverEffects
     Material.elevation: Theme.cardElevation
 
-    background: Rectangle {
-        readonly property bool shadowed: card.Material.elevation > 0 && GraphicsInfo.api !== GraphicsInfo.Software
-
-        radius: Theme.cardRadius
-        color: Theme.cardColor
-        // The software renderer has no shader effects: a thin outline stands
-        // for the shadow.
-        border.width: !shadowed && card.Material.elevation > 0 ? 1 : 0
-        border.color: Theme.outlineVariant
-
-        layer.enabled: card.enabled && shadowed
-        layer.effect: ElevationEffect {
-            elevation: card.Material.elevation
-        }
-
-        // State layer: the content colour over the card, faint on hover,
-        // stronger while pressed.
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: Theme.onSurface
-            opacity: !card.interactive ? 0 : card.pressed ? 0.12 : (card.hovered || card.activeFocus) ? 0.08 : 0
-            Behavior on opacity { NumberAnimation { duration: 100 } }
-        }
-        // A card never takes the focus on a click: focused, it was reached
-        // by the keyboard (Tab, or the arrows of its list, which give no
-        // keyboard reason).
-        FocusRing {
-            anchors.margins: 0
-            radius: parent.radius
-            shown: card.activeFocus
-        }
+    background: CardSurface {
+        enabled: card.enabled
+        elevation: card.Material.elevation
+        interactive: card.interactive
+        pressed: card.pressed
+        hovered: card.hovered
+        // The card itself, not a control inside it.
+        focused: card.activeFocus && card.Window.activeFocusItem === card
     }
 
     // In the content item, under the card's children: a button inside the

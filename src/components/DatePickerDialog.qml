@@ -191,6 +191,8 @@ Dialog {
                 id: days
                 objectName: "days"
                 activeFocusOnTab: true
+                Accessible.role: Accessible.Table
+                Accessible.name: calendar.headerText
 
                 Keys.onPressed: event => {
                     switch (event.key) {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 
@@ -5,7 +6,7 @@ import QtQuick.Controls
 // Up and Down move the current row, Page Up and Page Down by a screenful,
 // Home and End to the first and last row. The current row's delegate takes
 // the focus (bind its card's `focus` to ListView.isCurrentItem), so Enter
-// reaches it.
+// reaches it. Give it an `Accessible.name` (what the rows are).
 ListView {
     id: view
 
@@ -16,6 +17,7 @@ ListView {
     activeFocusOnTab: true
     keyNavigationEnabled: true
     highlightMoveDuration: 0
+    Accessible.role: Accessible.List
 
     Keys.onPressed: event => {
         if (view.count === 0)

@@ -7,7 +7,8 @@ import Ornavel
 // One row of a list as a card: a round badge (an icon or a short text in
 // badgeContentColor on badgeColor), a bold title, a subtitle on up to
 // subtitleLines lines and, at the right, trailingIcon or the item given as
-// `trailing` (an amount…). Enter or Space on a focused card clicks it.
+// `trailing` (an amount…). A CardButton: Tab reaches it, Enter or Space
+// clicks it.
 // Margins around the card belong to the list.
 //
 //   ListCard {
@@ -15,7 +16,7 @@ import Ornavel
 //       title: nom; subtitle: "Type: " + type
 //       onClicked: …
 //   }
-AppCard {
+CardButton {
     id: card
 
     property color badgeColor: Theme.primary
@@ -30,22 +31,13 @@ AppCard {
     property string trailingIcon: "arrow_forward_ios"
     property alias trailing: trailingSlot.data
 
-    interactive: true
-    // Reached with Tab; a click needs no focus (and a control that takes
-    // focus on click would keep the press from the card's tap handler).
-    focusPolicy: card.interactive ? Qt.TabFocus : Qt.NoFocus
     topPadding: Theme.spacingM
     bottomPadding: Theme.spacingM
     leftPadding: Theme.spacingL
     rightPadding: Theme.spacingL
 
-    Accessible.role: card.interactive ? Accessible.Button : Accessible.ListItem
     Accessible.name: card.title
     Accessible.description: card.subtitle
-
-    Keys.onReturnPressed: if (card.interactive) card.clicked()
-    Keys.onEnterPressed: if (card.interactive) card.clicked()
-    Keys.onSpacePressed: if (card.interactive) card.clicked()
 
     RowLayout {
         anchors.fill: parent

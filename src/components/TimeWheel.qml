@@ -7,32 +7,28 @@ import Ornavel
 // the chosen one in a band. A turn of the wheel emits moved(index); Up and
 // Down emit stepped(+1 / -1) so the picker decides the wrapping; Enter emits
 // entered(). `value` is shown, never changed here.
-Tumbler {
+//
+// The keyboard focus is the wheel's own item, a spin box to a screen reader
+// (Qt tells it a tumbler is nothing it knows), named by the picker; the
+// tumbler inside turns under the mouse.
+FocusScope {
     id: wheel
 
     // How many numbers the wheel turns through (24 hours, 60 minutes).
     property int size
     property int value
+    // The number in the band, as the tumbler turns.
+    property alias currentIndex: tumbler.currentIndex
 
     signal moved(int index)
     signal stepped(int delta)
     signal entered()
 
-    model: wheel.size
-    currentIndex: wheel.value
-    visibleItemCount: 5
-    wrap: true
-    focusPolicy: Qt.StrongFocus
-    activeFocusOnTab: true
     implicitWidth: 88
     implicitHeight: 5 * 40
-
-    onCurrentIndexChanged: {
-        if (wheel.currentIndex !== wheel.value)
-            wheel.moved(wheel.currentIndex);
-    }
-    // A value set from outside puts the wheel back on it.
-    onValueChanged: wheel.currentIndex = wheel.value
+    activeFocusOnTab: true
+    Accessible.role: Accessible.SpinBox
+    Accessible.description: wheel.value < 10 ? "0" + wheel.value : String(wheel.value)
 
     Keys.onPressed: event => {
         switch (event.key) {
@@ -45,35 +41,54 @@ Tumbler {
         event.accepted = true;
     }
 
-    background: Item {
-        Rectangle {
-            anchors.centerIn: parent
-            width: parent.width
-            height: 40
-            radius: Theme.radiusM
-            color: Theme.primaryContainer
+    Tumbler {
+        id: tumbler
+        anchors.fill: parent
+        model: wheel.size
+        currentIndex: wheel.value
+        visibleItemCount: 5
+        wrap: true
+        focusPolicy: Qt.NoFocus
+        activeFocusOnTab: false
+
+        onCurrentIndexChanged: {
+            if (tumbler.currentIndex !== wheel.value)
+                wheel.moved(tumbler.currentIndex);
         }
-        Rectangle {
-            anchors.centerIn: parent
-            width: parent.width
-            height: 40
-            radius: Theme.radiusM
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.primary
-            visible: wheel.visualFocus
+
+        background: Item {
+            Rectangle {
+                anchors.centerIn: parent
+                width: parent.width
+                height: 40
+                radius: Theme.radiusM
+                color: Theme.primaryContainer
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: parent.width
+                height: 40
+                radius: Theme.radiusM
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.primary
+                visible: wheel.activeFocus
+            }
+        }
+
+        delegate: Label {
+            id: number
+            required property int index
+            textFormat: Text.PlainText
+            text: number.index < 10 ? "0" + number.index : String(number.index)
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.fontHeadlineSmall
+            color: number.index === wheel.value ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
+            opacity: 1.0 - Math.abs(Tumbler.displacement) / (tumbler.visibleItemCount / 2 + 0.5)
         }
     }
 
-    delegate: Label {
-        id: number
-        required property int index
-        textFormat: Text.PlainText
-        text: number.index < 10 ? "0" + number.index : String(number.index)
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: Theme.fontHeadlineSmall
-        color: number.index === wheel.value ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
-        opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2 + 0.5)
-    }
+    // A value set from outside puts the wheel back on it.
+    onValueChanged: tumbler.currentIndex = wheel.value
 }

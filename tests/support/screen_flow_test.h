@@ -6,6 +6,7 @@
 // test class calls openSession() from its init() and closeSession() from
 // its cleanup().
 
+#include <QKeySequence>
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -152,6 +153,61 @@ class ScreenFlowTest : public QObject {
     QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
                               Q_ARG(int, row));
     return itemNamed(delegate, name);
+  }
+
+  // Whether the item with the keyboard focus is, or lies in, the item of
+  // that name.
+  bool focusIsIn(const QString& name) {
+    for (QQuickItem* item = window()->activeFocusItem(); item; item = item->parentItem())
+      if (item->objectName() == name) return true;
+    return false;
+  }
+
+  // Sends one step of a keyboard walk: "type:…" types the text, "tabTo:…"
+  // presses Tab until the item of that name has the focus, "wait" lets a
+  // dialog finish opening, anything else is a key sequence in its portable
+  // form ("Ctrl+1", "Tab", "Esc").
+  void press(const QString& step) {
+    waitIdle();
+    if (step.startsWith(QStringLiteral("tabTo:"))) {
+      const QString name = step.mid(6);
+      for (int presses = 0; presses < 60 && !focusIsIn(name); ++presses) QTest::keyClick(window(), Qt::Key_Tab);
+      QVERIFY2(focusIsIn(name), qPrintable(QStringLiteral("Tab never reaches ") + name));
+      return;
+    }
+    if (step.startsWith(QStringLiteral("type:"))) {
+      typeText(window(), step.mid(5));
+      return;
+    }
+    if (step == QStringLiteral("wait")) {
+      QTest::qWait(300);
+      return;
+    }
+    const QKeySequence sequence = QKeySequence::fromString(step, QKeySequence::PortableText);
+    QVERIFY2(sequence.count() == 1, qPrintable(step));
+    QTest::keyClick(window(), sequence[0].key(), sequence[0].keyboardModifiers());
+    // A closing dialog still holds the window's keys until it has faded out.
+    QTest::qWait(sequence[0].key() == Qt::Key_Escape ? 400 : 50);
+  }
+
+  // Whether the dialog (a popup, not an item) of that name is open, or
+  // with `property` "visible", still on screen (closing included).
+  bool dialogOpen(const char* name, const char* property = "opened") {
+    const QString wanted = QString::fromLatin1(name);
+    QList<QObject*> found = window()->findChildren<QObject*>(wanted);
+    found += window()->contentItem()->findChildren<QObject*>(wanted);
+    for (QObject* popup : found)
+      if (popup->property(property).toBool()) return true;
+    return false;
+  }
+
+  // The steps of a walk, one after the other, as a user types them.
+  void walk(const QStringList& steps) {
+    for (const QString& step : steps) {
+      press(step);
+      if (QTest::currentTestFailed()) return;
+    }
+    waitIdle();
   }
 
   // Saves the window to the folder named by ORNAVEL_SCREENS_DIR, when set.

@@ -13,6 +13,7 @@
 #include "equipement.h"
 #include "backup_controller.h"
 #include "backup_service.h"
+#include "keyboard_steps.h"
 #include "main_application_widget.h"
 #include "screenshot_screens.h"
 #include "splash_controller.h"
@@ -80,6 +81,12 @@ QCoro::Task<void> openAboutDialog(ScreenshotContext& context) {
   QVariant dialog;
   if (!QMetaObject::invokeMethod(context.screen, "_showAproposDialog", Q_RETURN_ARG(QVariant, dialog)))
     context.fail(QStringLiteral("the dashboard has no function _showAproposDialog"));
+  co_await QCoro::sleepFor(400ms);
+}
+
+QCoro::Task<void> openShortcutsDialog(ScreenshotContext& context) {
+  co_await openAboutDialog(context);
+  co_await keyboard_steps::tabToItem(context, QStringLiteral("shortcutsButton"), {Qt::Key_Return});
   co_await QCoro::sleepFor(400ms);
 }
 

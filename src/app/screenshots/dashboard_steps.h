@@ -22,6 +22,10 @@ QCoro::Task<void> scrollToTypeChart(ScreenshotContext& context);
 // Opens the about dialog over the dashboard and lets its animation start.
 QCoro::Task<void> openAboutDialog(ScreenshotContext& context);
 
+// Opens "À propos", then "Raccourcis clavier" from it with the keyboard: its
+// current row ringed.
+QCoro::Task<void> openShortcutsDialog(ScreenshotContext& context);
+
 // Runs the splash screen's start-up as a second copy of the application
 // would: the register is already held, so the screen shows its failure.
 QCoro::Task<void> failStartupAsSecondCopy(ScreenshotContext& context);

@@ -3,6 +3,7 @@
 #include "csv_export_steps.h"
 #include "dashboard_steps.h"
 #include "kanban_steps.h"
+#include "keyboard_steps.h"
 #include "restore_steps.h"
 #include "list_query_steps.h"
 #include "main_application_widget.h"
@@ -56,6 +57,7 @@ const QList<ScreenshotScreen> &screenshotScreens()
          trends_steps::showTrendsAsTheyAre},
         {QStringLiteral("dashboard-trends-export"), route("dashboard"), {}, {}, trends_steps::exportTrends},
         {QStringLiteral("about"), route("dashboard"), {}, {}, openAboutDialog},
+        {QStringLiteral("shortcuts"), route("dashboard"), {}, {}, openShortcutsDialog},
         {QStringLiteral("backup-menu"), route("dashboard"), {}, {}, openDataMenu},
         {QStringLiteral("backup-menu-last"), route("dashboard"), {}, writeDailyBackup, openDataMenu},
         {QStringLiteral("restore-confirmation"), route("dashboard"), {}, {}, openRestoreConfirmation},
@@ -193,6 +195,13 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("equipement-form-periodicite"), route("equipementForm"),
          {{QStringLiteral("equipementId"), QStringLiteral("EQ002")}},
          maintenance_steps::useRule(MaintenanceRule::anniversaire)},
+        // The focus ring, reached with the keyboard: a list's current row, a
+        // form's button, a kanban card, the shop table's current row.
+        {QStringLiteral("focus-list"), route("equipements"), {}, {}, keyboard_steps::press({Qt::Key_Down})},
+        {QStringLiteral("focus-form"), route("equipementForm"), {}, {}, keyboard_steps::tabTo(QStringLiteral("saveButton"))},
+        {QStringLiteral("focus-kanban"), route("kanban"), {}, {}, keyboard_steps::tabTo(QStringLiteral("cardList"))},
+        {QStringLiteral("focus-shop-table"), route("shop"), {}, shop_steps::addArticlesToOrder,
+         keyboard_steps::tabTo(QStringLiteral("articleTable"), {Qt::Key_Down})},
         // One line per picture, in the order they are saved.
     };
     return screens;

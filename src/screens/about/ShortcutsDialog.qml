@@ -52,48 +52,67 @@ Dialog {
         activeFocusOnTab: true
         keyNavigationEnabled: true
         boundsBehavior: Flickable.StopAtBounds
+        Accessible.role: Accessible.List
         Accessible.name: dialog.title
         ScrollBar.vertical: ScrollBar {}
 
-        delegate: RowLayout {
+        delegate: Item {
             id: row
             required property var modelData
             width: ListView.view.width
-            spacing: Theme.spacingL
+            implicitHeight: cells.implicitHeight
+            height: cells.implicitHeight
+            // The current row has the keyboard: it reads as one line.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: row.modelData.keys + " : " + row.modelData.does + " (" + row.modelData.where + ")"
 
-            Label {
-                textFormat: Text.PlainText
-                Layout.preferredWidth: 160
-                Layout.alignment: Qt.AlignTop
-                topPadding: Theme.spacingXs
-                bottomPadding: Theme.spacingXs
-                text: row.modelData.keys
-                color: Theme.onSurface
-                font.pixelSize: Theme.fontBodyMedium
-                font.weight: Font.Medium
-                wrapMode: Text.Wrap
+            // Ringed while the keys move it.
+            FocusRing {
+                anchors.margins: 0
+                radius: Theme.radiusS
+                shown: row.ListView.isCurrentItem && table.activeFocus
             }
-            Label {
-                textFormat: Text.PlainText
-                Layout.preferredWidth: 200
-                Layout.alignment: Qt.AlignTop
-                topPadding: Theme.spacingXs
-                bottomPadding: Theme.spacingXs
-                text: row.modelData.where
-                color: Theme.onSurfaceVariant
-                font.pixelSize: Theme.fontBodyMedium
-                wrapMode: Text.Wrap
-            }
-            Label {
-                textFormat: Text.PlainText
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignTop
-                topPadding: Theme.spacingXs
-                bottomPadding: Theme.spacingXs
-                text: row.modelData.does
-                color: Theme.onSurfaceVariant
-                font.pixelSize: Theme.fontBodyMedium
-                wrapMode: Text.Wrap
+
+            RowLayout {
+                id: cells
+                x: Theme.spacingXs
+                width: row.width - 2 * Theme.spacingXs
+                spacing: Theme.spacingL
+
+                Label {
+                    textFormat: Text.PlainText
+                    Layout.preferredWidth: 160
+                    Layout.alignment: Qt.AlignTop
+                    topPadding: Theme.spacingXs
+                    bottomPadding: Theme.spacingXs
+                    text: row.modelData.keys
+                    color: Theme.onSurface
+                    font.pixelSize: Theme.fontBodyMedium
+                    font.weight: Font.Medium
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    textFormat: Text.PlainText
+                    Layout.preferredWidth: 200
+                    Layout.alignment: Qt.AlignTop
+                    topPadding: Theme.spacingXs
+                    bottomPadding: Theme.spacingXs
+                    text: row.modelData.where
+                    color: Theme.onSurfaceVariant
+                    font.pixelSize: Theme.fontBodyMedium
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    textFormat: Text.PlainText
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    topPadding: Theme.spacingXs
+                    bottomPadding: Theme.spacingXs
+                    text: row.modelData.does
+                    color: Theme.onSurfaceVariant
+                    font.pixelSize: Theme.fontBodyMedium
+                    wrapMode: Text.Wrap
+                }
             }
         }
     }

@@ -124,6 +124,7 @@ ScreenPage {
     KeyboardListView {
         id: list
         objectName: "collaborateurList"
+        Accessible.name: screen.title
         anchors.top: filters.visible ? filters.bottom : parent.top
         anchors.left: parent.left
         anchors.right: parent.right

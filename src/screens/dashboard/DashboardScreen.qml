@@ -291,7 +291,7 @@ ScreenPage {
                     Layout.fillWidth: true
                     Layout.topMargin: index === 0 ? Theme.spacingM : 10
                     title: modelData.title
-                    icon: modelData.icon
+                    iconName: modelData.icon
                     onClicked: screen.openArea(modelData.name)
                 }
             }
@@ -306,7 +306,7 @@ ScreenPage {
                 Layout.topMargin: Theme.spacingM
                 Layout.bottomMargin: 10
                 title: Routes.shopArea.title
-                icon: Routes.shopArea.icon
+                iconName: Routes.shopArea.icon
                 onClicked: screen.openArea(Routes.shopArea.name)
             }
         }

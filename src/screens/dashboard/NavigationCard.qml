@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -6,17 +7,15 @@ import Ornavel.Components
 import Ornavel.Dashboard
 
 // A card that opens another area of the application (_buildNavigationCard).
-AppCard {
+CardButton {
     id: card
 
     required property string title
     // A Material icon name.
-    required property string icon
+    required property string iconName
 
-    interactive: true
     padding: 0
     implicitHeight: 60
-    Accessible.role: Accessible.Button
     Accessible.name: title
 
     // Content as a child: the card keeps its own press handling.
@@ -29,7 +28,7 @@ AppCard {
             Layout.fillHeight: true
             AppIcon {
                 anchors.centerIn: parent
-                name: card.icon
+                name: card.iconName
                 color: Theme.primary
             }
         }

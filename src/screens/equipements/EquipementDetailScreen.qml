@@ -133,7 +133,10 @@ ScreenPage {
         bottomMargin: Theme.spacingL
         ScrollBar.vertical: ScrollBar {}
         activeFocusOnTab: true
-        Accessible.role: Accessible.Pane
+        // The page scrolls as one: no row of it is current (a current row
+        // would take the keyboard, unnamed).
+        currentIndex: -1
+        Accessible.role: Accessible.Document
         Accessible.name: screen.title
 
         // The keyboard scrolls the page: a line with Up and Down, a

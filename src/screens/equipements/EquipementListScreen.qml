@@ -116,6 +116,7 @@ ScreenPage {
     KeyboardListView {
         id: list
         objectName: "equipementList"
+        Accessible.name: screen.title
         anchors.top: filters.visible ? filters.bottom : parent.top
         anchors.left: parent.left
         anchors.right: parent.right

@@ -8,7 +8,7 @@ import Ornavel.Components
 // One row of a history on the detail page: a coloured icon, two lines and an
 // optional amount at the right. A tap, or Enter or Space once reached with
 // Tab, opens the record (clicked()).
-AppCard {
+CardButton {
     id: card
 
     property string iconName
@@ -17,17 +17,9 @@ AppCard {
     property string subtitle
     property string amount
 
-    interactive: true
-    // Reached with Tab; a click needs no focus.
-    focusPolicy: Qt.TabFocus
     topPadding: Theme.spacingM
     bottomPadding: Theme.spacingM
-    Accessible.role: Accessible.Button
     Accessible.name: card.title + " " + card.subtitle + " " + card.amount
-
-    Keys.onReturnPressed: card.clicked()
-    Keys.onEnterPressed: card.clicked()
-    Keys.onSpacePressed: card.clicked()
 
     RowLayout {
         width: card.availableWidth

@@ -144,6 +144,7 @@ ScreenPage {
     KeyboardListView {
         id: list
         objectName: "interventionList"
+        Accessible.name: screen.title
         anchors.top: filters.visible ? filters.bottom : parent.top
         anchors.left: parent.left
         anchors.right: parent.right

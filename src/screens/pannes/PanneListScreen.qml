@@ -118,6 +118,7 @@ ScreenPage {
     KeyboardListView {
         id: list
         objectName: "panneList"
+        Accessible.name: screen.title
         anchors.top: filters.visible ? filters.bottom : parent.top
         anchors.left: parent.left
         anchors.right: parent.right

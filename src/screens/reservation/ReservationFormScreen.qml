@@ -233,6 +233,7 @@ ScreenPage {
                 objectName: "allDayBox"
                 Layout.leftMargin: -Theme.spacingS
                 text: qsTr("Toute la journée")
+                Accessible.name: allDayBox.text
                 checked: form.allDay
                 onToggled: form.allDay = allDayBox.checked
                 Keys.onReturnPressed: form.allDay = !form.allDay

@@ -93,6 +93,7 @@ Dialog {
                 id: confirmButton
                 objectName: "confirmButton"
                 text: qsTr("Supprimer")
+                Accessible.name: confirmButton.text
                 focusPolicy: Qt.StrongFocus
                 font.pixelSize: Theme.fontLabelLarge
                 font.capitalization: Font.MixedCase

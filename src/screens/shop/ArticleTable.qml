@@ -11,15 +11,51 @@ import Ornavel.Shop
 // shown), and the paging
 // controls. The rows are those of the current page only, as tall as they
 // are: the page around it scrolls vertically.
+//
+// The table is one stop of the Tab order with a current row (TableCursor):
+// the arrows, Page Up, Page Down, Home and End move it across the pages,
+// Enter edits its article; the screen gives it Delete and Ctrl+P. A click
+// on a row makes it current.
 AppCard {
     id: card
 
     // The ArticleDataSource.
     required property var source
+    // The table has the keyboard: its current row is marked and takes the
+    // row keys.
+    readonly property bool rowsFocused: table.activeFocus
+    readonly property alias cursor: cursor
 
     signal editClicked(var key)
     signal deleteClicked(var key)
     signal printClicked(var key)
+    // The current row, in the card's coordinates, is to be brought into
+    // sight.
+    signal rowShown(real top, real height)
+
+    // The actions of the current row, as its buttons run them.
+    function editCurrent() {
+        if (cursor.position >= 0)
+            card.editClicked(cursor.currentKey);
+    }
+    function deleteCurrent() {
+        if (cursor.position >= 0)
+            card.deleteClicked(cursor.currentKey);
+    }
+    function printCurrent() {
+        if (cursor.position >= 0)
+            card.printClicked(cursor.currentKey);
+    }
+    // Makes a shown position current (the article a search found).
+    function makeCurrent(position: int) {
+        cursor.moveTo(position);
+    }
+
+    function _showCurrentRow() {
+        if (table.activeFocus && cursor.pageRow >= 0)
+            card.rowShown(sideways.contentItem.mapToItem(card, 0, header.height + cursor.pageRow * card.rowHeight).y,
+                          card.rowHeight);
+    }
 
     // The row actions stay in view without scrolling sideways in the
     // default 1280-pixel window.
@@ -39,6 +75,14 @@ AppCard {
     property real visibleHeight: 1e6
 
     implicitHeight: content.implicitHeight + 2 * Theme.spacingL
+
+    TableCursor {
+        id: cursor
+        source: card.source
+        // A screenful of rows, less one that stays in sight.
+        pageStep: Math.floor(card.visibleHeight / card.rowHeight) - 1
+        onMoved: card._showCurrentRow()
+    }
 
     ColumnLayout {
         id: content
@@ -117,6 +161,14 @@ AppCard {
                 contentY: sideways.offset
                 interactive: false
                 clip: true
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Table
+                Accessible.name: qsTr("Liste des pièces détachées")
+                Accessible.description: cursor.position >= 0 ? card.source.rangeText : ""
+                onActiveFocusChanged: card._showCurrentRow()
+                Keys.onPressed: event => event.accepted = cursor.handleKey(event.key, event.modifiers)
+                Keys.onReturnPressed: card.editCurrent()
+                Keys.onEnterPressed: card.editCurrent()
                 model: card.source
                 columnWidthProvider: column => card.columnWidths[column]
                 rowHeightProvider: () => card.rowHeight
@@ -161,6 +213,13 @@ AppCard {
                         // The comment on two lines; the whole text in the tooltip.
                         wrapMode: cell.column === card.commentColumn ? Text.Wrap : Text.NoWrap
                         maximumLineCount: cell.column === card.commentColumn ? 2 : 1
+                    }
+
+                    TapHandler {
+                        onTapped: {
+                            cursor.setPageRow(cell.row);
+                            table.forceActiveFocus(Qt.MouseFocusReason);
+                        }
                     }
 
                     HoverHandler {
@@ -209,28 +268,57 @@ AppCard {
                         visible: cell.column === 8
                         spacing: 0
 
+                        // Out of the Tab order: the table's keys do the same
+                        // on the current row.
                         IconButton {
                             objectName: "editButton"
+                            focusPolicy: Qt.NoFocus
                             iconName: "edit"
                             iconColor: Theme.actionEdit
                             toolTip: qsTr("Modifier")
+                            keys: KeyContract.keysText("openCurrent")
                             onClicked: card.editClicked(cell.articleKey)
                         }
                         IconButton {
                             objectName: "deleteButton"
+                            focusPolicy: Qt.NoFocus
                             iconName: "delete"
                             iconColor: Theme.destructiveText
                             toolTip: qsTr("Effacer")
+                            keys: KeyContract.keysText("delete")
                             onClicked: card.deleteClicked(cell.articleKey)
                         }
                         IconButton {
                             objectName: "printButton"
+                            focusPolicy: Qt.NoFocus
                             iconName: "print"
                             iconColor: Theme.actionPrint
                             toolTip: qsTr("Imprimer")
+                            keys: KeyContract.keysText("print")
                             onClicked: card.printClicked(cell.articleKey)
                         }
                     }
+                }
+            }
+
+            // The current row while the table has the keyboard: tinted and
+            // ringed across the whole width, over its cells (the search's
+            // yellow shows through).
+            Item {
+                objectName: "currentRowMark"
+                visible: table.activeFocus && cursor.pageRow >= 0
+                y: header.height + cursor.pageRow * card.rowHeight
+                width: card.tableWidth
+                height: card.rowHeight
+                z: 2
+                Rectangle {
+                    anchors.fill: parent
+                    color: Theme.primary
+                    opacity: 0.08
+                }
+                FocusRing {
+                    anchors.margins: 0
+                    shown: true
                 }
             }
         }

@@ -27,9 +27,13 @@ ScreenPage {
     title: shop.table.countText === "" ? _baseTitle : _baseTitle + " — " + shop.table.countText
 
     initialFocus: entryFields.firstItem
-    // A new article is typed in the entry fields at the top.
+    // A new article is typed in the entry fields at the top. Delete and
+    // Ctrl+P act on the table's current row while the table has the
+    // keyboard (elsewhere Delete is the fields' own).
     keyActions: ({ add: () => entryFields.firstItem.forceActiveFocus(Qt.ShortcutFocusReason),
-                   export: exportButton.clicked, search: listSearch.activate })
+                   export: exportButton.clicked, search: listSearch.activate,
+                   delete: table.rowsFocused ? table.deleteCurrent : undefined,
+                   print: table.rowsFocused ? table.printCurrent : undefined })
 
     actions: [
         ListSearch {
@@ -69,8 +73,11 @@ ScreenPage {
         shop.addArticle();
     }
 
+    // The article found becomes the table's current row.
     function _searchArticle() {
-        shop.searchArticle(searchField.text);
+        const found = shop.searchArticle(searchField.text);
+        if (found >= 0)
+            table.makeCurrent(found);
     }
 
     function _showEditArticleDialog(key) {
@@ -114,6 +121,16 @@ ScreenPage {
     // The "to order" filter chip.
     function _toggleReorderFilter() {
         shop.table.reorderOnly = !shop.table.reorderOnly;
+    }
+
+    // Scrolls the page the least that shows a part of it (page coordinates),
+    // with a margin.
+    function _reveal(top: real, height: real) {
+        const margin = Theme.spacingL;
+        if (top - margin < page.contentY)
+            page.contentY = Math.max(0, top - margin);
+        else if (top + height + margin > page.contentY + page.height)
+            page.contentY = Math.max(0, Math.min(page.contentHeight - page.height, top + height + margin - page.height));
     }
 
     function _revealTable() {
@@ -200,7 +217,8 @@ ScreenPage {
                 text: qsTr("Ajouter Article")
                 iconName: "add"
                 font.pixelSize: Theme.fontButtonLarge
-                KeyNavigation.tab: reorderFilter
+                // The filter is off the Tab order while there is nothing to order.
+                KeyNavigation.tab: reorderFilter.enabled ? reorderFilter : searchButton
                 KeyNavigation.backtab: entryFields.lastItem
                 onClicked: screen._addArticle()
             }
@@ -225,7 +243,7 @@ ScreenPage {
                     enabled: shop.table.reorderCount > 0 || shop.table.reorderOnly
                     Accessible.checkable: true
                     Accessible.checked: shop.table.reorderOnly
-                    KeyNavigation.tab: searchField.input
+                    KeyNavigation.tab: searchButton
                     KeyNavigation.backtab: addButton
                     onClicked: screen._toggleReorderFilter()
                 }
@@ -239,6 +257,7 @@ ScreenPage {
                     toolTip: qsTr("Rechercher")
                     onClicked: screen._searchArticle()
                     KeyNavigation.tab: searchField.input
+                    KeyNavigation.backtab: reorderFilter.enabled ? reorderFilter : addButton
                 }
                 OutlinedTextField {
                     id: searchField
@@ -247,7 +266,7 @@ ScreenPage {
                     label: qsTr("Rechercher un article...")
                     text: screen.searchText
                     onAccepted: screen._searchArticle()
-                    KeyNavigation.backtab: reorderFilter
+                    KeyNavigation.backtab: searchButton
                 }
             }
 
@@ -280,6 +299,7 @@ ScreenPage {
                     onEditClicked: key => screen._showEditArticleDialog(key)
                     onDeleteClicked: key => screen._deleteArticle(key)
                     onPrintClicked: key => screen._printArticle(key)
+                    onRowShown: (top, height) => screen._reveal(column.y + tableLoader.y + top, height)
                 }
             }
         }

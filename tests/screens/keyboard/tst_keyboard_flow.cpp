@@ -5,14 +5,22 @@
 // the checks of Ctrl+S, F1 and the keys that answer nothing.
 
 #include <QApplication>
+#include <QDir>
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include "../../services/csv_test_reader.h"
+#include "article.h"
+#include "csv_export.h"
 #include "kanban_task.h"
 #include "key_contract.h"
+#include "record_key.h"
+#include "shop_controller.h"
 #include "screen_flow_test.h"
 #include "theme_controller.h"
 #include "theme_palette.h"
@@ -25,40 +33,6 @@ class TestKeyboardFlow : public ScreenFlowTest {
   Q_OBJECT
 
  private:
-  // Sends one step of a walk: "type:…" types the text, anything else is a
-  // key sequence in its portable form.
-  void press(const QString& step) {
-    waitIdle();
-    if (step.startsWith(QStringLiteral("type:"))) {
-      typeText(window(), step.mid(5));
-      return;
-    }
-    const QKeySequence sequence = QKeySequence::fromString(step, QKeySequence::PortableText);
-    QVERIFY2(sequence.count() == 1, qPrintable(step));
-    QTest::keyClick(window(), sequence[0].key(), sequence[0].keyboardModifiers());
-    // A closing dialog still holds the window's keys until it has faded out.
-    QTest::qWait(sequence[0].key() == Qt::Key_Escape ? 400 : 50);
-  }
-
-  // Whether the dialog (a popup, not an item) of that name is open, or
-  // with `property` "visible", still on screen (closing included).
-  bool dialogOpen(const char* name, const char* property = "opened") {
-    const QString wanted = QString::fromLatin1(name);
-    QList<QObject*> found = window()->findChildren<QObject*>(wanted);
-    found += window()->contentItem()->findChildren<QObject*>(wanted);
-    for (QObject* popup : found)
-      if (popup->property(property).toBool()) return true;
-    return false;
-  }
-
-  void walk(const QStringList& steps) {
-    for (const QString& step : steps) {
-      press(step);
-      if (QTest::currentTestFailed()) return;
-    }
-    waitIdle();
-  }
-
   int stored(const QString& registerName) {
     VessaService* data = service();
     if (registerName == "equipements") return data->equipementRegister().count();
@@ -69,6 +43,44 @@ class TestKeyboardFlow : public ScreenFlowTest {
     if (registerName == "kanban") return data->kanbanTaskRegister().count();
     if (registerName == "articles") return data->articleRegister().count();
     return -1;
+  }
+
+  // Whether the register holds the record of that key.
+  bool holds(const QString& registerName, const QVariant& key) {
+    const std::optional<RecordKey> recordKey = RecordKey::fromVariant(key);
+    if (!recordKey) return false;
+    VessaService* data = service();
+    if (registerName == "interventions") return data->interventionRegister().get(*recordKey) != nullptr;
+    if (registerName == "pannes") return data->panneRegister().get(*recordKey) != nullptr;
+    if (registerName == "collaborateurs") return data->collaborateurRegister().get(*recordKey) != nullptr;
+    if (registerName == "articles") return data->articleRegister().get(*recordKey) != nullptr;
+    return false;
+  }
+
+  QQuickItem* articleTable() { return itemNamed(screen(), QStringLiteral("articleTableCard")); }
+  QObject* tableCursor() { return articleTable() ? articleTable()->property("cursor").value<QObject*>() : nullptr; }
+  ShopController* shop() { return screen()->property("shop").value<ShopController*>(); }
+
+  // The record of the current row: the shop's table, or a list whose rows
+  // hold their record's key in `property`.
+  QVariant currentRecord(const QString& list, const QString& property) {
+    if (list == QStringLiteral("articleTableCard"))
+      return tableCursor() ? tableCursor()->property("currentKey") : QVariant();
+    QQuickItem* view = itemNamed(screen(), list);
+    auto* row = view ? view->property("currentItem").value<QQuickItem*>() : nullptr;
+    return row ? row->property(qPrintable(property)) : QVariant();
+  }
+
+  // 25 articles more than the demo's three, under integer keys (first in
+  // the table): three pages of ten.
+  void fillShop() {
+    std::vector<std::pair<RecordKey, std::shared_ptr<Article>>> entries;
+    for (int i = 0; i < 25; ++i)
+      entries.emplace_back(RecordKey(qint64(i)),
+                           std::make_shared<Article>(QStringLiteral("Visseries"),
+                                                     QStringLiteral("VIS-%1").arg(i, 2, 10, QLatin1Char('0')), 10,
+                                                     2, 20, 5, 0.5, QString()));
+    screens_test::await(service()->articleRegister().putAll(std::move(entries)));
   }
 
   QString focusedField() {
@@ -260,9 +272,12 @@ class TestKeyboardFlow : public ScreenFlowTest {
     walk({"End"});
     QVERIFY(page->property("contentY").toReal() > top);
     walk({"Home"});
-    QCOMPARE(page->property("contentY").toReal(), top);
+    // At the top again; the list may have moved its origin while it learnt
+    // the heights of the rows it made on the way.
+    QVERIFY(page->property("atYBeginning").toBool());
+    const qreal atTop = page->property("contentY").toReal();
     walk({"PgDown"});
-    QVERIFY(page->property("contentY").toReal() > top);
+    QVERIFY(page->property("contentY").toReal() > atTop);
 
     walk({"Del"});
     QTRY_VERIFY(dialogOpen("confirmDialog"));
@@ -444,15 +459,17 @@ class TestKeyboardFlow : public ScreenFlowTest {
     QTRY_VERIFY(!dialogOpen("aboutDialog", "visible"));
   }
 
-  // The focus ring on a list, a form's title bar and a kanban card, light
-  // and dark, saved to ORNAVEL_SCREENS_DIR when it is set.
+  // The focus ring on a list, a form's title bar and button, a kanban card
+  // and the shop table's current row, light and dark, saved to
+  // ORNAVEL_SCREENS_DIR when it is set.
   void focusRingPictures_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("focus-list") << QStringList{"Ctrl+1", "Down"};
     QTest::newRow("focus-form") << QStringList{"Ctrl+1", "Ctrl+N", "Backtab"};
-    QTest::newRow("focus-form-button") << QStringList{"Ctrl+1", "Ctrl+N", "Tab", "Tab", "Tab"};
+    QTest::newRow("focus-form-button") << QStringList{"Ctrl+1", "Ctrl+N", "tabTo:saveButton"};
     QTest::newRow("focus-kanban") << QStringList{"Ctrl+6", "Tab", "Tab", "Tab", "Tab"};
     QTest::newRow("focus-kanban-moved") << QStringList{"Ctrl+6", "Tab", "Tab", "Tab", "Tab", "Down", "Right"};
+    QTest::newRow("focus-shop-table") << QStringList{"Ctrl+7", "tabTo:articleTable", "Down"};
   }
 
   void focusRingPictures() {
@@ -468,6 +485,180 @@ class TestKeyboardFlow : public ScreenFlowTest {
                                           QString::fromLatin1(QTest::currentDataTag()) +
                                           (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
     }
+  }
+
+  // Ctrl+E on each list writes the list's register where the file choice
+  // says, as its title bar's button does.
+  void exportKey_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("registerName");
+    QTest::newRow("equipements") << QStringList{"Ctrl+1"} << "equipements";
+    QTest::newRow("interventions") << QStringList{"Ctrl+2"} << "interventions";
+    QTest::newRow("pannes") << QStringList{"Ctrl+3"} << "pannes";
+    QTest::newRow("collaborateurs") << QStringList{"Ctrl+4"} << "collaborateurs";
+    QTest::newRow("shop") << QStringList{"Ctrl+7"} << "articles";
+    QTest::newRow("shop, from its table") << QStringList{"Ctrl+7", "tabTo:articleTable"} << "articles";
+  }
+
+  void exportKey() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, registerName);
+    walk(steps);
+    auto* exporter = screen()->findChild<CsvExport*>(QStringLiteral("csvExport"));
+    QVERIFY(exporter);
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString path = QDir(out.path()).filePath(QStringLiteral("export.csv"));
+    exporter->setFileChooser([path](const QString&) { return path; });
+    walk({"Ctrl+E"});
+    QTRY_COMPARE(shownMessage(root()), QStringLiteral("Fichier enregistré : ") + QDir::toNativeSeparators(path));
+    const csv_test::Table table = csv_test::read(path);
+    QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
+    QCOMPARE(table.rows.size(), stored(registerName) + 1);
+  }
+
+  // Delete on the current row (moved there by the keyboard) asks as its
+  // delete button does: "Supprimer" removes that record, Escape keeps it.
+  void deleteKey_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("keyProperty");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("registerName");
+    QTest::addColumn<QStringList>("answer");
+    QTest::addColumn<bool>("removed");
+    struct Where {
+      const char* name;
+      QStringList steps;
+      const char* list;
+      const char* keyProperty;
+      const char* dialog;
+      const char* registerName;
+    };
+    const QList<Where> lists{
+        {"interventions", {"Ctrl+2", "Down"}, "interventionList", "interventionId", "confirmDelete", "interventions"},
+        {"pannes", {"Ctrl+3", "Down"}, "panneList", "panneId", "confirmDelete", "pannes"},
+        {"collaborateurs", {"Ctrl+4", "Down", "Down"}, "collaborateurList", "collaborateurKey", "confirmDelete",
+         "collaborateurs"},
+        {"shop", {"Ctrl+7", "tabTo:articleTable", "Down"}, "articleTableCard", "", "deleteDialog", "articles"},
+    };
+    for (const Where& where : lists) {
+      QTest::newRow(qPrintable(QStringLiteral("%1: Supprimer").arg(where.name)))
+          << where.steps << where.list << where.keyProperty << where.dialog << where.registerName
+          << QStringList{"Tab", "Return"} << true;
+      QTest::newRow(qPrintable(QStringLiteral("%1: Escape keeps it").arg(where.name)))
+          << where.steps << where.list << where.keyProperty << where.dialog << where.registerName
+          << QStringList{"Esc"} << false;
+    }
+  }
+
+  void deleteKey() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, list);
+    QFETCH(QString, keyProperty);
+    QFETCH(QString, dialog);
+    QFETCH(QString, registerName);
+    QFETCH(QStringList, answer);
+    QFETCH(bool, removed);
+    walk(steps);
+    const QString onTop = currentName(root());
+    const QVariant key = currentRecord(list, keyProperty);
+    QVERIFY2(holds(registerName, key), qPrintable(key.toString()));
+    const int before = stored(registerName);
+    walk({"Del"});
+    QTRY_VERIFY(dialogOpen(qPrintable(dialog)));
+    QCOMPARE(findInWindow(root(), "cancelButton")->property("text").toString(), QStringLiteral("Annuler"));
+    QCOMPARE(findInWindow(root(), "confirmButton")->property("text").toString(), QStringLiteral("Supprimer"));
+    walk(answer);
+    QTRY_VERIFY(!dialogOpen(qPrintable(dialog), "visible"));
+    QTRY_COMPARE(stored(registerName), before - (removed ? 1 : 0));
+    QCOMPARE(holds(registerName, key), !removed);
+    QCOMPARE(currentName(root()), onTop);
+  }
+
+  // The shop's table by the keyboard in a short window: each key moves the
+  // current row across the pages, and the page scrolls to keep it in sight.
+  void shopTableKeys_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("page");
+    QTest::newRow("first row current") << QStringList{} << 0 << 0;
+    QTest::newRow("Down") << QStringList{"Down", "Down"} << 2 << 0;
+    QTest::newRow("Down past the page's end") << QStringList{"End", "Home", "PgDown", "Down", "Down", "Down"}
+                                              << 10 << 1;
+    QTest::newRow("Page Down by a screenful") << QStringList{"PgDown"} << 7 << 0;
+    QTest::newRow("Up past the page's start") << QStringList{"PgDown", "PgDown", "Up", "Up", "Up", "Up", "Up"}
+                                              << 9 << 0;
+    QTest::newRow("End") << QStringList{"End"} << 27 << 2;
+    QTest::newRow("Home") << QStringList{"End", "Home"} << 0 << 0;
+  }
+
+  void shopTableKeys() {
+    QFETCH(QStringList, keys);
+    QFETCH(int, position);
+    QFETCH(int, page);
+    fillShop();
+    window()->resize(window()->width(), window()->minimumHeight());
+    walk({"Ctrl+7", "tabTo:articleTable"});
+    walk(keys);
+    QObject* cursor = tableCursor();
+    QVERIFY(cursor);
+    QCOMPARE(cursor->property("position").toInt(), position);
+    QCOMPARE(shop()->dataSource()->pageIndex(), page);
+    QVERIFY(focusIsIn(QStringLiteral("articleTable")));
+    QQuickItem* mark = itemNamed(screen(), QStringLiteral("currentRowMark"));
+    QQuickItem* shopPage = itemNamed(screen(), QStringLiteral("shopPage"));
+    QVERIFY(mark && shopPage);
+    QVERIFY(mark->isVisible());
+    const qreal top = mark->mapToItem(shopPage, QPointF(0, 0)).y();
+    QVERIFY2(top >= 0 && top + mark->height() <= shopPage->height(),
+             qPrintable(QStringLiteral("row at %1 in %2").arg(top).arg(shopPage->height())));
+  }
+
+  // Enter and Ctrl+P on the table's current row run its "Modifier" and
+  // "Imprimer"; Escape closes the dialog and the table has the keys again.
+  void shopRowActions_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("Enter edits") << "Return" << "editDialog";
+    QTest::newRow("Ctrl+P prints") << "Ctrl+P" << "printDialog";
+  }
+
+  void shopRowActions() {
+    QFETCH(QString, key);
+    QFETCH(QString, dialog);
+    fillShop();
+    walk({"Ctrl+7", "tabTo:articleTable", "End", "Up"});  // a demo article, on the last page
+    const QVariant current = tableCursor()->property("currentKey");
+    const QString code = shop()->codeOf(current);
+    QVERIFY(!code.isEmpty());
+    QSignalSpy printed(shop(), &ShopController::printRequested);
+    walk({key});
+    QTRY_VERIFY(dialogOpen(qPrintable(dialog)));
+    if (dialog == "editDialog") {
+      QCOMPARE(shop()->editForm()->code(), code);
+    } else {
+      QCOMPARE(printed.size(), 1);
+      QCOMPARE(printed.first().at(1).toString(), code);
+    }
+    walk({"wait", "Esc"});
+    QTRY_VERIFY(!dialogOpen(qPrintable(dialog), "visible"));
+    QTRY_VERIFY(focusIsIn(QStringLiteral("articleTable")));
+    walk({"Up"});
+    QCOMPARE(tableCursor()->property("position").toInt(), 25);
+  }
+
+  // Delete and Ctrl+P are the table's only while it has the keyboard: in the
+  // entry fields they do nothing to the articles.
+  void shopRowKeysNeedTheTable() {
+    const int before = stored("articles");
+    walk({"Ctrl+7"});
+    QVERIFY(shop());
+    QSignalSpy printed(shop(), &ShopController::printRequested);
+    walk({"Del", "Ctrl+P"});
+    QVERIFY(!dialogOpen("deleteDialog") && !dialogOpen("printDialog"));
+    QCOMPARE(printed.size(), 0);
+    QCOMPARE(stored("articles"), before);
   }
 
   // Keys of the contract that do not apply where the user is do nothing.
