@@ -194,6 +194,10 @@ Item {
             focus: month.visible
             activeFocusOnTab: true
             keyNavigationEnabled: false
+            // Scrolled, not walked: no row takes the focus from the list.
+            currentIndex: -1
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Rendez-vous du jour")
             KeyboardScroll {
                 id: agendaScroll
                 target: agendaList

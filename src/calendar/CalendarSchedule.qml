@@ -31,6 +31,10 @@ Item {
         focus: schedule.visible
         activeFocusOnTab: true
         keyNavigationEnabled: false
+        // Scrolled, not walked: no row takes the focus from the list.
+        currentIndex: -1
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Liste des rendez-vous")
         KeyboardScroll {
             id: listScroll
             target: list

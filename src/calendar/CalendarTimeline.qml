@@ -182,6 +182,10 @@ Item {
             focus: timeline.visible
             activeFocusOnTab: true
             keyNavigationEnabled: false
+            // Scrolled, not walked: no row takes the focus from the list.
+            currentIndex: -1
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Rendez-vous par collaborateur")
             KeyboardScroll {
                 id: rowScroll
                 target: rows
