@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "record_register.h"
+#include "team_errors.h"
 #include "vessa/errors.h"
 #include "vessa/file_system.h"
 
@@ -52,6 +53,19 @@ QString userMessage(std::exception_ptr error) {
     return notOpenMessage();
   } catch (const RegisterNotOpenError&) {
     return notOpenMessage();
+  } catch (const RecordChangedElsewhereError&) {
+    return QStringLiteral("Cet enregistrement a été modifié sur un autre poste.");
+  } catch (const TeamServerUnreachableError&) {
+    return QStringLiteral("Le serveur du mode équipe est injoignable ; rien n'a été enregistré.");
+  } catch (const TeamSchemaTooNewError&) {
+    return QStringLiteral(
+        "La base du serveur a été préparée par une version plus récente de l'application.");
+  } catch (const TeamDatabaseNotEmptyError&) {
+    return QStringLiteral("La base du serveur contient déjà des enregistrements.");
+  } catch (const TeamServerError& e) {
+    if (e.sqlState() == QLatin1String("42501"))
+      return QStringLiteral("Le serveur du mode équipe refuse cet accès à l'utilisateur configuré.");
+    return QStringLiteral("Le serveur du mode équipe a refusé l'opération.");
   } catch (const BackupError& e) {
     return e.message();
   } catch (const vessa::FileSystemError& e) {
