@@ -10,6 +10,8 @@
 #include "key_contract.h"
 #include "route_table.h"
 #include "theme_controller.h"
+#include "team_server_url.h"
+#include "team_storage.h"
 #include "theme_palette.h"
 #include "vessa_service.h"
 
@@ -26,6 +28,15 @@
 
 #include <qcoro/qcorosignal.h>
 namespace {
+
+// The team server this session works on, if any.
+std::optional<PgConnectionSettings> teamServer(const AppOptions &options)
+{
+    if (options.server.isEmpty())
+        return std::nullopt;
+    QString error;
+    return teamServerFromUrl(options.server, &error);
+}
 
 constexpr const char *kModuleUri = "Ornavel";
 
@@ -54,7 +65,10 @@ MainApplicationWidget::MainApplicationWidget(const AppOptions &options, vessa::V
     m_themePalette = std::make_unique<ThemePalette>(m_themeController.get());
     // The data service: not initialised here; the start-up steps do it.
     // An empty data folder means the user's documents folder.
-    m_dataService = std::make_unique<VessaService>(engine, options.dataDir);
+    if (const auto server = teamServer(options))
+        m_dataService = std::make_unique<VessaService>(engine, std::make_unique<TeamStorage>(*server));
+    else
+        m_dataService = std::make_unique<VessaService>(engine, options.dataDir);
     m_dataService->setMaintenanceRule(maintenance_preference::load(options.settingsFile));
     m_startup = std::make_unique<AppStartup>(*m_dataService, *m_themeController);
     m_routes = std::make_unique<RouteTable>();

@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstddef>
+#include <exception>
 
 #include "record_register.h"
 
@@ -32,6 +33,9 @@ class RegisterStorage : public QObject {
   // the outcome of them all (every register put back on a failure).
   virtual void beginTogether() = 0;
   virtual QCoro::Task<void> commitTogether() = 0;
+  // Drops the writes asked for since beginTogether(): each register is put
+  // back as the storage holds it.
+  virtual QCoro::Task<void> abortTogether(std::exception_ptr error) = 0;
 
   // Where the records are, for messages ("ornavel@serveur:5432/ornavel").
   virtual QString location() const = 0;

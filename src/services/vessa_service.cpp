@@ -45,6 +45,15 @@ std::vector<std::shared_ptr<E>> valuesOf(const vessa::Box<E>& box, const QString
   return matching;
 }
 
+// The same from a register (the shared storage of team mode).
+template <class E>
+std::vector<std::shared_ptr<E>> valuesOf(const RecordRegister<E>& reg, const QString& equipementId) {
+  std::vector<std::shared_ptr<E>> matching;
+  for (const auto& record : reg.all())
+    if (record && record->equipementId == equipementId) matching.push_back(record);
+  return matching;
+}
+
 }  // namespace
 
 namespace {
@@ -65,7 +74,44 @@ VessaService::VessaService(vessa::VessaImpl& engine, QString dataDirectory, QObj
       maintenanceIndex_(std::make_unique<MaintenanceIndex>(interventionRegister(),
                                                            planMaintenanceRegister())) {}
 
+VessaService::VessaService(vessa::VessaImpl& engine, std::unique_ptr<RegisterStorage> shared,
+                           QObject* parent)
+    : QObject(parent),
+      engine_(engine),
+      shared_(std::move(shared)),
+      stored_(storedBoxes()),
+      maintenanceIndex_(std::make_unique<MaintenanceIndex>(interventionRegister(),
+                                                           planMaintenanceRegister())) {
+  // Records another workstation changed: every screen rebuilds, as after a
+  // write of this one.
+  connect(shared_.get(), &RegisterStorage::changedElsewhere, this, [this] {
+    maintenanceIndex_->resync();
+    notifyListeners();
+  });
+}
+
 VessaService::~VessaService() { delete kanbanSubscription_; }
+
+template <class MakeWrite>
+QCoro::Task<void> VessaService::together(MakeWrite makeWrite) {
+  if (!shared_) {
+    co_await makeWrite();
+    co_return;
+  }
+  RegisterStorage* shared = shared_.get();
+  shared->beginTogether();
+  std::exception_ptr failure;
+  try {
+    co_await makeWrite();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    co_await shared->abortTogether(failure);
+    std::rethrow_exception(failure);
+  }
+  co_await shared->commitTogether();
+}
 
 void VessaService::setQmlInstance(VessaService* service) { qmlInstance() = service; }
 
@@ -90,6 +136,13 @@ std::vector<std::pair<QString, vessa::BoxBase*>> VessaService::boxes() const {
 }
 
 void VessaService::listenToKanban() {
+  if (shared_) {
+    // Once: the shared registers stay the same objects.
+    disconnect(&kanbanTaskRegister(), nullptr, this, nullptr);
+    connect(&kanbanTaskRegister(), &RegisterSignals::changed, this,
+            [this](const RegisterChange&) { notifyListeners(); });
+    return;
+  }
   // A second init finds the same box open: keep a single subscription.
   delete kanbanSubscription_;
   kanbanSubscription_ = kanbanTasksBox()->watch();
@@ -99,6 +152,19 @@ void VessaService::listenToKanban() {
 
 QCoro::Task<void> VessaService::init() {
   QPointer<VessaService> self(this);
+  if (shared_) {
+    // A shared register is never seeded: it starts empty until a register
+    // is published to it.
+    co_await shared_->open();
+    if (!self) co_return;
+    listenToKanban();
+    if (!ready_) {
+      ready_ = true;
+      emit readyChanged();
+    }
+    notifyListeners();
+    co_return;
+  }
   if (dataDirectory_.isEmpty()) {
     co_await engine_.initInDocuments();
     if (!self) co_return;
@@ -164,6 +230,10 @@ QCoro::Task<void> closeEach(std::vector<std::shared_ptr<vessa::BoxBase>> boxes) 
 }  // namespace
 
 QCoro::Task<void> VessaService::closeBoxes() {
+  if (shared_) {
+    co_await shared_->close();
+    co_return;
+  }
   // After a start that failed half-way only some boxes were opened; the root
   // still closes the service when the window goes, so skip the others. The
   // boxes are held by the task while it runs.
@@ -175,6 +245,12 @@ QCoro::Task<void> VessaService::closeBoxes() {
 
 QCoro::Task<void> VessaService::reopenBoxes() {
   QPointer<VessaService> self(this);
+  if (shared_) {
+    co_await shared_->open();
+    if (!self) co_return;
+    notifyListeners();
+    co_return;
+  }
   // Opened into locals first: the service changes only once all are open,
   // so a failure leaves it as it was (closed) for the caller to retry.
   const auto& kinds = storedKinds();
@@ -240,7 +316,7 @@ QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement
     self->maintenanceIndex_->notePlan(id, months);
     co_await self->planMaintenanceRegister().put(id, std::make_shared<PlanMaintenance>(id, months));
   };
-  co_await writeThenNotify(write(this, std::move(equipement), periodiciteMois));
+  co_await writeThenNotify(together([&] { return write(this, std::move(equipement), periodiciteMois); }));
 }
 
 namespace {
@@ -280,20 +356,23 @@ QCoro::Task<void> VessaService::deleteEquipement(QString id) {
     }
     co_await self->equipementRegister().remove(id);
   };
-  co_await writeThenNotify(cascade(this, std::move(id)));
+  co_await writeThenNotify(together([&] { return cascade(this, std::move(id)); }));
 }
 
 std::shared_ptr<Equipement> VessaService::getEquipementById(const QString& id) const {
+  if (shared_) return equipementRegister().get(id);
   return equipementsBox()->get(vessa::Key(id.toStdString()));
 }
 
 std::vector<std::shared_ptr<Intervention>> VessaService::getInterventionsForEquipement(
     const QString& equipementId) const {
+  if (shared_) return valuesOf(interventionRegister(), equipementId);
   return valuesOf(*interventionsBox(), equipementId);
 }
 
 std::vector<std::shared_ptr<Panne>> VessaService::getPannesForEquipement(
     const QString& equipementId) const {
+  if (shared_) return valuesOf(panneRegister(), equipementId);
   return valuesOf(*pannesBox(), equipementId);
 }
 
@@ -354,6 +433,7 @@ QCoro::Task<void> VessaService::deleteReservation(int64_t key) {
 // ---- Kanban ----
 
 std::vector<std::shared_ptr<KanbanTask>> VessaService::kanbanTasks() const {
+  if (shared_) return kanbanTaskRegister().all();
   return kanbanTasksBox()->values();
 }
 

@@ -263,6 +263,9 @@ void PgConnection::onReadable() {
   QPointer<PgConnection> self(this);
   deliverNotifications();
   if (self) pump();
+  // Reading the results may have parsed notifications that came with them;
+  // no more socket activity would announce them.
+  if (self && !lost_) deliverNotifications();
 }
 
 void PgConnection::deliverNotifications() {

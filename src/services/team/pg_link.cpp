@@ -1,6 +1,25 @@
 #include "pg_link.h"
 
+#include "pg_table_sql.h"
+#include "record_register.h"
 #include "team_errors.h"
+
+namespace {
+
+// The server's refusal of a write that carried an old row version is the
+// register's own error.
+std::exception_ptr asRegisterError(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const TeamServerError& e) {
+    if (e.sqlState() == QLatin1String(kChangedElsewhereState))
+      return std::make_exception_ptr(RecordChangedElsewhereError());
+  } catch (...) {
+  }
+  return failure;
+}
+
+}  // namespace
 
 QCoro::Task<void> PgLink::submit(std::vector<PgStatement> statements, PgSettle settle) {
   if (group_) {
@@ -46,6 +65,7 @@ QCoro::Task<void> PgLink::send(PgConnection* connection, std::vector<PgStatement
     }
   }
   if (failure) {
+    failure = asRegisterError(failure);
     for (auto& part : parts) co_await part.settle.failed(failure);
     std::rethrow_exception(failure);
   }
@@ -56,4 +76,10 @@ QCoro::Task<void> PgLink::send(PgConnection* connection, std::vector<PgStatement
     at += part.count;
     part.settle.done(mine);
   }
+}
+
+QCoro::Task<void> PgLink::abortGroup(std::exception_ptr error) {
+  auto group = std::move(group_);
+  if (!group) co_return;
+  for (auto& part : group->parts) co_await part.settle.failed(error);
 }

@@ -40,6 +40,8 @@ class PgLink {
   // Sends the group's statements in one transaction; the task fails with
   // the first failure after every write of the group was settled.
   QCoro::Task<void> commitGroup();
+  // Fails every write of the group with `error`, sending nothing.
+  QCoro::Task<void> abortGroup(std::exception_ptr error);
   bool inGroup() const { return group_ != nullptr; }
 
  protected:

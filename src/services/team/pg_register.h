@@ -355,12 +355,7 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
 
   QCoro::Task<void> submit(std::vector<PgStatement> statements, PgSettle settle) {
     if (!link_) throw RegisterNotOpenError();
-    try {
-      co_await link_->submit(std::move(statements), std::move(settle));
-    } catch (const TeamServerError& e) {
-      if (e.sqlState() == QLatin1String(kChangedElsewhereState)) throw RecordChangedElsewhereError();
-      throw;
-    }
+    co_await link_->submit(std::move(statements), std::move(settle));
   }
 
   // After a failed write: memory back to what the server holds for keys no

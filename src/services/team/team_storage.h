@@ -32,6 +32,7 @@ class TeamStorage final : public RegisterStorage, public PgLink {
   RegisterSignals& registerAt(std::size_t kindIndex) override;
   void beginTogether() override { beginGroup(); }
   QCoro::Task<void> commitTogether() override { return commitGroup(); }
+  QCoro::Task<void> abortTogether(std::exception_ptr error) override { return abortGroup(error); }
   QString location() const override { return settings_.describe(); }
 
   PgConnection* connection() const override { return connection_.get(); }

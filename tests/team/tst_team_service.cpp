@@ -1,0 +1,335 @@
+// The data service in team mode, on databases of the test server: two
+// workstations see each other's changes, a save based on an old reading is
+// refused and loses nothing, many workstations writing at once lose no
+// acknowledged write, and a connection that drops in the middle of the
+// equipment cascade leaves no part of it behind.
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "await_task.h"
+#include "team_errors.h"
+#include "team_storage.h"
+#include "team_test_support.h"
+#include "user_message.h"
+#include "vessa/vessa_impl.h"
+#include "vessa_service.h"
+
+using test_support::await;
+using test_support::drainEvents;
+
+namespace {
+
+// One workstation: a service over the shared database.
+struct Workstation {
+  explicit Workstation(const PgConnectionSettings& settings)
+      : engine(std::make_unique<vessa::VessaImpl>()),
+        service(std::make_unique<VessaService>(*engine, std::make_unique<TeamStorage>(settings))) {
+    await(service->init());
+    drainEvents();
+  }
+  ~Workstation() { await(service->close()); }
+
+  std::unique_ptr<vessa::VessaImpl> engine;
+  std::unique_ptr<VessaService> service;
+};
+
+std::shared_ptr<Equipement> equipement(const QString& id, const QString& nom) {
+  return std::make_shared<Equipement>(id, nom, QStringLiteral("Machine"),
+                                      QDateTime(QDate(2023, 3, 1), QTime(8, 0)));
+}
+
+std::shared_ptr<Intervention> intervention(const QString& id, const QString& equipementId) {
+  return std::make_shared<Intervention>(id, equipementId, QDateTime(QDate(2024, 1, 2), QTime(8, 0)),
+                                        QDateTime(QDate(2024, 1, 2), QTime(12, 0)),
+                                        QStringLiteral("Préventive"), 120.5, 4, false);
+}
+
+// Runs the event loop until `done` or the deadline; whether it came.
+template <class Done>
+bool within(std::chrono::milliseconds limit, Done done) {
+  QDeadlineTimer deadline(limit);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+// A statement run by psql, outside this process's event loop: the
+// workstations hear of it only once the test lets them.
+void psql(const PgConnectionSettings& settings, const QString& sql) {
+  QProcess process;
+  process.start(QStringLiteral("psql"),
+                {QStringLiteral("-h"), settings.host, QStringLiteral("-U"), settings.user,
+                 QStringLiteral("-d"), settings.database, QStringLiteral("-v"),
+                 QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-qc"), sql});
+  QVERIFY(process.waitForFinished(30000));
+  QCOMPARE(process.exitCode(), 0);
+}
+
+}  // namespace
+
+class TestTeamService : public QObject {
+  Q_OBJECT
+
+  std::optional<PgConnectionSettings> server_;
+  std::unique_ptr<test_support::TestDatabase> database_;
+
+ private slots:
+  void initTestCase() {
+    server_ = test_support::testServer();
+    if (!server_) QSKIP("No team test server (ORNAVEL_TEST_PG_HOST): run through CTest.");
+  }
+  void init() { database_ = std::make_unique<test_support::TestDatabase>(*server_); }
+  void cleanup() { database_.reset(); }
+
+  // What one workstation writes, the other shows within a second, and its
+  // screens are told.
+  void changesReachTheOtherWorkstation_data() {
+    QTest::addColumn<QString>("write");
+    QTest::newRow("add") << "add";
+    QTest::newRow("change") << "change";
+    QTest::newRow("delete") << "delete";
+    QTest::newRow("cascade") << "cascade";
+  }
+  void changesReachTheOtherWorkstation() {
+    QFETCH(QString, write);
+    Workstation office(database_->settings());
+    Workstation workshop(database_->settings());
+    if (write != "add") {
+      await(office.service->addOrUpdateEquipement(equipement("EQ1", "Presse")));
+      await(office.service->addOrUpdateIntervention(intervention("I1", "EQ1")));
+      QVERIFY(within(std::chrono::seconds(1), [&] {
+        return workshop.service->interventionRegister().count() == 1;
+      }));
+    }
+    QSignalSpy notified(workshop.service.get(), &VessaService::changed);
+    QElapsedTimer clock;
+    clock.start();
+    if (write == "add") await(office.service->addOrUpdateEquipement(equipement("EQ1", "Presse")));
+    if (write == "change")
+      await(office.service->addOrUpdateEquipement(equipement("EQ1", "Presse révisée")));
+    if (write == "delete") await(office.service->deleteIntervention(QStringLiteral("I1")));
+    if (write == "cascade") await(office.service->deleteEquipement(QStringLiteral("EQ1")));
+
+    const auto& seen = workshop.service->equipementRegister();
+    const auto arrived = [&] {
+      if (write == "add") return seen.count() == 1;
+      if (write == "change")
+        return seen.get(QStringLiteral("EQ1")) &&
+               seen.get(QStringLiteral("EQ1"))->nom == QStringLiteral("Presse révisée");
+      if (write == "delete") return workshop.service->interventionRegister().count() == 0;
+      return seen.count() == 0 && workshop.service->interventionRegister().count() == 0;
+    };
+    QVERIFY2(within(std::chrono::seconds(1), arrived), "not seen within a second");
+    QVERIFY(within(std::chrono::seconds(1), [&] { return notified.count() > 0; }));
+    qInfo("seen on the other workstation after %lld ms", qlonglong(clock.elapsed()));
+  }
+
+  // A save built on a reading another workstation has since changed is
+  // refused, in French, and the register then holds the other's values;
+  // the server keeps them. Either the change had already arrived (the
+  // record in hand was replaced) or it had not (the server refuses).
+  void conflictingSaveIsRefused_data() {
+    QTest::addColumn<bool>("arrivedFirst");
+    QTest::newRow("change already arrived") << true;
+    QTest::newRow("change not arrived yet") << false;
+  }
+  void conflictingSaveIsRefused() {
+    QFETCH(bool, arrivedFirst);
+    Workstation office(database_->settings());
+    Workstation store(database_->settings());
+    auto first = std::make_shared<Collaborateur>();
+    first->nom = QStringLiteral("DURAND");
+    first->prenom = QStringLiteral("Alix");
+    await(office.service->addOrUpdateCollaborateur(first));
+    const RecordKey key = *office.service->collaborateurRegister().keyOf(*first);
+    QVERIFY(within(std::chrono::seconds(1),
+                   [&] { return store.service->collaborateurRegister().get(key) != nullptr; }));
+    auto inHand = store.service->collaborateurRegister().get(key);
+
+    if (arrivedFirst) {
+      first->prenom = QStringLiteral("Alexis");
+      await(office.service->addOrUpdateCollaborateur(first));
+      QVERIFY(within(std::chrono::seconds(1), [&] {
+        return store.service->collaborateurRegister().get(key) != inHand;
+      }));
+    } else {
+      psql(database_->settings(),
+           QStringLiteral("UPDATE collaborateurs SET prenom = 'Alexis', row_version = "
+                          "row_version + 1 WHERE key_number = %1").arg(key.number()));
+    }
+    inHand->nom = QStringLiteral("MARTIN");
+    std::exception_ptr failure;
+    try {
+      if (arrivedFirst)
+        await(store.service->addOrUpdateCollaborateur(inHand));
+      else
+        await(store.service->collaborateurRegister().put(key, inHand));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QVERIFY(failure);
+    QCOMPARE(ornavel::userMessage(failure),
+             QStringLiteral("Cet enregistrement a été modifié sur un autre poste."));
+    const auto current = store.service->collaborateurRegister().get(key);
+    QVERIFY(current);
+    QCOMPARE(current->prenom, QStringLiteral("Alexis"));
+    QCOMPARE(current->nom, QStringLiteral("DURAND"));
+    QCOMPARE(store.service->collaborateurRegister().count(), 1);
+
+    Workstation later(database_->settings());
+    QCOMPARE(later.service->collaborateurRegister().get(key)->prenom, QStringLiteral("Alexis"));
+    QCOMPARE(later.service->collaborateurRegister().get(key)->nom, QStringLiteral("DURAND"));
+  }
+
+  // A removal of a record another workstation changed meanwhile is refused
+  // too: the record stays, with the other's values.
+  void removalOfAChangedRecordIsRefused() {
+    Workstation office(database_->settings());
+    await(office.service->addOrUpdateEquipement(equipement("EQ1", "Presse")));
+    psql(database_->settings(),
+         QStringLiteral("UPDATE equipements SET nom = 'Presse 2', row_version = row_version + 1"));
+    std::exception_ptr failure = ornavel::failureOf(office.service->deleteEquipement("EQ1"));
+    QVERIFY(failure);
+    QCOMPARE(ornavel::userMessage(failure),
+             QStringLiteral("Cet enregistrement a été modifié sur un autre poste."));
+    QCOMPARE(office.service->equipementRegister().get(QStringLiteral("EQ1"))->nom,
+             QStringLiteral("Presse 2"));
+  }
+
+  // Twenty workstations writing at once for thirty seconds: every write the
+  // server acknowledged is there afterwards, and every workstation ends
+  // with what the server holds.
+  void concurrentWritersLoseNothing() {
+    constexpr int kClients = 20;
+    const auto duration = std::chrono::seconds(qEnvironmentVariableIntValue("ORNAVEL_TEAM_STRESS_SECONDS") > 0
+                                                   ? qEnvironmentVariableIntValue("ORNAVEL_TEAM_STRESS_SECONDS")
+                                                   : 30);
+    std::vector<std::unique_ptr<Workstation>> clients;
+    for (int i = 0; i < kClients; ++i)
+      clients.push_back(std::make_unique<Workstation>(database_->settings()));
+
+    // The last acknowledged name of each equipment each client owns, and the
+    // count of acknowledged writes and of refusals.
+    QHash<QString, QString> acknowledged;
+    int writes = 0;
+    int refused = 0;
+    int running = 0;
+    QDeadlineTimer deadline(duration);
+    auto client = [&](int index) -> QCoro::Task<void> {
+      ++running;
+      VessaService& service = *clients[std::size_t(index)]->service;
+      int n = 0;
+      while (!deadline.hasExpired()) {
+        // Own equipment, written again and again; a shared one that others
+        // change too (refusals expected); one add of a collaborator.
+        const QString own = QStringLiteral("C%1-%2").arg(index).arg(n % 5);
+        const QString name = QStringLiteral("n%1").arg(n);
+        try {
+          co_await service.addOrUpdateEquipement(equipement(own, name));
+          acknowledged.insert(own, name);
+          ++writes;
+          auto shared = service.equipementRegister().get(QStringLiteral("SHARED"));
+          co_await service.addOrUpdateEquipement(equipement("SHARED", name));
+          ++writes;
+          auto person = std::make_shared<Collaborateur>();
+          person->nom = own;
+          co_await service.addOrUpdateCollaborateur(person);
+          ++writes;
+        } catch (const RecordChangedElsewhereError&) {
+          ++refused;
+        }
+        ++n;
+      }
+      --running;
+    };
+    std::vector<QCoro::Task<void>> tasks;
+    for (int i = 0; i < kClients; ++i) tasks.push_back(client(i));
+    QVERIFY(within(duration + std::chrono::seconds(60), [&] { return running == 0; }));
+
+    Workstation check(database_->settings());
+    for (auto it = acknowledged.cbegin(); it != acknowledged.cend(); ++it) {
+      const auto stored = check.service->equipementRegister().get(it.key());
+      QVERIFY2(stored, qPrintable(it.key()));
+      QCOMPARE(stored->nom, it.value());
+    }
+    int collaborators = 0;
+    for (const auto& c : check.service->collaborateurRegister().all()) collaborators += c ? 1 : 0;
+    QVERIFY(collaborators > 0);
+    // Every workstation converges on the server's content.
+    const auto content = [](const VessaService& s) {
+      QStringList out;
+      for (const auto& e : s.equipementRegister().all()) out << e->id + QLatin1Char('=') + e->nom;
+      return out;
+    };
+    const QStringList expected = content(*check.service);
+    for (auto& c : clients)
+      QVERIFY(within(std::chrono::seconds(5), [&] { return content(*c->service) == expected; }));
+    qInfo("%d clients, %lld s: %d writes acknowledged, %d refused as changed elsewhere, %d "
+          "collaborators added, all found afterwards",
+          kClients, qlonglong(duration.count()), writes, refused, collaborators);
+  }
+
+  // The connection drops while the equipment cascade waits inside its
+  // transaction: the user reads that the server is out of reach, nothing of
+  // the cascade is held, and memory equals the server.
+  void connectionLostInTheCascade() {
+    Workstation office(database_->settings());
+    await(office.service->addOrUpdateEquipement(equipement("EQ1", "Presse")));
+    await(office.service->addOrUpdateIntervention(intervention("I1", "EQ1")));
+    await(office.service->addOrUpdateIntervention(intervention("I2", "EQ1")));
+    auto panne = std::make_shared<Panne>(QStringLiteral("P1"), QStringLiteral("EQ1"),
+                                         QDateTime(QDate(2024, 2, 1), QTime(9, 0)), std::nullopt,
+                                         QStringLiteral("Fuite"));
+    await(office.service->addOrUpdatePanne(panne));
+
+    // The last table of the cascade held by another session: the cascade's
+    // transaction waits there, its first deletions done.
+    auto blocker = await(PgConnection::open(database_->settings()));
+    await(blocker->exec("BEGIN"));
+    await(blocker->exec("LOCK TABLE equipements IN ACCESS EXCLUSIVE MODE"));
+    auto cascade = office.service->deleteEquipement(QStringLiteral("EQ1"));
+    auto killer = await(PgConnection::open(database_->settings()));
+    QVERIFY(within(std::chrono::seconds(5), [&] {
+      const PgResult waiting = await(killer->exec(
+          "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+          "wait_event_type = 'Lock'"));
+      return waiting.integer(0, 0) > 0;
+    }));
+    await(killer->exec(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+        "current_database() AND wait_event_type = 'Lock'"));
+    const std::exception_ptr failure = ornavel::failureOf(std::move(cascade));
+    QVERIFY(failure);
+    QCOMPARE(ornavel::userMessage(failure),
+             QStringLiteral("Le serveur du mode équipe est injoignable ; rien n'a été enregistré."));
+    QCOMPARE(office.service->interventionRegister().count(), 2);
+    QCOMPARE(office.service->panneRegister().count(), 1);
+    QVERIFY(office.service->equipementRegister().get(QStringLiteral("EQ1")));
+    await(blocker->exec("ROLLBACK"));
+
+    // Out of reach until the storage is back: a write is refused, never kept
+    // locally.
+    const std::exception_ptr meanwhile =
+        ornavel::failureOf(office.service->addOrUpdatePanne(std::make_shared<Panne>(
+            QStringLiteral("P2"), QStringLiteral("EQ1"), QDateTime(QDate(2024, 2, 2), QTime(9, 0)),
+            std::nullopt, QStringLiteral("Bruit"))));
+    if (meanwhile) QVERIFY(!ornavel::userMessage(meanwhile).isEmpty());
+
+    Workstation later(database_->settings());
+    QCOMPARE(later.service->interventionRegister().count(), 2);
+    QCOMPARE(later.service->panneRegister().count(), meanwhile ? 1 : 2);
+    QVERIFY(later.service->equipementRegister().get(QStringLiteral("EQ1")));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestTeamService)
+#include "tst_team_service.moc"
