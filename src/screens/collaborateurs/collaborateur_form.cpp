@@ -114,7 +114,13 @@ bool CollaborateurForm::submit() {
   }
   // Gone since the form opened: saving would bring it back under its key.
   if (record_) {
-    if (service_->collaborateurRegister().get(key_) != record_) {
+    const auto stored = service_->collaborateurRegister().get(key_);
+    // Changed by another workstation since the form read it.
+    if (stored && stored != record_ && service_->sharedStorage()) {
+      save_->refuseChangedElsewhere(messages_);
+      return false;
+    }
+    if (stored != record_) {
       setNotFound();
       return false;
     }
@@ -132,4 +138,9 @@ bool CollaborateurForm::submit() {
                 record_ ? QStringLiteral("La modification n'a pas été enregistrée.")
                         : QStringLiteral("L'ajout n'a pas été enregistré."));
   return true;
+}
+
+void CollaborateurForm::reloadStored() {
+  loaded_ = false;
+  load();
 }

@@ -55,6 +55,8 @@ class CollaborateurForm : public QObject, public QQmlParserStatus {
   void setService(VessaService* service);
   MessageQueue* messages() const { return messages_; }
   bool saving() const { return save_->saving(); }
+  // Shows the stored record again (a save refused as changed elsewhere).
+  void reloadStored();
   void setMessages(MessageQueue* messages);
   qint64 collaborateurKey() const { return key_; }
   void setCollaborateurKey(qint64 key);

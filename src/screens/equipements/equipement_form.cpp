@@ -48,6 +48,7 @@ void EquipementForm::loadRecord() {
   if (!equipements.isOpen()) return;
   loaded_ = true;
   const auto equipement = service_->getEquipementById(equipementId_);
+  loadedRecord_ = equipement;
   if (!equipement) {
     setNotFound();
     return;
@@ -136,6 +137,12 @@ bool EquipementForm::submit() {
     setNotFound();
     return false;
   }
+  // Changed by another workstation since the form read it.
+  if (editMode() && service_->sharedStorage() &&
+      service_->getEquipementById(equipementId_) != loadedRecord_) {
+    save_->refuseChangedElsewhere(messages_);
+    return false;
+  }
 
   const QString id =
       editMode() ? equipementId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -145,4 +152,9 @@ bool EquipementForm::submit() {
                 editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
                            : QStringLiteral("L'ajout n'a pas été enregistré."));
   return true;
+}
+
+void EquipementForm::reloadStored() {
+  loaded_ = false;
+  loadRecord();
 }

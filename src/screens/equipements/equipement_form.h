@@ -51,6 +51,8 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   void setService(VessaService* service);
   MessageQueue* messages() const { return messages_; }
   bool saving() const { return save_->saving(); }
+  // Shows the stored record again (a save refused as changed elsewhere).
+  void reloadStored();
   void setMessages(MessageQueue* messages);
   QString equipementId() const { return equipementId_; }
   void setEquipementId(const QString& id);
@@ -104,6 +106,9 @@ class EquipementForm : public QObject, public QQmlParserStatus {
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
   ornavel::FormSave* save_ = ornavel::FormSave::attach(this);
+  // The record as the form read it: another one under its id since then was
+  // written by another workstation.
+  std::shared_ptr<Equipement> loadedRecord_;
   QString equipementId_;
   bool constructing_ = false;  // QML is still setting the initial properties
   bool loaded_ = false;

@@ -105,6 +105,7 @@ void InterventionForm::load() {
 void InterventionForm::loadRecord() {
   recordLoaded_ = true;
   const auto intervention = service_->interventionRegister().get(interventionId_);
+  loadedRecord_ = intervention;
   if (!intervention) {
     setNotFound();
     emit choicesChanged();
@@ -261,6 +262,12 @@ bool InterventionForm::submit() {
     setNotFound();
     return false;
   }
+  // Changed by another workstation since the form read it.
+  if (editMode() && service_->sharedStorage() &&
+      service_->interventionRegister().get(interventionId_) != loadedRecord_) {
+    save_->refuseChangedElsewhere(messages_);
+    return false;
+  }
 
   const QString id =
       editMode() ? interventionId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -272,3 +279,5 @@ bool InterventionForm::submit() {
                            : QStringLiteral("L'ajout n'a pas été enregistré."));
   return true;
 }
+
+void InterventionForm::reloadStored() { loadRecord(); }

@@ -71,6 +71,8 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   void setService(VessaService* service);
   MessageQueue* messages() const { return messages_; }
   bool saving() const { return save_->saving(); }
+  // Shows the stored record again (a save refused as changed elsewhere).
+  void reloadStored();
   void setMessages(MessageQueue* messages);
   QString interventionId() const { return interventionId_; }
   void setInterventionId(const QString& id);
@@ -151,6 +153,9 @@ class InterventionForm : public QObject, public QQmlParserStatus {
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
   ornavel::FormSave* save_ = ornavel::FormSave::attach(this);
+  // The record as the form read it: another one under its id since then was
+  // written by another workstation.
+  std::shared_ptr<Intervention> loadedRecord_;
   QString interventionId_;
   bool constructing_ = false;  // QML is still setting the initial properties
   bool choicesLoaded_ = false;

@@ -79,6 +79,7 @@ void PanneForm::load() {
   if (editMode() && !recordLoaded_) {
     recordLoaded_ = true;
     const auto panne = service_->panneRegister().get(panneId_);
+    loadedRecord_ = panne;
     if (!panne) setNotFound();
     if (panne) {
       equipementId_ = panne->equipementId;
@@ -194,6 +195,12 @@ bool PanneForm::submit() {
     setNotFound();
     return false;
   }
+  // Changed by another workstation since the form read it.
+  if (editMode() && service_->sharedStorage() &&
+      service_->panneRegister().get(panneId_) != loadedRecord_) {
+    save_->refuseChangedElsewhere(messages_);
+    return false;
+  }
 
   const QString id = editMode() ? panneId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
   auto panne = std::make_shared<Panne>(id, equipementId_, datePanne_, dateReparation_, cause_);
@@ -202,4 +209,9 @@ bool PanneForm::submit() {
                 editMode() ? QStringLiteral("La modification n'a pas été enregistrée.")
                            : QStringLiteral("L'ajout n'a pas été enregistré."));
   return true;
+}
+
+void PanneForm::reloadStored() {
+  recordLoaded_ = false;
+  load();
 }

@@ -60,6 +60,8 @@ class PanneForm : public QObject, public QQmlParserStatus {
   void setService(VessaService* service);
   MessageQueue* messages() const { return messages_; }
   bool saving() const { return save_->saving(); }
+  // Shows the stored record again (a save refused as changed elsewhere).
+  void reloadStored();
   void setMessages(MessageQueue* messages);
   QString panneId() const { return panneId_; }
   void setPanneId(const QString& id);
@@ -119,6 +121,9 @@ class PanneForm : public QObject, public QQmlParserStatus {
   QPointer<VessaService> service_;
   QPointer<MessageQueue> messages_;
   ornavel::FormSave* save_ = ornavel::FormSave::attach(this);
+  // The record as the form read it: another one under its id since then was
+  // written by another workstation.
+  std::shared_ptr<Panne> loadedRecord_;
   QString panneId_;
   bool constructing_ = false;  // QML is still setting the initial properties
   bool choicesLoaded_ = false;

@@ -269,6 +269,12 @@ bool ReservationForm::submit() {
     tell(QStringLiteral("Veuillez assigner au moins un collaborateur."));
     return false;
   }
+  // Changed by another workstation since the form read it.
+  if (record_ && !stillStored() && service_ && service_->sharedStorage() &&
+      service_->reservationRegister().get(qint64(key_))) {
+    save_->refuseChangedElsewhere(messages_);
+    return false;
+  }
   if (record_ && !stillStored()) {
     setNotFound();
     return false;
@@ -297,4 +303,9 @@ bool ReservationForm::deleteReservation() {
                        QStringLiteral("Le rendez-vous n'a pas été supprimé."));
   emit deleted();
   return true;
+}
+
+void ReservationForm::reloadStored() {
+  recordLoaded_ = false;
+  load();
 }

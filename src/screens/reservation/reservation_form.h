@@ -94,6 +94,8 @@ class ReservationForm : public QObject, public QQmlParserStatus {
   void setService(VessaService* service);
   MessageQueue* messages() const { return messages_; }
   bool saving() const { return save_->saving(); }
+  // Shows the stored record again (a save refused as changed elsewhere).
+  void reloadStored();
   void setMessages(MessageQueue* messages);
   qint64 reservationKey() const { return key_; }
   void setReservationKey(qint64 key);

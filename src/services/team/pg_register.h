@@ -304,8 +304,12 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
     // Each key written, its record (null: removed) and whether a statement
     // went for it, in the order of the results.
     std::vector<Written> stored;
+    // The records the write displaces: a failed write puts them back, so
+    // that a form holding one can try again.
+    QHash<RecordKey, Record> previous;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const auto& [key, record] = entries[i];
+      if (!previous.contains(key)) previous.insert(key, get(key));
       const qint64 version = versions_.value(key, 0);
       if (record) {
         (setMemory(key, record) ? change.changed : change.added).append(key);
@@ -344,10 +348,10 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
           self->confirmed_.remove(w.key);
       }
     };
-    settle.failed = [self, keys](std::exception_ptr error) -> QCoro::Task<void> {
+    settle.failed = [self, keys, previous](std::exception_ptr error) -> QCoro::Task<void> {
       if (self) {
         self->end(keys);
-        co_await self->putBack(keys, error);
+        co_await self->putBack(keys, error, previous);
       }
     };
     co_await submit(std::move(statements), std::move(settle));
@@ -361,7 +365,8 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
   // After a failed write: memory back to what the server holds for keys no
   // later write owns, then, when the server answered (it refused), those
   // keys read again from it.
-  QCoro::Task<void> putBack(QList<RecordKey> keys, std::exception_ptr error) {
+  QCoro::Task<void> putBack(QList<RecordKey> keys, std::exception_ptr error,
+                            QHash<RecordKey, Record> previous = {}) {
     RegisterChange change;
     QList<RecordKey> settled;
     for (const RecordKey& key : keys) {
@@ -374,10 +379,14 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
         continue;
       }
       versions_.insert(key, known->version);
-      // A fresh object: the one handed out may hold changes the server
-      // never took.
-      (setMemory(key, std::make_shared<E>(*known->copy)) ? change.changed : change.added)
-          .append(key);
+      // The record displaced, with the server's values again: it may have
+      // been changed in place before the write.
+      Record back = previous.value(key);
+      if (back)
+        *back = *known->copy;
+      else
+        back = std::make_shared<E>(*known->copy);
+      (setMemory(key, back) ? change.changed : change.added).append(key);
     }
     announce(change);
     bool answered = true;
@@ -420,6 +429,7 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
     auto it = std::lower_bound(slots_.begin(), slots_.end(), probe,
                                [](const Slot& s, const PgKeyOrder& k) { return s.order < k; });
     keyOfObject_.insert(record.get(), key);
+    superseded_.remove(record.get());
     if (it != slots_.end() && it->order.key == key) {
       if (it->record != record) drop(it->record);
       it->record = std::move(record);
