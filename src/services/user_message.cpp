@@ -63,6 +63,9 @@ QString userMessage(std::exception_ptr error) {
   } catch (const TeamDatabaseNotEmptyError&) {
     return QStringLiteral("La base du serveur contient déjà des enregistrements.");
   } catch (const TeamServerError& e) {
+    // 53100: the server's disk is full.
+    if (e.sqlState() == QLatin1String("53100"))
+      return QStringLiteral("Le disque du serveur du mode équipe est plein.");
     if (e.sqlState() == QLatin1String("42501"))
       return QStringLiteral("Le serveur du mode équipe refuse cet accès à l'utilisateur configuré.");
     return QStringLiteral("Le serveur du mode équipe a refusé l'opération.");

@@ -17,19 +17,16 @@ std::optional<PgConnectionSettings> teamServerFromUrl(const QString& text, QStri
         "--server takes no password: it is read from the system's keychain"));
   PgConnectionSettings settings;
   settings.host = url.host(QUrl::FullyDecoded);
-  if (settings.host.isEmpty()) {
-    // postgresql://user@%2Frun%2Fpostgresql/db: a socket folder.
-    const QString authority = url.authority(QUrl::FullyDecoded);
-    const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
-    settings.host = at >= 0 ? authority.mid(at + 1) : authority;
-  }
+  const QUrlQuery query(url);
+  // postgresql://user@/db?host=/run/postgresql: a socket folder.
+  if (query.hasQueryItem(QStringLiteral("host")))
+    settings.host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
   if (settings.host.isEmpty()) return refuse(QStringLiteral("--server needs a host"));
   settings.port = url.port(5432);
   settings.user = url.userName(QUrl::FullyDecoded);
   settings.database = url.path(QUrl::FullyDecoded).mid(1);
   if (settings.database.isEmpty() || settings.database.contains(QLatin1Char('/')))
     return refuse(QStringLiteral("--server needs a database: postgresql://user@host/database"));
-  const QUrlQuery query(url);
   const QString sslMode = query.queryItemValue(QStringLiteral("sslmode"));
   if (!sslMode.isEmpty() && sslMode != QLatin1String("require") && sslMode != QLatin1String("prefer"))
     return refuse(QStringLiteral("--server takes sslmode=require or sslmode=prefer"));

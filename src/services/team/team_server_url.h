@@ -1,7 +1,8 @@
 #pragma once
 // The team server named on the command line:
-// postgresql://user@host[:port]/database[?sslmode=require]. A host that
-// starts with "/" (written %2F) is the folder of the server's Unix socket.
+// postgresql://user@host[:port]/database[?sslmode=require], or
+// postgresql://user@/database?host=/run/postgresql for the folder of the
+// server's Unix socket.
 // A password in the address is refused: it would show in the list of
 // running programs; the password comes from the system's keychain.
 
