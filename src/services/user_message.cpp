@@ -56,7 +56,7 @@ QString userMessage(std::exception_ptr error) {
   } catch (const RecordChangedElsewhereError&) {
     return QStringLiteral("Cet enregistrement a été modifié sur un autre poste.");
   } catch (const TeamServerUnreachableError&) {
-    return QStringLiteral("Le serveur du mode équipe est injoignable ; rien n'a été enregistré.");
+    return QStringLiteral("Le serveur du mode équipe est injoignable.");
   } catch (const TeamSchemaTooNewError&) {
     return QStringLiteral(
         "La base du serveur a été préparée par une version plus récente de l'application.");

@@ -15,7 +15,10 @@
 
 #include "await_task.h"
 #include "team_errors.h"
+#include "team_publish.h"
 #include "team_storage.h"
+#include "pg_rows.h"
+#include <QTemporaryDir>
 #include "team_test_support.h"
 #include "user_message.h"
 #include "vessa/vessa_impl.h"
@@ -72,6 +75,26 @@ void psql(const PgConnectionSettings& settings, const QString& sql) {
                  QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-qc"), sql});
   QVERIFY(process.waitForFinished(30000));
   QCOMPARE(process.exitCode(), 0);
+}
+
+// Every record of a register as key and stored field values, in key order.
+template <class E>
+QStringList rowsOf(const RecordRegister<E>& reg) {
+  QStringList out;
+  for (const RecordKey& key : reg.keys()) {
+    QStringList fields{key.isNumber() ? QString::number(key.number()) : key.text()};
+    for (const PgValue& v : PgRows<E>::values(*reg.get(key)))
+      fields << (v ? QString::fromUtf8(*v) : QStringLiteral("<null>"));
+    out << fields.join(QLatin1Char('|'));
+  }
+  return out;
+}
+
+QList<QStringList> everyRegister(const VessaService& s) {
+  return {rowsOf(s.equipementRegister()),    rowsOf(s.interventionRegister()),
+          rowsOf(s.panneRegister()),         rowsOf(s.collaborateurRegister()),
+          rowsOf(s.reservationRegister()),   rowsOf(s.articleRegister()),
+          rowsOf(s.kanbanTaskRegister()),    rowsOf(s.planMaintenanceRegister())};
 }
 
 }  // namespace
@@ -278,6 +301,46 @@ class TestTeamService : public QObject {
           kClients, qlonglong(duration.count()), writes, refused, collaborators);
   }
 
+  // The demo register of a first start, published, reads back exactly from
+  // the server; a second publication is refused and changes nothing; keys
+  // given afterwards follow the published ones.
+  void publishingReadsBackExactly() {
+    QTemporaryDir folder;
+    vessa::VessaImpl engine;
+    VessaService local(engine, folder.path());
+    await(local.init());
+    auto reservation = std::make_shared<Reservation>();
+    reservation->subject = QStringLiteral("Révision « presse » ; ligne 2");
+    reservation->startTime = QDateTime(QDate(2024, 3, 31), QTime(1, 30));
+    reservation->endTime = QDateTime(QDate(2024, 3, 31), QTime(3, 45, 10, 123));
+    reservation->colorValue = 0xFFF44336;
+    reservation->resourceIds = {1, 3};
+    await(local.addOrUpdateReservation(reservation));
+    const QList<QStringList> published = everyRegister(local);
+    QVERIFY(!published[0].isEmpty() && !published[4].isEmpty());
+
+    int total = 0;
+    for (const QStringList& rows : published) total += int(rows.size());
+    QCOMPARE(await(publishRegister(local, database_->settings())), total);
+    {
+      Workstation team(database_->settings());
+      QCOMPARE(everyRegister(*team.service), published);
+      auto added = std::make_shared<Collaborateur>();
+      added->nom = QStringLiteral("NOUVEAU");
+      await(team.service->addOrUpdateCollaborateur(added));
+      QCOMPARE(team.service->collaborateurRegister().keyOf(*added)->number(),
+               local.collaborateurRegister().keys().back().number() + 1);
+    }
+    const std::exception_ptr again = ornavel::failureOf([&]() -> QCoro::Task<void> {
+      co_await publishRegister(local, database_->settings());
+    }());
+    QVERIFY(again);
+    QVERIFY_THROWS_EXCEPTION(TeamDatabaseNotEmptyError, std::rethrow_exception(again));
+    Workstation after(database_->settings());
+    QCOMPARE(after.service->collaborateurRegister().count(), int(published[3].size()) + 1);
+    await(local.close());
+  }
+
   // The connection drops while the equipment cascade waits inside its
   // transaction: the user reads that the server is out of reach, nothing of
   // the cascade is held, and memory equals the server.
@@ -310,7 +373,7 @@ class TestTeamService : public QObject {
     const std::exception_ptr failure = ornavel::failureOf(std::move(cascade));
     QVERIFY(failure);
     QCOMPARE(ornavel::userMessage(failure),
-             QStringLiteral("Le serveur du mode équipe est injoignable ; rien n'a été enregistré."));
+             QStringLiteral("Le serveur du mode équipe est injoignable."));
     QCOMPARE(office.service->interventionRegister().count(), 2);
     QCOMPARE(office.service->panneRegister().count(), 1);
     QVERIFY(office.service->equipementRegister().get(QStringLiteral("EQ1")));

@@ -144,3 +144,22 @@ QList<QByteArray> PgTableSql::createStatements() const {
           " REFERENCING OLD TABLE AS old_rows FOR EACH STATEMENT EXECUTE FUNCTION ornavel_announce()",
   };
 }
+
+PgStatement PgTableSql::insertMany(const QList<RecordKey>& keys,
+                                   const QList<QList<PgValue>>& values) const {
+  QByteArray names = "key_number, key_text";
+  for (const PgColumn& c : columns_) names += QByteArray(", ") + c.name;
+  PgStatement s{"INSERT INTO " + table_ + " (" + names + ") VALUES ", {}};
+  int n = 1;
+  for (qsizetype row = 0; row < keys.size(); ++row) {
+    if (row) s.sql += ", ";
+    s.sql += "($" + QByteArray::number(n) + "::bigint, $" + QByteArray::number(n + 1) + "::text, " +
+             valueList(n + 2) + ')';
+    n += 2 + int(columns_.size());
+    const RecordKey& key = keys[row];
+    s.params << (key.isNumber() ? pgInteger(key.number()) : PgValue())
+             << (key.isText() ? pgText(key.text()) : PgValue());
+    s.params += values[row];
+  }
+  return s;
+}

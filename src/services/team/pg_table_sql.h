@@ -12,6 +12,8 @@
 #include "record_key.h"
 
 inline constexpr char kChangedElsewhereState[] = "ORN01";
+// Publishing into a database that holds records.
+inline constexpr char kNotEmptyState[] = "ORN02";
 
 class PgTableSql {
  public:
@@ -26,6 +28,9 @@ class PgTableSql {
   PgStatement update(const RecordKey& key, qint64 version, const QList<PgValue>& values) const;
   PgStatement insert(const RecordKey& key, const QList<PgValue>& values) const;
   PgStatement remove(const RecordKey& key, qint64 version) const;
+  // Many rows at once, each a key and its values (publishing a register).
+  PgStatement insertMany(const QList<RecordKey>& keys, const QList<QList<PgValue>>& values) const;
+  int columnCount() const { return int(columns_.size()); }
   // Under the next integer key (at least `wanted`); gives back key and version.
   PgStatement add(qint64 wanted, const QList<PgValue>& values) const;
   // The first field's column in the rows selectAll() and select() give.

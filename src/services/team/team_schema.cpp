@@ -20,6 +20,9 @@ QList<QByteArray> firstSchema() {
       "CREATE FUNCTION ornavel_changed_elsewhere() RETURNS bigint LANGUAGE plpgsql AS $$ "
       "BEGIN RAISE EXCEPTION 'the record was changed on another workstation' "
       "USING ERRCODE = 'ORN01'; END $$",
+      "CREATE FUNCTION ornavel_not_empty() RETURNS bigint LANGUAGE plpgsql AS $$ "
+      "BEGIN RAISE EXCEPTION 'the database already holds records' "
+      "USING ERRCODE = 'ORN02'; END $$",
       "CREATE FUNCTION ornavel_announce() RETURNS trigger LANGUAGE plpgsql AS $$ "
       "DECLARE keys json; payload text; "
       "BEGIN "

@@ -1,0 +1,81 @@
+#include "team_publish.h"
+
+#include "pg_table_sql.h"
+#include "stored_kinds.h"
+#include "team_errors.h"
+#include "team_schema.h"
+#include "team_tables.h"
+#include "vessa_service.h"
+
+namespace {
+
+// Bound parameters per statement, well under the server's limit.
+constexpr int kParametersPerStatement = 20000;
+
+template <class E>
+int addRows(std::vector<PgStatement>& out, const RecordRegister<E>& reg) {
+  const PgTableSql& table = teamTable(storedKindIndex(typeid(E)));
+  const int perRow = 2 + table.columnCount();
+  const int rowsPerStatement = std::max(1, kParametersPerStatement / perRow);
+  QList<RecordKey> keys;
+  QList<QList<PgValue>> values;
+  int copied = 0;
+  qint64 highest = 0;
+  auto flush = [&] {
+    if (keys.isEmpty()) return;
+    out.push_back(table.insertMany(keys, values));
+    keys.clear();
+    values.clear();
+  };
+  for (const RecordKey& key : reg.keys()) {
+    const auto record = reg.get(key);
+    if (!record) continue;
+    keys.append(key);
+    values.append(PgRows<E>::values(*record));
+    if (key.isNumber()) highest = std::max(highest, key.number());
+    ++copied;
+    if (keys.size() >= rowsPerStatement) flush();
+  }
+  flush();
+  if (highest > 0)
+    out.push_back({"INSERT INTO ornavel_keys (register, last_key) VALUES ($1::text, $2::bigint) "
+                   "ON CONFLICT (register) DO UPDATE SET last_key = greatest(ornavel_keys.last_key, "
+                   "EXCLUDED.last_key)",
+                   {pgText(QString::fromLatin1(table.table())), pgInteger(highest)}});
+  return copied;
+}
+
+}  // namespace
+
+QCoro::Task<int> publishRegister(const VessaService& local, PgConnectionSettings server) {
+  auto connection = co_await PgConnection::open(std::move(server));
+  co_await ensureTeamSchema(*connection);
+
+  std::vector<PgStatement> statements;
+  // No other workstation writes until the copy is in; then none is there.
+  QByteArray tables;
+  QByteArray anyRow = "SELECT CASE WHEN ";
+  for (std::size_t i = 0; i < teamTables().size(); ++i) {
+    const QByteArray& t = teamTables()[i].table();
+    tables += (i ? ", " : "") + t;
+    anyRow += (i ? " OR " : "") + ("EXISTS (SELECT 1 FROM " + t + ")");
+  }
+  statements.push_back({"LOCK TABLE " + tables + " IN EXCLUSIVE MODE", {}});
+  statements.push_back({anyRow + " THEN ornavel_not_empty() ELSE 0 END", {}});
+  int copied = 0;
+  copied += addRows(statements, local.equipementRegister());
+  copied += addRows(statements, local.interventionRegister());
+  copied += addRows(statements, local.panneRegister());
+  copied += addRows(statements, local.collaborateurRegister());
+  copied += addRows(statements, local.reservationRegister());
+  copied += addRows(statements, local.articleRegister());
+  copied += addRows(statements, local.kanbanTaskRegister());
+  copied += addRows(statements, local.planMaintenanceRegister());
+  try {
+    co_await connection->transaction(std::move(statements));
+  } catch (const TeamServerError& e) {
+    if (e.sqlState() == QLatin1String(kNotEmptyState)) throw TeamDatabaseNotEmptyError();
+    throw;
+  }
+  co_return copied;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Copies this workstation's register into the empty database of a team
+// server, every record kind in one transaction: refused, changing nothing,
+// when the database already holds a record (TeamDatabaseNotEmptyError).
+// The integer-key counters start after the highest key copied.
+
+#include <qcoro/qcorotask.h>
+
+#include "pg_connection.h"
+
+class VessaService;
+
+// The records copied, all kinds together.
+QCoro::Task<int> publishRegister(const VessaService& local, PgConnectionSettings server);
