@@ -10,7 +10,9 @@
 #include "key_contract.h"
 #include "route_table.h"
 #include "theme_controller.h"
+#include "team_secrets.h"
 #include "team_server_url.h"
+#include "team_settings.h"
 #include "team_storage.h"
 #include "theme_palette.h"
 #include "vessa_service.h"
@@ -29,13 +31,32 @@
 #include <qcoro/qcorosignal.h>
 namespace {
 
-// The team server this session works on, if any.
-std::optional<PgConnectionSettings> teamServer(const AppOptions &options)
+QCoro::Task<std::optional<QString>> keychainPassword(QString key)
 {
-    if (options.server.isEmpty())
-        return std::nullopt;
-    QString error;
-    return teamServerFromUrl(options.server, &error);
+    SystemKeychain keychain;
+    co_return co_await keychain.read(std::move(key));
+}
+
+// The shared storage this session works on: the server of --server, else
+// the team mode of the settings when it is on; null: this workstation's
+// files. A screenshot run never works on a shared register.
+std::unique_ptr<RegisterStorage> teamStorage(const AppOptions &options)
+{
+    std::optional<PgConnectionSettings> server;
+    if (!options.server.isEmpty()) {
+        QString error;
+        server = teamServerFromUrl(options.server, &error);
+    } else if (!options.screenshots()) {
+        const TeamModePreference preference = TeamModePreference::load(options.settingsFile);
+        if (preference.enabled)
+            server = preference.connection();
+    }
+    if (!server)
+        return nullptr;
+    auto storage = std::make_unique<TeamStorage>(*server);
+    const QString key = teamSecretKey(server->user, server->host, server->port, server->database);
+    storage->setPasswordSource([key] { return keychainPassword(key); });
+    return storage;
 }
 
 constexpr const char *kModuleUri = "Ornavel";
@@ -65,8 +86,8 @@ MainApplicationWidget::MainApplicationWidget(const AppOptions &options, vessa::V
     m_themePalette = std::make_unique<ThemePalette>(m_themeController.get());
     // The data service: not initialised here; the start-up steps do it.
     // An empty data folder means the user's documents folder.
-    if (const auto server = teamServer(options))
-        m_dataService = std::make_unique<VessaService>(engine, std::make_unique<TeamStorage>(*server));
+    if (auto shared = teamStorage(options))
+        m_dataService = std::make_unique<VessaService>(engine, std::move(shared));
     else
         m_dataService = std::make_unique<VessaService>(engine, options.dataDir);
     m_dataService->setMaintenanceRule(maintenance_preference::load(options.settingsFile));

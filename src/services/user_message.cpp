@@ -7,6 +7,7 @@
 
 #include "record_register.h"
 #include "team_errors.h"
+#include "team_secrets.h"
 #include "vessa/errors.h"
 #include "vessa/file_system.h"
 
@@ -62,10 +63,18 @@ QString userMessage(std::exception_ptr error) {
         "La base du serveur a été préparée par une version plus récente de l'application.");
   } catch (const TeamDatabaseNotEmptyError&) {
     return QStringLiteral("La base du serveur contient déjà des enregistrements.");
+  } catch (const SecretStoreUnavailableError&) {
+    return QStringLiteral(
+        "Aucun trousseau de mots de passe n'est disponible sur ce poste : le mot de passe n'est "
+        "pas enregistré.");
   } catch (const TeamServerError& e) {
     // 53100: the server's disk is full.
     if (e.sqlState() == QLatin1String("53100"))
       return QStringLiteral("Le disque du serveur du mode équipe est plein.");
+    if (e.sqlState() == QLatin1String("28P01") || e.sqlState() == QLatin1String("28000"))
+      return QStringLiteral("Le serveur du mode équipe refuse cet utilisateur ou ce mot de passe.");
+    if (e.sqlState() == QLatin1String("3D000"))
+      return QStringLiteral("Cette base de données n'existe pas sur le serveur du mode équipe.");
     if (e.sqlState() == QLatin1String("42501"))
       return QStringLiteral("Le serveur du mode équipe refuse cet accès à l'utilisateur configuré.");
     return QStringLiteral("Le serveur du mode équipe a refusé l'opération.");
@@ -105,6 +114,21 @@ QString technicalText(std::exception_ptr error) {
     return QString::fromUtf8(e.what());
   } catch (...) {
     return QStringLiteral("unknown error");
+  }
+}
+
+bool isTeamServerProblem(std::exception_ptr error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const TeamServerUnreachableError&) {
+    return true;
+  } catch (const TeamServerError&) {
+    return true;
+  } catch (const TeamSchemaTooNewError&) {
+    return true;
+  } catch (...) {
+    return false;
   }
 }
 

@@ -20,6 +20,9 @@ QString failureMessage(const QString& whatFailed, std::exception_ptr error);
 // system error texts.
 QString technicalText(std::exception_ptr error);
 
+// The team server could not be reached, refused the login or the operation.
+bool isTeamServerProblem(std::exception_ptr error);
+
 // The data are held by another running copy of the application.
 bool isHeldByAnotherCopy(std::exception_ptr error);
 

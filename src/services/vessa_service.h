@@ -55,6 +55,8 @@ class VessaService : public QObject {
   Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
   // How next maintenances are worked out (MaintenanceRule as an int).
   Q_PROPERTY(int maintenanceRule READ maintenanceRuleValue NOTIFY changed)
+  // The shared server in team mode ("user@host:port/database"), else empty.
+  Q_PROPERTY(QString teamLocation READ teamLocation CONSTANT)
 
  public:
   // dataDirectory empty: the engine starts in the user's documents folder.
@@ -173,6 +175,7 @@ class VessaService : public QObject {
 
   // The shared storage of team mode, or null (this workstation's own files).
   RegisterStorage* sharedStorage() const { return shared_.get(); }
+  QString teamLocation() const { return shared_ ? shared_->location() : QString(); }
 
   int revision() const { return revision_; }
   bool isReady() const { return ready_; }

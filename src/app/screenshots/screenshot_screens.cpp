@@ -37,6 +37,8 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("splash"), route("splash"), {{QStringLiteral("runStartup"), false}}},
         {QStringLiteral("splash-failure"), route("splash"), {{QStringLiteral("runStartup"), false}}, {},
          failStartupAsSecondCopy},
+        {QStringLiteral("splash-team-unreachable"), route("splash"), {{QStringLiteral("runStartup"), false}}, {},
+         failStartupServerUnreachable},
         {QStringLiteral("dashboard"), route("dashboard")},
         {QStringLiteral("dashboard-end"), route("dashboard"), {}, {}, scrollDashboardToEnd},
         {QStringLiteral("dashboard-empty"), route("dashboard"),
@@ -158,6 +160,8 @@ const QList<ScreenshotScreen> &screenshotScreens()
         // and the last one leaves the default.
         {QStringLiteral("settings"), route("dashboard"), {},
          maintenance_steps::useRule(MaintenanceRule::anniversaire), screen_steps::call("_showSettingsDialog")},
+        {QStringLiteral("settings-team-mode"), route("dashboard"), {}, {},
+         dashboard_screenshots::openTeamModeDialog},
         {QStringLiteral("dashboard-upcoming"), route("dashboard"), {},
          maintenance_steps::useRule(MaintenanceRule::derniereIntervention), maintenance_steps::showUpcoming},
         {QStringLiteral("equipement-detail-preventive"), route("equipementDetail"),

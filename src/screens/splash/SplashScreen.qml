@@ -111,6 +111,8 @@ Page {
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
+                // No folder in team mode: the records are on the server.
+                visible: controller.dataFolder.length > 0
                 text: qsTr("Les fichiers de données se trouvent dans le dossier :")
                 color: Theme.onSurface
                 font.pixelSize: Theme.fontBodyMedium
@@ -118,6 +120,7 @@ Page {
             }
             TextEdit {
                 objectName: "failureFolder"
+                visible: controller.dataFolder.length > 0
                 Layout.fillWidth: true
                 text: controller.dataFolder
                 readOnly: true

@@ -98,6 +98,10 @@ QString SplashController::adviceFor(std::exception_ptr error, const QString& ste
   if (ornavel::isHeldByAnotherCopy(error))
     return tr("Les données sont déjà ouvertes par une autre copie de l'application sur cet "
               "ordinateur : fermez-la, puis relancez l'application.");
+  if (ornavel::isTeamServerProblem(error))
+    return tr("Ce poste travaille en mode équipe, sur le serveur partagé du site : vérifiez que "
+              "le serveur est démarré et joignable depuis ce poste, puis relancez l'application. "
+              "Rien n'a été ouvert ni modifié sur ce poste.");
   return stepAdvice;
 }
 

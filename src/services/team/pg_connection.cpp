@@ -147,7 +147,16 @@ QCoro::Task<std::unique_ptr<PgConnection>> PgConnection::open(PgConnectionSettin
   const QDeadlineTimer deadline(std::chrono::duration_cast<std::chrono::milliseconds>(settings.connectTimeout));
   PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
   while (polling != PGRES_POLLING_OK) {
-    if (polling == PGRES_POLLING_FAILED) throw TeamServerUnreachableError(PQerrorMessage(conn));
+    if (polling == PGRES_POLLING_FAILED) {
+      const std::string message = PQerrorMessage(conn);
+      // The server answered and refused the login: not a matter of reach.
+      if (PQconnectionNeedsPassword(conn) || message.find("authentication failed") != std::string::npos ||
+          message.find("no password supplied") != std::string::npos)
+        throw TeamServerError(message, QStringLiteral("28P01"));
+      if (message.find("does not exist") != std::string::npos)
+        throw TeamServerError(message, QStringLiteral("3D000"));
+      throw TeamServerUnreachableError(message);
+    }
     const auto type = polling == PGRES_POLLING_READING ? QSocketNotifier::Read : QSocketNotifier::Write;
     if (!co_await socketReady(PQsocket(conn), type, deadline))
       throw TeamServerUnreachableError("no answer within the connection timeout");

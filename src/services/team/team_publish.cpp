@@ -48,9 +48,7 @@ int addRows(std::vector<PgStatement>& out, const RecordRegister<E>& reg) {
 }  // namespace
 
 QCoro::Task<int> publishRegister(const VessaService& local, PgConnectionSettings server) {
-  auto connection = co_await PgConnection::open(std::move(server));
-  co_await ensureTeamSchema(*connection);
-
+  // The rows are taken before the first wait: the register as it is now.
   std::vector<PgStatement> statements;
   // No other workstation writes until the copy is in; then none is there.
   QByteArray tables;
@@ -71,6 +69,9 @@ QCoro::Task<int> publishRegister(const VessaService& local, PgConnectionSettings
   copied += addRows(statements, local.articleRegister());
   copied += addRows(statements, local.kanbanTaskRegister());
   copied += addRows(statements, local.planMaintenanceRegister());
+
+  auto connection = co_await PgConnection::open(std::move(server));
+  co_await ensureTeamSchema(*connection);
   try {
     co_await connection->transaction(std::move(statements));
   } catch (const TeamServerError& e) {

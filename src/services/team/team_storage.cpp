@@ -58,8 +58,31 @@ RegisterSignals& TeamStorage::registerAt(std::size_t kindIndex) {
 
 QCoro::Task<void> TeamStorage::connectAndLoad() {
   QPointer<TeamStorage> self(this);
-  auto connection = co_await PgConnection::open(settings_);
+  // The keychain is asked only when the server wants a password.
+  std::unique_ptr<PgConnection> connection;
+  std::exception_ptr refused;
+  try {
+    connection = co_await PgConnection::open(settings_);
+  } catch (const TeamServerError& e) {
+    if (e.sqlState() != QLatin1String("28P01") || !settings_.password.isEmpty() || !passwordSource_)
+      throw;
+    refused = std::current_exception();
+  }
   if (!self) co_return;
+  if (!connection) {
+    PgConnectionSettings settings = settings_;
+    std::optional<QString> password;
+    try {
+      password = co_await passwordSource_();
+    } catch (...) {
+      // No keychain here: the refusal stands.
+    }
+    if (!self) co_return;
+    if (!password) std::rethrow_exception(refused);
+    settings.password = *password;
+    connection = co_await PgConnection::open(std::move(settings));
+    if (!self) co_return;
+  }
   co_await ensureTeamSchema(*connection);
   co_await connection->listen(kChangesChannel);
   if (!self) co_return;

@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "pg_connection.h"
@@ -37,6 +39,11 @@ class TeamStorage final : public RegisterStorage, public PgLink {
 
   PgConnection* connection() const override { return connection_.get(); }
   bool isReachable() const { return connection_ && connection_->isConnected(); }
+  // Where the password comes from when the settings carry none and the
+  // server asks for one (the keychain).
+  void setPasswordSource(std::function<QCoro::Task<std::optional<QString>>()> source) {
+    passwordSource_ = std::move(source);
+  }
   // How long after a lost connection the next attempt comes.
   void setReconnectInterval(std::chrono::milliseconds interval);
 
@@ -47,6 +54,7 @@ class TeamStorage final : public RegisterStorage, public PgLink {
   QCoro::Task<void> connectAndLoad();
 
   PgConnectionSettings settings_;
+  std::function<QCoro::Task<std::optional<QString>>()> passwordSource_;
   std::unique_ptr<PgConnection> connection_;
   std::vector<std::unique_ptr<PgTableRegister>> registers_;
   QTimer reconnectTimer_;
