@@ -153,6 +153,8 @@ void VessaService::listenToKanban() {
 QCoro::Task<void> VessaService::init() {
   QPointer<VessaService> self(this);
   if (shared_) {
+    // The codecs still serve backups, which hold box files in team mode too.
+    registerRecordAdapters(engine_);
     // A shared register is never seeded: it starts empty until a register
     // is published to it.
     co_await shared_->open();

@@ -15,9 +15,11 @@
 
 #include "await_task.h"
 #include "team_errors.h"
+#include "backup_service.h"
 #include "team_publish.h"
 #include "team_storage.h"
 #include "pg_rows.h"
+#include "stored_kinds.h"
 #include <QTemporaryDir>
 #include "team_test_support.h"
 #include "user_message.h"
@@ -338,6 +340,50 @@ class TestTeamService : public QObject {
     QVERIFY_THROWS_EXCEPTION(TeamDatabaseNotEmptyError, std::rethrow_exception(again));
     Workstation after(database_->settings());
     QCOMPARE(after.service->collaborateurRegister().count(), int(published[3].size()) + 1);
+    await(local.close());
+  }
+
+  // A backup taken from the server restores on a workstation's own files,
+  // and one taken there restores onto the server, exactly both ways; the
+  // other workstations see the restored register.
+  void backupsCrossBothWays() {
+    QTemporaryDir folder;
+    vessa::VessaImpl engine;
+    VessaService local(engine, folder.path() + QStringLiteral("/local"));
+    await(local.init());
+    auto reservation = std::make_shared<Reservation>();
+    reservation->subject = QStringLiteral("Contrôle « four »");
+    reservation->startTime = QDateTime(QDate(2024, 10, 27), QTime(2, 30));
+    reservation->endTime = QDateTime(QDate(2024, 10, 27), QTime(4, 0));
+    reservation->resourceIds = {2};
+    await(local.addOrUpdateReservation(reservation));
+    const QList<QStringList> original = everyRegister(local);
+
+    // Local to server: the server held other records before.
+    Workstation office(database_->settings());
+    Workstation workshop(database_->settings());
+    await(office.service->addOrUpdateEquipement(equipement("OLD", "Ancien")));
+    const QString fromLocal = folder.path() + QStringLiteral("/local.zip");
+    await(BackupService(local).createBackup(fromLocal));
+    BackupService onServer(*office.service);
+    await(onServer.restore(await(onServer.inspect(fromLocal))));
+    QCOMPARE(everyRegister(*office.service), original);
+    QVERIFY(within(std::chrono::seconds(2),
+                   [&] { return everyRegister(*workshop.service) == original; }));
+
+    // Server to local, into a register that held the demo data only.
+    await(office.service->addOrUpdateEquipement(equipement("EQ9", "Ajouté sur le serveur")));
+    const QList<QStringList> shared = everyRegister(*office.service);
+    const QString fromServer = folder.path() + QStringLiteral("/server.zip");
+    const backup::Manifest manifest = await(onServer.createBackup(fromServer));
+    QCOMPARE(manifest.boxes.size(), storedKinds().size());
+    vessa::VessaImpl otherEngine;
+    VessaService other(otherEngine, folder.path() + QStringLiteral("/other"));
+    await(other.init());
+    BackupService onOther(other);
+    await(onOther.restore(await(onOther.inspect(fromServer))));
+    QCOMPARE(everyRegister(other), shared);
+    await(other.close());
     await(local.close());
   }
 

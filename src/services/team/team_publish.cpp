@@ -47,28 +47,40 @@ int addRows(std::vector<PgStatement>& out, const RecordRegister<E>& reg) {
 
 }  // namespace
 
+namespace {
+
+QByteArray allTables() {
+  QByteArray tables;
+  for (std::size_t i = 0; i < teamTables().size(); ++i)
+    tables += (i ? ", " : "") + teamTables()[i].table();
+  return tables;
+}
+
+// Every record of `local`, in rows for the server; the count in *copied.
+void copyRows(std::vector<PgStatement>& statements, const VessaService& local, int* copied) {
+  *copied += addRows(statements, local.equipementRegister());
+  *copied += addRows(statements, local.interventionRegister());
+  *copied += addRows(statements, local.panneRegister());
+  *copied += addRows(statements, local.collaborateurRegister());
+  *copied += addRows(statements, local.reservationRegister());
+  *copied += addRows(statements, local.articleRegister());
+  *copied += addRows(statements, local.kanbanTaskRegister());
+  *copied += addRows(statements, local.planMaintenanceRegister());
+}
+
+}  // namespace
+
 QCoro::Task<int> publishRegister(const VessaService& local, PgConnectionSettings server) {
   // The rows are taken before the first wait: the register as it is now.
   std::vector<PgStatement> statements;
   // No other workstation writes until the copy is in; then none is there.
-  QByteArray tables;
   QByteArray anyRow = "SELECT CASE WHEN ";
-  for (std::size_t i = 0; i < teamTables().size(); ++i) {
-    const QByteArray& t = teamTables()[i].table();
-    tables += (i ? ", " : "") + t;
-    anyRow += (i ? " OR " : "") + ("EXISTS (SELECT 1 FROM " + t + ")");
-  }
-  statements.push_back({"LOCK TABLE " + tables + " IN EXCLUSIVE MODE", {}});
+  for (std::size_t i = 0; i < teamTables().size(); ++i)
+    anyRow += (i ? " OR " : "") + ("EXISTS (SELECT 1 FROM " + teamTables()[i].table() + ")");
+  statements.push_back({"LOCK TABLE " + allTables() + " IN EXCLUSIVE MODE", {}});
   statements.push_back({anyRow + " THEN ornavel_not_empty() ELSE 0 END", {}});
   int copied = 0;
-  copied += addRows(statements, local.equipementRegister());
-  copied += addRows(statements, local.interventionRegister());
-  copied += addRows(statements, local.panneRegister());
-  copied += addRows(statements, local.collaborateurRegister());
-  copied += addRows(statements, local.reservationRegister());
-  copied += addRows(statements, local.articleRegister());
-  copied += addRows(statements, local.kanbanTaskRegister());
-  copied += addRows(statements, local.planMaintenanceRegister());
+  copyRows(statements, local, &copied);
 
   auto connection = co_await PgConnection::open(std::move(server));
   co_await ensureTeamSchema(*connection);
@@ -79,4 +91,14 @@ QCoro::Task<int> publishRegister(const VessaService& local, PgConnectionSettings
     throw;
   }
   co_return copied;
+}
+
+std::vector<PgStatement> replaceRegisterStatements(const VessaService& source) {
+  std::vector<PgStatement> statements;
+  statements.push_back({"LOCK TABLE " + allTables() + " IN EXCLUSIVE MODE", {}});
+  for (const PgTableSql& table : teamTables())
+    statements.push_back({"DELETE FROM " + table.table(), {}});
+  int copied = 0;
+  copyRows(statements, source, &copied);
+  return statements;
 }

@@ -6,9 +6,15 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <vector>
+
 #include "pg_connection.h"
 
 class VessaService;
 
 // The records copied, all kinds together.
 QCoro::Task<int> publishRegister(const VessaService& local, PgConnectionSettings server);
+
+// One transaction's statements that replace everything the server holds
+// with the records of `source` (a restore); the key counters never go back.
+std::vector<PgStatement> replaceRegisterStatements(const VessaService& source);

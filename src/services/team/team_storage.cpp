@@ -94,6 +94,8 @@ QCoro::Task<void> TeamStorage::connectAndLoad() {
     co_await reg->load();
     if (!self) co_return;
   }
+  // Every screen reads the new register (the data service notifies).
+  emit changedElsewhere();
 }
 
 QCoro::Task<void> TeamStorage::open() {
@@ -168,5 +170,18 @@ QCoro::Task<void> TeamStorage::reconnect() {
   reconnecting_ = false;
   qDebug().noquote() << "Team server connection back:" << settings_.describe();
   emit reachableChanged(true);
+  emit changedElsewhere();
+}
+
+QCoro::Task<void> TeamStorage::replaceAll(std::vector<PgStatement> statements) {
+  QPointer<TeamStorage> self(this);
+  if (!isReachable()) throw TeamServerUnreachableError("not connected");
+  co_await connection_->transaction(std::move(statements));
+  if (!self) co_return;
+  for (auto& reg : registers_) {
+    co_await reg->load();
+    if (!self) co_return;
+  }
+  // Every screen reads the new register (the data service notifies).
   emit changedElsewhere();
 }

@@ -38,6 +38,9 @@ class TeamStorage final : public RegisterStorage, public PgLink {
   QString location() const override { return settings_.describe(); }
 
   PgConnection* connection() const override { return connection_.get(); }
+  // Runs `statements` in one transaction, then reads every register again
+  // (reset()): a restore of the whole register.
+  QCoro::Task<void> replaceAll(std::vector<PgStatement> statements);
   bool isReachable() const { return connection_ && connection_->isConnected(); }
   // Where the password comes from when the settings carry none and the
   // server asks for one (the keychain).
