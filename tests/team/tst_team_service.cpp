@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -385,6 +386,42 @@ class TestTeamService : public QObject {
     QCOMPARE(everyRegister(other), shared);
     await(other.close());
     await(local.close());
+  }
+
+  // The role script's role and database: the application creates its
+  // schema and works there, and the role can do nothing beyond.
+  void roleScriptGivesWhatIsNeeded() {
+    QProcess script;
+    script.start(QStringLiteral("psql"),
+                 {QStringLiteral("-h"), server_->host, QStringLiteral("-U"), server_->user,
+                  QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-q"),
+                  QStringLiteral("-v"), QStringLiteral("role=ornavel_role_test"),
+                  QStringLiteral("-v"), QStringLiteral("database=ornavel_role_test"),
+                  QStringLiteral("-f"), QStringLiteral(ORNAVEL_ROLE_SCRIPT)});
+    QVERIFY(script.waitForFinished(30000));
+    QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+    const auto dropAfter = qScopeGuard([this] {
+      psql(*server_, QStringLiteral("DROP DATABASE IF EXISTS ornavel_role_test WITH (FORCE)"));
+      psql(*server_, QStringLiteral("DROP ROLE IF EXISTS ornavel_role_test"));
+    });
+    PgConnectionSettings asRole = *server_;
+    asRole.database = QStringLiteral("ornavel_role_test");
+    asRole.user = QStringLiteral("ornavel_role_test");
+    {
+      Workstation office(asRole);
+      await(office.service->addOrUpdateEquipement(equipement("EQ1", "Presse")));
+      await(office.service->deleteEquipement(QStringLiteral("EQ1")));
+    }
+    auto connection = await(PgConnection::open(asRole));
+    QCOMPARE(await(connection->exec("SELECT count(*) FROM ornavel_role_test.equipements")).integer(0, 0), 0);
+    for (const char* refused : {"CREATE DATABASE other_db", "CREATE ROLE other_role",
+                                "CREATE TABLE public.t (x int)", "SELECT * FROM pg_authid"}) {
+      const std::exception_ptr failure = ornavel::failureOf([&]() -> QCoro::Task<void> {
+        co_await connection->exec(refused);
+      }());
+      QVERIFY2(failure, refused);
+      QVERIFY_THROWS_EXCEPTION(TeamServerError, std::rethrow_exception(failure));
+    }
   }
 
   // The connection drops while the equipment cascade waits inside its
