@@ -37,6 +37,8 @@ class TestDatabase {
     await(admin->exec("CREATE DATABASE " + name_.toUtf8()));
   }
   ~TestDatabase() {
+    // Nothing can be awaited once the application object is gone.
+    if (!QCoreApplication::instance()) return;
     try {
       auto admin = await(PgConnection::open(server_));
       await(admin->exec("DROP DATABASE IF EXISTS " + name_.toUtf8() + " WITH (FORCE)"));

@@ -61,6 +61,16 @@ class TeamWindowDatabase {
   test_support::TestDatabase database_;
 };
 
+// Keeps a window's database for as long as the window's root.
+class TeamDatabaseOwner : public QObject {
+ public:
+  TeamDatabaseOwner(std::unique_ptr<TeamWindowDatabase> database, QObject* root)
+      : QObject(root), database_(std::move(database)) {}
+
+ private:
+  std::unique_ptr<TeamWindowDatabase> database_;
+};
+
 // Sets the options' storage: this folder's files, or in team mode a fresh
 // database that `team` keeps.
 inline void chooseStorage(AppOptions& options, const QString& folder,
@@ -81,12 +91,14 @@ inline bool faultsApply() { return !TeamWindowDatabase::wanted(); }
 inline std::unique_ptr<MainApplicationWidget> openWindow(
     const QString& folder, const QUrl& firstScreen = MainApplicationWidget::emptyScreenUrl()) {
   AppOptions options;
-  static std::unique_ptr<TeamWindowDatabase> team;
-  team.reset();
+  std::unique_ptr<TeamWindowDatabase> team;
   chooseStorage(options, folder, team);
   options.settingsFile = folder + QStringLiteral("/settings.ini");
   options.firstScreen = firstScreen;
   auto root = std::make_unique<MainApplicationWidget>(options);
+  // The database goes with the root, after its data service (a child is
+  // deleted after the root's own members).
+  if (team) new TeamDatabaseOwner(std::move(team), root.get());
   root->start();
   root->build();
   if (root->window()) (void)QTest::qWaitForWindowExposed(root->window());

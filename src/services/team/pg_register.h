@@ -477,7 +477,7 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
     superseded_.clear();
     confirmed_.clear();
     versions_.clear();
-    highestNumber_ = 0;
+    highestNumber_ = -1;
   }
 
   PgTableSql table_;
@@ -493,5 +493,7 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
   QHash<RecordKey, qint64> versions_;
   QHash<RecordKey, int> pending_;
   int pendingWrites_ = 0;
-  qint64 highestNumber_ = 0;
+  // The highest integer key seen, -1 for none: the first key given is 0, as
+  // on the embedded store.
+  qint64 highestNumber_ = -1;
 };

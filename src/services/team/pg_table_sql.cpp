@@ -113,7 +113,7 @@ PgStatement PgTableSql::add(qint64 wanted, const QList<PgValue>& values) const {
   // again (reservations keep the keys of removed collaborators).
   PgStatement s{
       "WITH k AS (INSERT INTO ornavel_keys AS c (register, last_key) VALUES ($1::text, "
-      "greatest($2::bigint, (SELECT coalesce(max(key_number), 0) + 1 FROM " + table_ + "))) "
+      "greatest($2::bigint, (SELECT coalesce(max(key_number), -1) + 1 FROM " + table_ + "))) "
       "ON CONFLICT (register) DO UPDATE SET last_key = greatest(c.last_key + 1, EXCLUDED.last_key) "
       "RETURNING last_key), "
       "w AS (INSERT INTO " + table_ + " (key_number" + names + ") SELECT k.last_key, " +

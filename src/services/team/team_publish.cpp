@@ -20,7 +20,7 @@ int addRows(std::vector<PgStatement>& out, const RecordRegister<E>& reg) {
   QList<RecordKey> keys;
   QList<QList<PgValue>> values;
   int copied = 0;
-  qint64 highest = 0;
+  qint64 highest = -1;
   auto flush = [&] {
     if (keys.isEmpty()) return;
     out.push_back(table.insertMany(keys, values));
@@ -37,7 +37,7 @@ int addRows(std::vector<PgStatement>& out, const RecordRegister<E>& reg) {
     if (keys.size() >= rowsPerStatement) flush();
   }
   flush();
-  if (highest > 0)
+  if (highest >= 0)
     out.push_back({"INSERT INTO ornavel_keys (register, last_key) VALUES ($1::text, $2::bigint) "
                    "ON CONFLICT (register) DO UPDATE SET last_key = greatest(ornavel_keys.last_key, "
                    "EXCLUDED.last_key)",
