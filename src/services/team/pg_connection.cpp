@@ -4,7 +4,7 @@
 #include <QDeadlineTimer>
 #include <QSocketNotifier>
 
-#include <qcoro/qcorosignal.h>
+#include <QTimer>
 
 #include <coroutine>
 #include <libpq-fe.h>
@@ -104,13 +104,49 @@ std::exception_ptr errorOf(pg_conn* conn, pg_result* result) {
   return std::make_exception_ptr(TeamServerError(message, sqlState));
 }
 
-QCoro::Task<bool> socketReady(int socket, QSocketNotifier::Type type, QDeadlineTimer deadline) {
-  QSocketNotifier notifier(qintptr(socket), type);
-  notifier.setEnabled(true);
-  const auto left = std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0));
-  const auto fired = co_await qCoro(&notifier, &QSocketNotifier::activated, left);
-  co_return fired.has_value();
-}
+// Waits, without blocking, until the socket is ready or the deadline
+// passes: true when it is ready. (QCoro's signal awaiting would bind the
+// notifier's private signal tag, which the sanitizer rightly refuses.)
+class SocketReady {
+ public:
+  SocketReady(int socket, QSocketNotifier::Type type, QDeadlineTimer deadline)
+      : socket_(socket), type_(type), deadline_(deadline) {}
+
+  bool await_ready() const { return false; }
+  void await_suspend(std::coroutine_handle<> waiter) {
+    waiter_ = waiter;
+    notifier_ = std::make_unique<QSocketNotifier>(qintptr(socket_), type_);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this] { finish(true); });
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { finish(false); });
+    timer_.start(std::chrono::milliseconds(std::max<qint64>(deadline_.remainingTime(), 0)));
+    notifier_->setEnabled(true);
+  }
+  bool await_resume() { return ready_; }
+
+ private:
+  void finish(bool ready) {
+    if (done_) return;
+    done_ = true;
+    ready_ = ready;
+    notifier_->setEnabled(false);
+    timer_.stop();
+    // From the event loop: the notifier and the timer are this awaiter's,
+    // and they go once the coroutine goes on.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [h = waiter_] { h.resume(); },
+                              Qt::QueuedConnection);
+  }
+
+  int socket_;
+  QSocketNotifier::Type type_;
+  QDeadlineTimer deadline_;
+  std::coroutine_handle<> waiter_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  QTimer timer_;
+  bool done_ = false;
+  bool ready_ = false;
+};
 
 }  // namespace
 
@@ -158,7 +194,7 @@ QCoro::Task<std::unique_ptr<PgConnection>> PgConnection::open(PgConnectionSettin
       throw TeamServerUnreachableError(message);
     }
     const auto type = polling == PGRES_POLLING_READING ? QSocketNotifier::Read : QSocketNotifier::Write;
-    if (!co_await socketReady(PQsocket(conn), type, deadline))
+    if (!co_await SocketReady(PQsocket(conn), type, deadline))
       throw TeamServerUnreachableError("no answer within the connection timeout");
     polling = PQconnectPoll(conn);
   }
