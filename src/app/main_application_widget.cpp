@@ -112,6 +112,9 @@ void MainApplicationWidget::startBackupChannel()
     auto listenWhenReady = [this] {
         if (m_backupChannel || !m_dataService->isReady())
             return;
+        // In team mode this workstation holds no register folder to answer for.
+        if (m_dataService->sharedStorage())
+            return;
         m_backupChannel = std::make_unique<BackupChannel>(*m_dataService);
         m_backupChannel->listen(m_dataService->dataFolder());
     };

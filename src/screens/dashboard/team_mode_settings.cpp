@@ -41,8 +41,6 @@ void TeamModeSettings::setSettingsFile(const QString& file) {
   if (file == settingsFile_ && !fields_.host.isEmpty()) return;
   settingsFile_ = file;
   fields_ = TeamModePreference::load(file);
-  // A preference without a host reads as off: keep the switch as stored.
-  fields_.enabled = TeamModePreference::load(file).enabled;
   portText_ = QString::number(fields_.port);
   emit settingsFileChanged();
   emit fieldsChanged();
