@@ -14,6 +14,9 @@
 #include "equipement_detail.h"
 #include "equipement_form.h"
 #include "message_queue.h"
+#include "splash_controller.h"
+#include "team_settings.h"
+#include <QTemporaryDir>
 #include "team_storage.h"
 #include "team_test_support.h"
 #include "vessa/vessa_impl.h"
@@ -63,12 +66,32 @@ class TestTeamScreens : public QObject {
   std::unique_ptr<test_support::TestDatabase> database_;
 
  private slots:
-  void initTestCase() {
-    server_ = test_support::testServer();
+  void initTestCase() { server_ = test_support::testServer(); }
+  void init() {
+    if (QByteArray(QTest::currentTestFunction()) == "splashTurnsTeamModeOff") return;
     if (!server_) QSKIP("No team test server (ORNAVEL_TEST_PG_HOST): run through CTest.");
+    database_ = std::make_unique<test_support::TestDatabase>(*server_);
   }
-  void init() { database_ = std::make_unique<test_support::TestDatabase>(*server_); }
   void cleanup() { database_.reset(); }
+
+  // A start that failed on the server: team mode turned off from the splash
+  // screen, kept in the preference file, and the user told to start again.
+  void splashTurnsTeamModeOff() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("settings.ini"));
+    TeamModePreference on;
+    on.enabled = true;
+    on.host = QStringLiteral("serveur");
+    QVERIFY(on.store(file));
+    QVERIFY(TeamModePreference::load(file).enabled);
+    SplashController splash;
+    QSignalSpy changed(&splash, &SplashController::phaseChanged);
+    QVERIFY(splash.turnOffTeamMode(file));
+    QVERIFY(!TeamModePreference::load(file).enabled);
+    QCOMPARE(TeamModePreference::load(file).host, QStringLiteral("serveur"));
+    QVERIFY(splash.explanation().contains(QStringLiteral("désactivé")));
+    QCOMPARE(changed.count(), 1);
+  }
 
   // A collaborator edited here while the office renamed it: refused, told,
   // and the form shows the office's values; saving again then works.

@@ -138,13 +138,24 @@ Page {
                 font.pixelSize: Theme.fontBodySmall
                 wrapMode: Text.Wrap
             }
-            AppButton {
-                objectName: "quitButton"
+            RowLayout {
                 Layout.alignment: Qt.AlignRight
                 Layout.topMargin: Theme.spacingS
-                kind: "filled"
-                text: qsTr("Quitter")
-                onClicked: Qt.quit()
+                spacing: Theme.spacingS
+                // Team mode from the settings can be turned off from here.
+                AppButton {
+                    objectName: "leaveTeamModeButton"
+                    visible: controller.teamModeFailure
+                    kind: "text"
+                    text: qsTr("Travailler sur ce poste")
+                    onClicked: controller.turnOffTeamMode(ThemeController.settingsFile)
+                }
+                AppButton {
+                    objectName: "quitButton"
+                    kind: "filled"
+                    text: qsTr("Quitter")
+                    onClicked: Qt.quit()
+                }
             }
         }
     }
