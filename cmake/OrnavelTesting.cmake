@@ -17,4 +17,14 @@ function(ornavel_add_test)
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
   endif()
+  # A window test named in ORNAVEL_TEAM_WINDOW_TESTS (tests/CMakeLists.txt)
+  # runs a second time in team mode, on the test server (label "team"):
+  # every window then works on a database of its own.
+  if(T_NAME IN_LIST ORNAVEL_TEAM_WINDOW_TESTS AND COMMAND ornavel_use_team_server)
+    add_test(NAME ${T_NAME}_team COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME}_team PROPERTIES
+      TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;ASAN_OPTIONS=detect_leaks=0;ORNAVEL_TEST_TEAM_WINDOWS=1")
+    ornavel_use_team_server(${T_NAME}_team)
+  endif()
 endfunction()

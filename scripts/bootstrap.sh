@@ -28,6 +28,9 @@ PACKAGES=(
   qcoro-qt6-dev
   # the flat hash set of the storage engine's key index
   robin-map-dev
+  # team mode: the register on a PostgreSQL server (libpq), its password in
+  # the system's keychain, and the throw-away server of the team tests
+  libpq-dev qtkeychain-qt6-dev postgresql-15
   # benchmarks against an embedded SQL database
   libsqlite3-dev
   # headless runs, screenshots and PDF checks

@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include "team_server_url.h"
+
 namespace {
 
 const char *const kNoWindowOptions[] = {"--backup", "--check-backup", "--restore", "--export",
@@ -72,7 +74,13 @@ std::optional<AppOptions> AppOptions::parse(const QStringList &arguments, QStrin
         QStringLiteral("export"),
         QStringLiteral("Write the register <register> as CSV to the file given after it, then quit."),
         QStringLiteral("register"));
-    parser.addOptions({screenshots, dataDir, settings, delay, backup, checkBackup, restore, yes, exportOption});
+    const QCommandLineOption server(
+        QStringLiteral("server"),
+        QStringLiteral("Team mode for this session: the register on the PostgreSQL server <url> "
+                       "(postgresql://user@host/database; the password comes from the keychain)."),
+        QStringLiteral("url"));
+    parser.addOptions({screenshots, dataDir, settings, delay, backup, checkBackup, restore, yes, exportOption,
+                       server});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -119,6 +127,16 @@ std::optional<AppOptions> AppOptions::parse(const QStringList &arguments, QStrin
     options.screenshotDir = absolute(parser.value(screenshots));
     options.dataDir = absolute(parser.value(dataDir));
     options.settingsFile = absolute(parser.value(settings));
+    if (parser.isSet(server)) {
+        options.server = parser.value(server);
+        if (!teamServerFromUrl(options.server, error))
+            return std::nullopt;
+        // A screenshot run changes records: never on a shared register.
+        if (parser.isSet(dataDir) || parser.isSet(screenshots)) {
+            *error = QStringLiteral("--server goes without --data-dir and --screenshots");
+            return std::nullopt;
+        }
+    }
     if (parser.isSet(screenshots) && options.screenshotDir.isEmpty()) {
         *error = QStringLiteral("--screenshots needs a folder");
         return std::nullopt;

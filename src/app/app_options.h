@@ -15,6 +15,9 @@ struct AppOptions
     QString dataDir;
     // Keep the theme preference in this INI file instead of the user's store.
     QString settingsFile;
+    // Team mode for this session: the register on this server
+    // (postgresql://user@host/database) instead of this workstation's files.
+    QString server;
     // Time each screen gets to settle before it is saved.
     int screenshotDelayMs = 600;
     // The screen the window starts with; empty: the splash screen.

@@ -13,8 +13,10 @@
 AppStartup::AppStartup(VessaService &dataService, ThemeController &themeController, QObject *parent)
     : StartupSequence(parent)
 {
-    // Until the engine has its folder, the documents folder is where it looks.
-    setDataFolder(QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    // Until the engine has its folder, the documents folder is where it
+    // looks; in team mode the records are in no folder of this workstation.
+    if (!dataService.sharedStorage())
+        setDataFolder(QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
 
     QPointer<AppStartup> self(this);
     QPointer<VessaService> service(&dataService);
@@ -27,6 +29,9 @@ AppStartup::AppStartup(VessaService &dataService, ThemeController &themeControll
              // Whether init() succeeds or not, the folder it chose is the one to show.
              auto showFolder = [&] {
                  if (!self || !service)
+                     return;
+                 // In team mode the records are on the server, in no folder here.
+                 if (service->sharedStorage())
                      return;
                  if (const auto &home = service->engine().homeDir(); home && !home->empty())
                      self->setDataFolder(QDir::toNativeSeparators(QString::fromStdString(*home)));

@@ -10,6 +10,10 @@
 #include "key_contract.h"
 #include "route_table.h"
 #include "theme_controller.h"
+#include "team_secrets.h"
+#include "team_server_url.h"
+#include "team_settings.h"
+#include "team_storage.h"
 #include "theme_palette.h"
 #include "vessa_service.h"
 
@@ -26,6 +30,34 @@
 
 #include <qcoro/qcorosignal.h>
 namespace {
+
+QCoro::Task<std::optional<QString>> keychainPassword(QString key)
+{
+    SystemKeychain keychain;
+    co_return co_await keychain.read(std::move(key));
+}
+
+// The shared storage this session works on: the server of --server, else
+// the team mode of the settings when it is on; null: this workstation's
+// files. A screenshot run never works on a shared register.
+std::unique_ptr<RegisterStorage> teamStorage(const AppOptions &options)
+{
+    std::optional<PgConnectionSettings> server;
+    if (!options.server.isEmpty()) {
+        QString error;
+        server = teamServerFromUrl(options.server, &error);
+    } else if (!options.screenshots()) {
+        const TeamModePreference preference = TeamModePreference::load(options.settingsFile);
+        if (preference.enabled)
+            server = preference.connection();
+    }
+    if (!server)
+        return nullptr;
+    auto storage = std::make_unique<TeamStorage>(*server);
+    const QString key = teamSecretKey(server->user, server->host, server->port, server->database);
+    storage->setPasswordSource([key] { return keychainPassword(key); });
+    return storage;
+}
 
 constexpr const char *kModuleUri = "Ornavel";
 
@@ -54,7 +86,10 @@ MainApplicationWidget::MainApplicationWidget(const AppOptions &options, vessa::V
     m_themePalette = std::make_unique<ThemePalette>(m_themeController.get());
     // The data service: not initialised here; the start-up steps do it.
     // An empty data folder means the user's documents folder.
-    m_dataService = std::make_unique<VessaService>(engine, options.dataDir);
+    if (auto shared = teamStorage(options))
+        m_dataService = std::make_unique<VessaService>(engine, std::move(shared));
+    else
+        m_dataService = std::make_unique<VessaService>(engine, options.dataDir);
     m_dataService->setMaintenanceRule(maintenance_preference::load(options.settingsFile));
     m_startup = std::make_unique<AppStartup>(*m_dataService, *m_themeController);
     m_routes = std::make_unique<RouteTable>();
@@ -76,6 +111,9 @@ void MainApplicationWidget::startBackupChannel()
     // folder's lock, and no other copy may answer for it.
     auto listenWhenReady = [this] {
         if (m_backupChannel || !m_dataService->isReady())
+            return;
+        // In team mode this workstation holds no register folder to answer for.
+        if (m_dataService->sharedStorage())
             return;
         m_backupChannel = std::make_unique<BackupChannel>(*m_dataService);
         m_backupChannel->listen(m_dataService->dataFolder());

@@ -17,6 +17,7 @@
 #include "backup_error.h"
 #include "backup_limits.h"
 #include "backup_messages.h"
+#include "backup_team.h"
 #include "register_files.h"
 #include "stored_kinds.h"
 #include "vessa/box_files.h"
@@ -78,6 +79,11 @@ std::string BackupService::boxFilePath(const QString& boxName) const {
 
 std::vector<std::pair<QString, qint64>> BackupService::currentCounts() const {
   std::vector<std::pair<QString, qint64>> counts;
+  if (service_.sharedStorage()) {
+    for (std::size_t i = 0; i < storedKinds().size(); ++i)
+      counts.emplace_back(storedKinds()[i].boxName, backup::registerCount(service_, i));
+    return counts;
+  }
   for (const auto& [name, box] : service_.boxes())
     counts.emplace_back(name, box && box->isOpen() ? static_cast<qint64>(box->length()) : 0);
   return counts;
@@ -141,8 +147,12 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProg
   if (register_files::isRegisterFile(path)) throw BackupError(register_files::refusalMessage());
   const RegisterClaim claim(service_);
   const auto boxes = service_.boxes();
+  // In team mode the records are the registers' (box files of the same
+  // format); otherwise the boxes' files.
+  const bool shared = service_.sharedStorage() != nullptr;
+  if (shared && !service_.isReady()) throw BackupError(backup::messages::notReady());
   for (const auto& [name, box] : boxes) {
-    if (!box || !box->isOpen()) throw BackupError(backup::messages::notReady());
+    if (!shared && (!box || !box->isOpen())) throw BackupError(backup::messages::notReady());
   }
   backup::Manifest manifest;
   manifest.createdAt = QDateTime::currentDateTime();
@@ -155,9 +165,12 @@ QCoro::Task<backup::Manifest> BackupService::createBackup(QString path, WorkProg
   int total = boxSteps + 2;
   int done = 0;
   try {
+    std::size_t kindIndex = 0;
     for (const auto& [name, box] : boxes) {
       progress.checkpoint();
-      vessa::BoxScan scan = co_await vessa::snapshotBox(*box, *fs_);
+      vessa::BoxScan scan = shared ? co_await backup::snapshotRegister(service_, kindIndex)
+                                   : co_await vessa::snapshotBox(*box, *fs_);
+      ++kindIndex;
       // Checked and hashed on a worker: a large box takes a while.
       struct Checked {
         QByteArray bytes;
@@ -495,6 +508,21 @@ QCoro::Task<void> BackupService::restore(Plan plan) {
   const std::vector<QString>& names = boxNames();
   if (plan.boxFiles.size() != plan.manifest.boxes.size() || plan.boxFiles.size() != names.size())
     throw BackupError(backup::messages::restoreFailed());
+  if (service_.sharedStorage()) {
+    const RegisterClaim claim(service_);
+    // This workstation's writes wait for the new records: one taken
+    // meanwhile would be lost when they replace the server's.
+    WritesHeld held(service_);
+    try {
+      co_await backup::restoreOnServer(service_, std::move(plan.boxFiles));
+    } catch (const BackupError&) {
+      throw;
+    } catch (...) {
+      // The server kept what it held: one transaction.
+      throw BackupError(backup::messages::restoreFailed());
+    }
+    co_return;
+  }
   const std::string folder = service_.dataFolder().toStdString();
   if (folder.empty()) throw BackupError(backup::messages::notReady());
   // An earlier restore is not settled: its files aside are the only copies

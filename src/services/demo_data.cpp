@@ -15,16 +15,14 @@ QDateTime day(int year, int month, int dayOfMonth) {
 
 QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-vessa::Key textKey(const QString& id) { return vessa::Key(id.toStdString()); }
-
-QCoro::Task<void> seedEquipements(vessa::Box<Equipement>& box) {
-  co_await box.put(textKey("EQ001"),
+QCoro::Task<void> seedEquipements(RecordRegister<Equipement>& reg) {
+  co_await reg.put(QStringLiteral("EQ001"),
                    std::make_shared<Equipement>("EQ001", "Presse hydraulique", "Machine",
                                                 day(2022, 1, 15)));
-  co_await box.put(textKey("EQ002"),
+  co_await reg.put(QStringLiteral("EQ002"),
                    std::make_shared<Equipement>("EQ002", "Convoyeur #1", "Transport",
                                                 Clock::now().addSecs(-380 * kDay)));
-  co_await box.put(textKey("EQ003"),
+  co_await reg.put(QStringLiteral("EQ003"),
                    std::make_shared<Equipement>("EQ003", "Four industriel", "Chauffage",
                                                 Clock::now().addSecs(-25 * kDay)));
 }
@@ -45,7 +43,7 @@ QCoro::Task<void> seedPannes(VessaService& service) {
       "PAN002", "EQ002", day(2024, 5, 18), day(2024, 5, 20), QStringLiteral("Moteur bloqué")));
 }
 
-QCoro::Task<void> seedCollaborateurs(vessa::Box<Collaborateur>& box) {
+QCoro::Task<void> seedCollaborateurs(RecordRegister<Collaborateur>& reg) {
   struct Person {
     const char* prenom;
     const char* nom;
@@ -68,11 +66,11 @@ QCoro::Task<void> seedCollaborateurs(vessa::Box<Collaborateur>& box) {
     c->nom = QString::fromUtf8(p.nom);
     c->prenom = QString::fromUtf8(p.prenom);
     c->fonction = p.fonction;
-    co_await box.add(c);
+    co_await reg.add(c);
   }
 }
 
-QCoro::Task<void> seedArticles(vessa::Box<Article>& box) {
+QCoro::Task<void> seedArticles(RecordRegister<Article>& reg) {
   const std::shared_ptr<Article> articles[] = {
       std::make_shared<Article>("Consommables", "CONS001", 100, 20, 200, 30, 5.99,
                                 QStringLiteral("Gants de protection taille L")),
@@ -81,10 +79,10 @@ QCoro::Task<void> seedArticles(vessa::Box<Article>& box) {
       std::make_shared<Article>("Visseries", "VIS001", 500, 100, 1000, 150, 0.15,
                                 QStringLiteral("Vis M8x20mm acier inoxydable")),
   };
-  for (const auto& a : articles) co_await box.put(textKey(a->codeArticle), a);
+  for (const auto& a : articles) co_await reg.put(a->codeArticle, a);
 }
 
-QCoro::Task<void> seedKanbanTasks(vessa::Box<KanbanTask>& box) {
+QCoro::Task<void> seedKanbanTasks(RecordRegister<KanbanTask>& reg) {
   struct Task {
     const char* title;
     const char* description;
@@ -113,18 +111,21 @@ QCoro::Task<void> seedKanbanTasks(vessa::Box<KanbanTask>& box) {
     auto task = std::make_shared<KanbanTask>(
         newUuid(), QString::fromUtf8(t.title), QString::fromUtf8(t.description),
         Clock::now().addSecs(t.dueInDays * kDay), t.status, t.color);
-    co_await box.put(textKey(task->id), task);
+    co_await reg.put(task->id, task);
   }
 }
 
 }  // namespace
 
 QCoro::Task<void> addDemoData(VessaService& service) {
-  if (service.equipementsBox()->isEmpty()) co_await seedEquipements(*service.equipementsBox());
-  if (service.interventionsBox()->isEmpty()) co_await seedInterventions(service);
-  if (service.pannesBox()->isEmpty()) co_await seedPannes(service);
-  if (service.collaborateursBox()->isEmpty())
-    co_await seedCollaborateurs(*service.collaborateursBox());
-  if (service.articlesBox()->isEmpty()) co_await seedArticles(*service.articlesBox());
-  if (service.kanbanTasksBox()->isEmpty()) co_await seedKanbanTasks(*service.kanbanTasksBox());
+  // Through the registers: the same on the embedded store and on a server.
+  if (service.equipementRegister().count() == 0)
+    co_await seedEquipements(service.equipementRegister());
+  if (service.interventionRegister().count() == 0) co_await seedInterventions(service);
+  if (service.panneRegister().count() == 0) co_await seedPannes(service);
+  if (service.collaborateurRegister().count() == 0)
+    co_await seedCollaborateurs(service.collaborateurRegister());
+  if (service.articleRegister().count() == 0) co_await seedArticles(service.articleRegister());
+  if (service.kanbanTaskRegister().count() == 0)
+    co_await seedKanbanTasks(service.kanbanTaskRegister());
 }

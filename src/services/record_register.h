@@ -103,3 +103,11 @@ class RecordRegister : public RegisterSignals {
   virtual QCoro::Task<void> remove(RecordKey key) = 0;
   virtual QCoro::Task<void> removeAll(std::vector<RecordKey> keys) = 0;
 };
+
+// A write refused because another workstation changed or removed the record
+// since this one read it. The register then holds the current record.
+class RecordChangedElsewhereError : public std::runtime_error {
+ public:
+  RecordChangedElsewhereError()
+      : std::runtime_error("The record was changed on another workstation meanwhile.") {}
+};

@@ -8,6 +8,8 @@
 #include "file_write_error.h"
 #include "record_register.h"
 #include "register_files.h"
+#include "team_errors.h"
+#include "team_secrets.h"
 #include "vessa/errors.h"
 #include "vessa/file_system.h"
 
@@ -72,6 +74,30 @@ QString userMessage(std::exception_ptr error) {
     return notOpenMessage();
   } catch (const RegisterNotOpenError&) {
     return notOpenMessage();
+  } catch (const RecordChangedElsewhereError&) {
+    return QStringLiteral("Cet enregistrement a été modifié sur un autre poste.");
+  } catch (const TeamServerUnreachableError&) {
+    return QStringLiteral("Le serveur du mode équipe est injoignable.");
+  } catch (const TeamSchemaTooNewError&) {
+    return QStringLiteral(
+        "La base du serveur a été préparée par une version plus récente de l'application.");
+  } catch (const TeamDatabaseNotEmptyError&) {
+    return QStringLiteral("La base du serveur contient déjà des enregistrements.");
+  } catch (const SecretStoreUnavailableError&) {
+    return QStringLiteral(
+        "Aucun trousseau de mots de passe n'est disponible sur ce poste : le mot de passe n'est "
+        "pas enregistré.");
+  } catch (const TeamServerError& e) {
+    // 53100: the server's disk is full.
+    if (e.sqlState() == QLatin1String("53100"))
+      return QStringLiteral("Le disque du serveur du mode équipe est plein.");
+    if (e.sqlState() == QLatin1String("28P01") || e.sqlState() == QLatin1String("28000"))
+      return QStringLiteral("Le serveur du mode équipe refuse cet utilisateur ou ce mot de passe.");
+    if (e.sqlState() == QLatin1String("3D000"))
+      return QStringLiteral("Cette base de données n'existe pas sur le serveur du mode équipe.");
+    if (e.sqlState() == QLatin1String("42501"))
+      return QStringLiteral("Le serveur du mode équipe refuse cet accès à l'utilisateur configuré.");
+    return QStringLiteral("Le serveur du mode équipe a refusé l'opération.");
   } catch (const BackupError& e) {
     return e.message();
   } catch (const FileWriteError& e) {
@@ -113,6 +139,21 @@ QString technicalText(std::exception_ptr error) {
     return QString::fromUtf8(e.what());
   } catch (...) {
     return QStringLiteral("unknown error");
+  }
+}
+
+bool isTeamServerProblem(std::exception_ptr error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const TeamServerUnreachableError&) {
+    return true;
+  } catch (const TeamServerError&) {
+    return true;
+  } catch (const TeamSchemaTooNewError&) {
+    return true;
+  } catch (...) {
+    return false;
   }
 }
 

@@ -25,6 +25,9 @@ QString failureWithReason(const QString& whatFailed, QString reason);
 // system error texts.
 QString technicalText(std::exception_ptr error);
 
+// The team server could not be reached, refused the login or the operation.
+bool isTeamServerProblem(std::exception_ptr error);
+
 // The data are held by another running copy of the application.
 bool isHeldByAnotherCopy(std::exception_ptr error);
 

@@ -38,7 +38,44 @@ VessaService::VessaService(vessa::VessaImpl& engine, QString dataDirectory, QObj
       maintenanceIndex_(std::make_unique<MaintenanceIndex>(interventionRegister(),
                                                            planMaintenanceRegister())) {}
 
+VessaService::VessaService(vessa::VessaImpl& engine, std::unique_ptr<RegisterStorage> shared,
+                           QObject* parent)
+    : QObject(parent),
+      engine_(engine),
+      shared_(std::move(shared)),
+      stored_(storedBoxes()),
+      maintenanceIndex_(std::make_unique<MaintenanceIndex>(interventionRegister(),
+                                                           planMaintenanceRegister())) {
+  // Records another workstation changed: every screen rebuilds, as after a
+  // write of this one.
+  connect(shared_.get(), &RegisterStorage::changedElsewhere, this, [this] {
+    maintenanceIndex_->resync();
+    notifyListeners();
+  });
+}
+
 VessaService::~VessaService() { delete kanbanSubscription_; }
+
+template <class MakeWrite>
+QCoro::Task<void> VessaService::together(MakeWrite makeWrite) {
+  if (!shared_) {
+    co_await makeWrite();
+    co_return;
+  }
+  RegisterStorage* shared = shared_.get();
+  shared->beginTogether();
+  std::exception_ptr failure;
+  try {
+    co_await makeWrite();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    co_await shared->abortTogether(failure);
+    std::rethrow_exception(failure);
+  }
+  co_await shared->commitTogether();
+}
 
 void VessaService::setQmlInstance(VessaService* service) { qmlInstance() = service; }
 
@@ -63,6 +100,13 @@ std::vector<std::pair<QString, vessa::BoxBase*>> VessaService::boxes() const {
 }
 
 void VessaService::listenToKanban() {
+  if (shared_) {
+    // Once: the shared registers stay the same objects.
+    disconnect(&kanbanTaskRegister(), nullptr, this, nullptr);
+    connect(&kanbanTaskRegister(), &RegisterSignals::changed, this,
+            [this](const RegisterChange&) { notifyListeners(); });
+    return;
+  }
   // A second init finds the same box open: keep a single subscription.
   delete kanbanSubscription_;
   kanbanSubscription_ = kanbanTasksBox()->watch();
@@ -72,6 +116,21 @@ void VessaService::listenToKanban() {
 
 QCoro::Task<void> VessaService::init() {
   QPointer<VessaService> self(this);
+  if (shared_) {
+    // The codecs still serve backups, which hold box files in team mode too.
+    registerRecordAdapters(engine_);
+    // A shared register is never seeded: it starts empty until a register
+    // is published to it.
+    co_await shared_->open();
+    if (!self) co_return;
+    listenToKanban();
+    if (!ready_) {
+      ready_ = true;
+      emit readyChanged();
+    }
+    notifyListeners();
+    co_return;
+  }
   if (dataDirectory_.isEmpty()) {
     co_await engine_.initInDocuments();
     if (!self) co_return;
@@ -138,6 +197,10 @@ QCoro::Task<void> closeEach(std::vector<std::shared_ptr<vessa::BoxBase>> boxes) 
 }  // namespace
 
 QCoro::Task<void> VessaService::closeBoxes() {
+  if (shared_) {
+    co_await shared_->close();
+    co_return;
+  }
   // After a start that failed half-way only some boxes were opened; the root
   // still closes the service when the window goes, so skip the others. The
   // boxes are held by the task while it runs.
@@ -149,6 +212,12 @@ QCoro::Task<void> VessaService::closeBoxes() {
 
 QCoro::Task<void> VessaService::reopenBoxes() {
   QPointer<VessaService> self(this);
+  if (shared_) {
+    co_await shared_->open();
+    if (!self) co_return;
+    notifyListeners();
+    co_return;
+  }
   // Opened into locals first: the service changes only once all are open,
   // so a failure leaves it as it was (closed) for the caller to retry.
   const auto& kinds = storedKinds();
@@ -171,6 +240,12 @@ QCoro::Task<void> VessaService::reopenBoxes() {
 }
 
 bool VessaService::holdWrites(bool held) {
+  // The server's records are replaced in one transaction: nothing is
+  // changed in place that would have to be read again.
+  if (shared_) {
+    shared_->holdWrites(held);
+    return false;
+  }
   bool refusedInPlace = false;
   for (const auto& stored : stored_) refusedInPlace = stored->holdWrites(held) || refusedInPlace;
   return refusedInPlace;
@@ -220,7 +295,7 @@ QCoro::Task<void> VessaService::addOrUpdateEquipement(std::shared_ptr<Equipement
     self->maintenanceIndex_->notePlan(id, months);
     co_await self->planMaintenanceRegister().put(id, std::make_shared<PlanMaintenance>(id, months));
   };
-  co_await writeThenNotify(write(this, std::move(equipement), periodiciteMois));
+  co_await writeThenNotify(together([&] { return write(this, std::move(equipement), periodiciteMois); }));
 }
 
 namespace {
@@ -260,7 +335,7 @@ QCoro::Task<void> VessaService::deleteEquipement(QString id) {
     }
     co_await self->equipementRegister().remove(id);
   };
-  co_await writeThenNotify(cascade(this, std::move(id)));
+  co_await writeThenNotify(together([&] { return cascade(this, std::move(id)); }));
 }
 
 // Through the registers, which read as empty while closed.

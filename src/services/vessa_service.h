@@ -33,6 +33,7 @@
 #include "panne.h"
 #include "plan_maintenance.h"
 #include "record_register.h"
+#include "register_storage.h"
 #include "reservation.h"
 #include "stored_box.h"
 #include "stored_kinds.h"
@@ -54,11 +55,18 @@ class VessaService : public QObject {
   Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
   // How next maintenances are worked out (MaintenanceRule as an int).
   Q_PROPERTY(int maintenanceRule READ maintenanceRuleValue NOTIFY changed)
+  // The shared server in team mode ("user@host:port/database"), else empty.
+  Q_PROPERTY(QString teamLocation READ teamLocation CONSTANT)
 
  public:
   // dataDirectory empty: the engine starts in the user's documents folder.
   explicit VessaService(vessa::VessaImpl& engine, QString dataDirectory = {},
                         QObject* parent = nullptr);
+  // The registers kept by `shared` instead of the engine (team mode: a
+  // server shared by the site's workstations). init() opens it and seeds
+  // nothing; every operation runs unchanged over its registers.
+  VessaService(vessa::VessaImpl& engine, std::unique_ptr<RegisterStorage> shared,
+               QObject* parent = nullptr);
   ~VessaService() override;
 
   // The instance QML gets as the VessaService singleton (set by the root).
@@ -95,19 +103,19 @@ class VessaService : public QObject {
 
   // ---- Registers: one per record kind, for the screens. They exist from
   // the start and read as empty until init has opened their boxes. ----
-  RecordRegister<Equipement>& equipementRegister() const { return stored<Equipement>().reg(); }
+  RecordRegister<Equipement>& equipementRegister() const { return registerOf<Equipement>(); }
   RecordRegister<Intervention>& interventionRegister() const {
-    return stored<Intervention>().reg();
+    return registerOf<Intervention>();
   }
-  RecordRegister<Panne>& panneRegister() const { return stored<Panne>().reg(); }
+  RecordRegister<Panne>& panneRegister() const { return registerOf<Panne>(); }
   RecordRegister<Collaborateur>& collaborateurRegister() const {
-    return stored<Collaborateur>().reg();
+    return registerOf<Collaborateur>();
   }
-  RecordRegister<Reservation>& reservationRegister() const { return stored<Reservation>().reg(); }
-  RecordRegister<Article>& articleRegister() const { return stored<Article>().reg(); }
-  RecordRegister<KanbanTask>& kanbanTaskRegister() const { return stored<KanbanTask>().reg(); }
+  RecordRegister<Reservation>& reservationRegister() const { return registerOf<Reservation>(); }
+  RecordRegister<Article>& articleRegister() const { return registerOf<Article>(); }
+  RecordRegister<KanbanTask>& kanbanTaskRegister() const { return registerOf<KanbanTask>(); }
   RecordRegister<PlanMaintenance>& planMaintenanceRegister() const {
-    return stored<PlanMaintenance>().reg();
+    return registerOf<PlanMaintenance>();
   }
 
   // ---- Boxes (null until init has opened them), for the data layer. ----
@@ -173,6 +181,10 @@ class VessaService : public QObject {
   // while the register is closed.
   QCoro::Task<void> updateKanbanTaskStatus(QString id, KanbanStatus status);
 
+  // The shared storage of team mode, or null (this workstation's own files).
+  RegisterStorage* sharedStorage() const { return shared_.get(); }
+  QString teamLocation() const { return shared_ ? shared_->location() : QString(); }
+
   int revision() const { return revision_; }
   bool isReady() const { return ready_; }
   vessa::VessaImpl& engine() const { return engine_; }
@@ -194,6 +206,17 @@ class VessaService : public QObject {
   }
   // Every change of the kanban box, whoever made it, is one notification.
   void listenToKanban();
+  template <class E>
+  RecordRegister<E>& registerOf() const {
+    if (shared_)
+      return static_cast<RecordRegister<E>&>(shared_->registerAt(storedKindIndex(typeid(E))));
+    return stored<E>().reg();
+  }
+  // Awaits `write`, started after this call: the writes it makes are held
+  // all or none in team mode (one transaction), and run as they are on the
+  // embedded store, which stops at the first failing one.
+  template <class MakeWrite>
+  QCoro::Task<void> together(MakeWrite makeWrite);
 
   vessa::VessaImpl& engine_;
   QString dataDirectory_;
@@ -204,6 +227,8 @@ class VessaService : public QObject {
   // application touches nothing in the folder meanwhile.
   std::unique_ptr<vessa::FileLock> folderLock_;
 
+  // Team mode's registers (before the index, which reads them).
+  std::unique_ptr<RegisterStorage> shared_;
   // One per row of storedKinds(), in its order.
   std::vector<std::unique_ptr<StoredBox>> stored_;
   // Reads the interventions and plans registers: after them.

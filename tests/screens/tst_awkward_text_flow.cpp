@@ -75,13 +75,13 @@ class TestAwkwardTextFlow : public ScreenFlowTest {
     reservation->endTime = QDateTime(day, QTime(10, 0));
     reservation->colorValue = 0xFF4CAF50;
     // The first row too, so that the day view shows it without scrolling.
-    reservation->resourceIds = {0, person->key()->asInt()};
+    reservation->resourceIds = {0, service()->collaborateurRegister().keyOf(*person)->number()};
     await(service()->addOrUpdateReservation(reservation));
-    reservationKey_ = reservation->key()->asInt();
+    reservationKey_ = service()->reservationRegister().keyOf(*reservation)->number();
     await(service()->addOrUpdateKanbanTask(std::make_shared<KanbanTask>(
         QStringLiteral("0-awkward"), awkward_, awkward_, now.addDays(3), KanbanStatus::todo,
         0xFF69F0AE)));
-    await(service()->articlesBox()->add(std::make_shared<Article>(
+    await(service()->articleRegister().add(std::make_shared<Article>(
         QStringLiteral("EPI"), awkward_, 3, 1, 9, 2, 4.5, awkward_)));
     screens_test::drainEvents();
   }

@@ -44,6 +44,8 @@ class TestDashboardFlow : public QObject {
 
  private:
   QTemporaryDir dir_;
+  // In team mode, the window's database (dropped after the window).
+  std::unique_ptr<window_test::TeamWindowDatabase> team_;
   std::unique_ptr<MainApplicationWidget> root_;
   QQuickItem* dashboard_ = nullptr;
 
@@ -84,9 +86,9 @@ class TestDashboardFlow : public QObject {
   void initTestCase() {
     QVERIFY(dir_.isValid());
     AppOptions options;
-    options.dataDir = dir_.filePath(QStringLiteral("data"));
+    window_test::chooseStorage(options, dir_.path(), team_);
     options.settingsFile = dir_.filePath(QStringLiteral("settings.ini"));
-    QDir().mkpath(options.dataDir);
+    if (!options.dataDir.isEmpty()) QDir().mkpath(options.dataDir);
     root_ = std::make_unique<MainApplicationWidget>(options);
   }
 

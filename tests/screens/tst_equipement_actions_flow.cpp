@@ -81,7 +81,7 @@ class TestEquipementActionsFlow : public ScreenFlowTest {
       return stored != nullptr;
     }());
     QTRY_VERIFY(historyCardOf(stored->id));
-    QCOMPARE(service()->pannesBox()->length(), size_t(3));
+    QCOMPARE(service()->panneRegister().count(), 3);
   }
 
   // "Ajouter une intervention" opens the intervention form on this machine.
@@ -113,8 +113,8 @@ class TestEquipementActionsFlow : public ScreenFlowTest {
     typeInto("coutField", QStringLiteral("310,5"));
     QVERIFY(click("saveButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("equipementDetailScreen"));
-    QTRY_COMPARE(service()->interventionsBox()->get(vessa::Key("INT001"))->cout, 310.5);
-    QCOMPARE(service()->interventionsBox()->length(), size_t(2));
+    QTRY_COMPARE(service()->interventionRegister().get(QStringLiteral("INT001"))->cout, 310.5);
+    QCOMPARE(service()->interventionRegister().count(), 2);
 
     QTRY_VERIFY(historyCardOf(QStringLiteral("PAN001")));
     QQuickItem* panneCard = historyCardOf(QStringLiteral("PAN001"));

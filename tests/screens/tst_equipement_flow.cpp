@@ -88,7 +88,7 @@ class TestEquipementFlow : public ScreenFlowTest {
 
     // Its detail, with a history added meanwhile.
     QString id;
-    for (const auto& e : root().dataService()->equipementsBox()->values())
+    for (const auto& e : root().dataService()->equipementRegister().all())
       if (e->nom == QStringLiteral("  Compresseur  ")) id = e->id;
     QCOMPARE(id.size(), 36);
     VessaService* service = root().dataService();
@@ -174,7 +174,7 @@ class TestEquipementFlow : public ScreenFlowTest {
     QTRY_COMPARE(currentName(root()), QStringLiteral("equipementListScreen"));
     QTRY_COMPARE(cardCount(), 3);
     QVERIFY(!cardTitled(QStringLiteral("Perdu")));
-    QCOMPARE(root().dataService()->equipementsBox()->length(), size_t(3));
+    QCOMPARE(root().dataService()->equipementRegister().count(), 3);
   }
 };
 

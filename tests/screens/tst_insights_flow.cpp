@@ -179,11 +179,11 @@ class TestInsightsFlow : public ScreenFlowTest {
   void reorderChipsAndFilterInTheShop() {
     // Two articles to order among the demo ones: one at its minimum, one
     // exactly at its reorder point.
-    auto& box = *service()->articlesBox();
-    await(box.put(vessa::Key(std::string("LOW001")),
+    auto& box = service()->articleRegister();
+    await(box.put(QStringLiteral("LOW001"),
                   std::make_shared<Article>(QStringLiteral("EPI"), QStringLiteral("LOW001"), 2, 2,
                                             20, 5, 1.0, QString())));
-    await(box.put(vessa::Key(std::string("LOW002")),
+    await(box.put(QStringLiteral("LOW002"),
                   std::make_shared<Article>(QStringLiteral("EPI"), QStringLiteral("LOW002"), 5, 2,
                                             20, 5, 1.0, QString())));
     QVERIFY(click("area-shop"));
@@ -199,17 +199,17 @@ class TestInsightsFlow : public ScreenFlowTest {
              QStringLiteral("1–2 sur 2"));
 
     // Restocked: it leaves the rows shown and the count.
-    auto restocked = box.get(vessa::Key(std::string("LOW002")));
+    auto restocked = box.get(QStringLiteral("LOW002"));
     restocked->stockInitial = 30;
-    await(box.put(vessa::Key(std::string("LOW002")), restocked));
+    await(box.put(QStringLiteral("LOW002"), restocked));
     QTRY_COMPARE(codesShown(), QStringList{QStringLiteral("LOW001")});
     QCOMPARE(filterText(), QStringLiteral("À commander (1)"));
 
     // Nothing left to order: the screen says so, the filter can still be
     // turned off.
-    auto last = box.get(vessa::Key(std::string("LOW001")));
+    auto last = box.get(QStringLiteral("LOW001"));
     last->stockInitial = 30;
-    await(box.put(vessa::Key(std::string("LOW001")), last));
+    await(box.put(QStringLiteral("LOW001"), last));
     QTRY_VERIFY(shown("noneToOrder"));
     QVERIFY(!shown("emptyState"));
     QVERIFY(click("reorderFilter"));

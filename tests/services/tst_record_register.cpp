@@ -16,6 +16,11 @@
 
 #include "article.h"
 #include "await_task.h"
+#include "stored_kinds.h"
+#include "team_schema.h"
+#include "team_storage.h"
+#include "team_tables.h"
+#include "team_test_support.h"
 #include "vessa/fault_file_system.h"
 #include "record_register.h"
 #include "register_adapters.h"
@@ -101,12 +106,65 @@ class VessaHarness final : public RegisterHarness {
   std::unique_ptr<VessaRegister<Article>> register_;
 };
 
+// The articles register of the team storage, on a database of its own on
+// the test server. A trigger planted on the table fails the next write once.
+class PgHarness final : public RegisterHarness {
+ public:
+  explicit PgHarness(const PgConnectionSettings& server)
+      : database_(server), storage_(database_.settings()) {
+    await(storage_.open());
+    admin_ = await(PgConnection::open(database_.settings()));
+    await(admin_->exec("CREATE SEQUENCE test_failures START 1000000"));
+    await(admin_->exec(
+        "CREATE FUNCTION test_fail() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF nextval('test_failures') = 1 THEN RAISE EXCEPTION 'planned failure' "
+        "USING ERRCODE = '53100'; END IF; RETURN NULL; END $$"));
+    await(admin_->exec("CREATE TRIGGER articles_test_fail BEFORE INSERT OR UPDATE OR DELETE ON "
+                       "articles FOR EACH STATEMENT EXECUTE FUNCTION test_fail()"));
+  }
+
+  RecordRegister<Article>& articles() override {
+    return static_cast<RecordRegister<Article>&>(
+        storage_.registerAt(storedKindIndex(typeid(Article))));
+  }
+
+  void failNextWrite() override { await(admin_->exec("SELECT setval('test_failures', 1, false)")); }
+
+  QStringList storedContent() override {
+    const PgResult rows = await(admin_->exec(
+        "SELECT coalesce(key_number::text, key_text), code_article FROM articles "
+        "ORDER BY key_number NULLS LAST, convert_to(key_text, 'UTF8')"));
+    QStringList out;
+    for (int row = 0; row < rows.rows(); ++row)
+      out << rows.text(row, 0) + QLatin1Char('=') + rows.text(row, 1);
+    return out;
+  }
+
+  std::unique_ptr<RecordRegister<Article>> unopened() override {
+    return std::make_unique<PgRegister<Article>>(teamTable(storedKindIndex(typeid(Article))),
+                                                 nullptr);
+  }
+
+  void closeStorage() override { await(storage_.close()); }
+
+ private:
+  test_support::TestDatabase database_;
+  TeamStorage storage_;
+  std::unique_ptr<PgConnection> admin_;
+};
+
 using HarnessFactory = std::function<std::unique_ptr<RegisterHarness>()>;
 
 // Every implementation of the registers, by name.
 const QList<QPair<QString, HarnessFactory>>& implementations() {
   static const QList<QPair<QString, HarnessFactory>> all = {
       {QStringLiteral("vessa"), [] { return std::make_unique<VessaHarness>(); }},
+      // Null without the test server (the test then skips its rows).
+      {QStringLiteral("postgresql"),
+       []() -> std::unique_ptr<RegisterHarness> {
+         const auto server = test_support::testServer();
+         return server ? std::make_unique<PgHarness>(*server) : nullptr;
+       }},
   };
   return all;
 }
@@ -186,6 +244,7 @@ class TestRecordRegister : public QObject {
   void init() {
     QFETCH(QString, implementation);
     harness_ = factoryNamed(implementation)();
+    if (!harness_) QSKIP("No team test server (ORNAVEL_TEST_PG_HOST): run through CTest.");
     QVERIFY(reg().isOpen());
   }
   void cleanup() { harness_.reset(); }

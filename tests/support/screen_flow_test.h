@@ -51,6 +51,11 @@ class ScreenFlowTest : public QObject {
   // Every sync fails from now on, as on a full or broken disk; the warning
   // about the lost write is expected ("Form save failed" from a form).
   void failEverySync(const char* logged = "Detached write failed") {
+    if (session_->team) {
+      session_->team->failEveryWrite();
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString::fromLatin1(logged)));
+      return;
+    }
     session_->faults->failNth(vessa::FaultFileSystem::Operation::Sync, 1,
                               vessa::FaultFileSystem::Mode::Persistent);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString::fromLatin1(logged)));

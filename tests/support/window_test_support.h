@@ -11,22 +11,94 @@
 
 #include <memory>
 
+#include "demo_data.h"
 #include "main_application_widget.h"
+#include "team_storage.h"
+#include "team_tables.h"
+#include "team_test_support.h"
+#include "vessa_service.h"
 #include "route_table.h"
 #include "vessa/fault_file_system.h"
 #include "vessa/vessa_impl.h"
 
 namespace window_test {
 
+// Window tests run a second time in team mode (CTest label "team", with
+// ORNAVEL_TEST_TEAM_WINDOWS set): each window then works on a database of
+// its own on the test server, filled with the demo register as a first
+// start fills the embedded store.
+class TeamWindowDatabase {
+ public:
+  static bool wanted() {
+    return qEnvironmentVariableIsSet("ORNAVEL_TEST_TEAM_WINDOWS") && test_support::testServer();
+  }
+  TeamWindowDatabase() : database_(*test_support::testServer()) {
+    vessa::VessaImpl engine;
+    VessaService seeding(engine, std::make_unique<TeamStorage>(database_.settings()));
+    test_support::await(seeding.init());
+    test_support::await(addDemoData(seeding));
+    test_support::await(seeding.close());
+  }
+  // Every write refused from now on, as by a server whose disk is full.
+  void failEveryWrite() {
+    auto admin = test_support::await(PgConnection::open(database_.settings()));
+    test_support::await(admin->exec(
+        "CREATE FUNCTION test_disk_full() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "RAISE EXCEPTION 'disk full' USING ERRCODE = '53100'; END $$"));
+    for (const PgTableSql& table : teamTables())
+      test_support::await(admin->exec("CREATE TRIGGER " + table.table() +
+                                      "_disk_full BEFORE INSERT OR UPDATE OR DELETE ON " +
+                                      table.table() +
+                                      " FOR EACH STATEMENT EXECUTE FUNCTION test_disk_full()"));
+  }
+  // The --server address of the database.
+  QString url() const {
+    const PgConnectionSettings s = database_.settings();
+    return QStringLiteral("postgresql://%1@/%2?host=%3").arg(s.user, s.database, s.host);
+  }
+
+ private:
+  test_support::TestDatabase database_;
+};
+
+// Keeps a window's database for as long as the window's root.
+class TeamDatabaseOwner : public QObject {
+ public:
+  TeamDatabaseOwner(std::unique_ptr<TeamWindowDatabase> database, QObject* root)
+      : QObject(root), database_(std::move(database)) {}
+
+ private:
+  std::unique_ptr<TeamWindowDatabase> database_;
+};
+
+// Sets the options' storage: this folder's files, or in team mode a fresh
+// database that `team` keeps.
+inline void chooseStorage(AppOptions& options, const QString& folder,
+                          std::unique_ptr<TeamWindowDatabase>& team) {
+  if (TeamWindowDatabase::wanted()) {
+    team = std::make_unique<TeamWindowDatabase>();
+    options.server = team->url();
+    return;
+  }
+  options.dataDir = folder + QStringLiteral("/data");
+}
+
+// The disk faults a test plants touch the embedded store only.
+inline bool faultsApply() { return !TeamWindowDatabase::wanted(); }
+
 // The application's root over a folder of the test's: data and theme
 // preference kept there, the window built on `firstScreen` and shown.
 inline std::unique_ptr<MainApplicationWidget> openWindow(
     const QString& folder, const QUrl& firstScreen = MainApplicationWidget::emptyScreenUrl()) {
   AppOptions options;
-  options.dataDir = folder + QStringLiteral("/data");
+  std::unique_ptr<TeamWindowDatabase> team;
+  chooseStorage(options, folder, team);
   options.settingsFile = folder + QStringLiteral("/settings.ini");
   options.firstScreen = firstScreen;
   auto root = std::make_unique<MainApplicationWidget>(options);
+  // The database goes with the root, after its data service (a child is
+  // deleted after the root's own members).
+  if (team) new TeamDatabaseOwner(std::move(team), root.get());
   root->start();
   root->build();
   if (root->window()) (void)QTest::qWaitForWindowExposed(root->window());
@@ -114,7 +186,7 @@ struct FaultySession {
       : faults(std::make_shared<vessa::FaultFileSystem>()),
         engine(std::make_unique<vessa::VessaImpl>(faults)) {
     AppOptions options;
-    options.dataDir = folder + QStringLiteral("/data");
+    chooseStorage(options, folder, team);
     options.settingsFile = folder + QStringLiteral("/settings.ini");
     options.firstScreen = RouteTable::find(QStringLiteral("dashboard"))->url();
     root = std::make_unique<MainApplicationWidget>(options, *engine);
@@ -126,6 +198,7 @@ struct FaultySession {
     root.reset();
   }
 
+  std::unique_ptr<TeamWindowDatabase> team;  // before the root: dropped after it
   std::shared_ptr<vessa::FaultFileSystem> faults;
   std::unique_ptr<vessa::VessaImpl> engine;
   std::unique_ptr<MainApplicationWidget> root;

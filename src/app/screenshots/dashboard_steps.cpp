@@ -18,6 +18,7 @@
 #include "screenshot_screens.h"
 #include "splash_controller.h"
 #include "theme_controller.h"
+#include "team_storage.h"
 #include "vessa_service.h"
 #include "auto_backup.h"
 #include "screen_steps.h"
@@ -110,6 +111,42 @@ QCoro::Task<void> failStartupAsSecondCopy(ScreenshotContext& context) {
   controller->beginInitialisation();
   for (int i = 0; i < 100 && controller->phase() != SplashController::Phase::Failed; ++i)
     co_await QCoro::sleepFor(20ms);
+}
+
+QCoro::Task<void> failStartupServerUnreachable(ScreenshotContext& context) {
+  auto* controller = context.screen->findChild<SplashController*>();
+  if (!controller) co_return;
+  // A session in team mode whose server does not answer (a closed port of
+  // this machine): no register is touched.
+  static std::unique_ptr<vessa::VessaImpl> engine;
+  static std::unique_ptr<VessaService> teamSession;
+  static std::unique_ptr<AppStartup> teamStartup;
+  teamStartup.reset();
+  teamSession.reset();
+  engine = std::make_unique<vessa::VessaImpl>();
+  PgConnectionSettings unreachable;
+  unreachable.host = QStringLiteral("127.0.0.1");
+  unreachable.port = 9;
+  unreachable.database = QStringLiteral("ornavel");
+  unreachable.user = QStringLiteral("ornavel");
+  teamSession = std::make_unique<VessaService>(*engine, std::make_unique<TeamStorage>(unreachable));
+  teamStartup = std::make_unique<AppStartup>(*teamSession, *context.root->themeController());
+  controller->setSequence(teamStartup.get());
+  controller->beginInitialisation();
+  for (int i = 0; i < 250 && controller->phase() != SplashController::Phase::Failed; ++i)
+    co_await QCoro::sleepFor(20ms);
+}
+
+QCoro::Task<void> openTeamModeDialog(ScreenshotContext& context) {
+  QVariant settings;
+  if (!QMetaObject::invokeMethod(context.screen, "_showSettingsDialog",
+                                 Q_RETURN_ARG(QVariant, settings)))
+    context.fail(QStringLiteral("the dashboard has no function _showSettingsDialog"));
+  QObject* dialog = settings.value<QObject*>();
+  QVariant team;
+  if (!dialog || !QMetaObject::invokeMethod(dialog, "_showTeamModeDialog", Q_RETURN_ARG(QVariant, team)))
+    context.fail(QStringLiteral("the settings dialog has no function _showTeamModeDialog"));
+  co_await QCoro::sleepFor(400ms);
 }
 
 QCoro::Task<void> openDataMenu(ScreenshotContext& context) {

@@ -32,6 +32,10 @@ QCoro::Task<void> failStartupAsSecondCopy(ScreenshotContext& context);
 
 // Opens the title bar's backup menu.
 QCoro::Task<void> openDataMenu(ScreenshotContext& context);
+// The splash screen of a team-mode start whose server does not answer.
+QCoro::Task<void> failStartupServerUnreachable(ScreenshotContext& context);
+// The settings dialog, then its "Mode équipe" dialog.
+QCoro::Task<void> openTeamModeDialog(ScreenshotContext& context);
 // The day's automatic backup, written into the run's private copy.
 QCoro::Task<void> writeDailyBackup(ScreenshotContext& context);
 

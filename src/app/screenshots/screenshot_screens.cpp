@@ -45,6 +45,8 @@ const QList<ScreenshotScreen> &screenshotScreens()
         {QStringLiteral("splash"), route("splash"), {{QStringLiteral("runStartup"), false}}},
         {QStringLiteral("splash-failure"), route("splash"), {{QStringLiteral("runStartup"), false}}, {},
          failStartupAsSecondCopy},
+        {QStringLiteral("splash-team-unreachable"), route("splash"), {{QStringLiteral("runStartup"), false}}, {},
+         failStartupServerUnreachable},
         {QStringLiteral("dashboard"), route("dashboard")},
         {QStringLiteral("dashboard-end"), route("dashboard"), {}, {}, scrollDashboardToEnd},
         {QStringLiteral("dashboard-types"), route("dashboard"), {}, addManyTypes, scrollToTypeChart,
@@ -185,6 +187,8 @@ const QList<ScreenshotScreen> &screenshotScreens()
         // and the last one leaves the default.
         {QStringLiteral("settings"), route("dashboard"), {},
          maintenance_steps::useRule(MaintenanceRule::anniversaire), screen_steps::call("_showSettingsDialog")},
+        {QStringLiteral("settings-team-mode"), route("dashboard"), {}, {},
+         dashboard_steps::openTeamModeDialog},
         {QStringLiteral("dashboard-upcoming"), route("dashboard"), {},
          maintenance_steps::useRule(MaintenanceRule::derniereIntervention), maintenance_steps::showUpcoming},
         {QStringLiteral("equipement-detail-preventive"), route("equipementDetail"),

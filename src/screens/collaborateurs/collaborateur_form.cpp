@@ -77,6 +77,8 @@ bool CollaborateurForm::recordGone() const {
   return record_ && service()->collaborateurRegister().get(key_) != record_;
 }
 
+std::shared_ptr<const void> CollaborateurForm::storedRecord() const { return service()->collaborateurRegister().get(key_); }
+
 void CollaborateurForm::startSave() {
   // An edit changes the stored record itself: should the write fail, the
   // engine reads it back from the file, so memory never keeps what the disk

@@ -69,6 +69,7 @@ class CollaborateurForm : public RecordForm {
   // Both names given (after trimming).
   bool checkFields() override;
   bool recordGone() const override;
+  std::shared_ptr<const void> storedRecord() const override;
   void startSave() override;
 
   qint64 key_ = -1;

@@ -29,6 +29,11 @@ Dialog {
     topPadding: Theme.spacingL
     Material.elevation: 6
 
+    function _showTeamModeDialog() {
+        teamDialog.open();
+        return teamDialog;
+    }
+
     onOpened: {
         const chosen = ruleChoices.itemAt(settings.rule);
         if (chosen)
@@ -162,6 +167,42 @@ Dialog {
                 Accessible.name: qsTr("Sauvegardes conservées")
             }
         }
+
+        // Where the register is: this workstation, or the site's server.
+        Label {
+            Layout.topMargin: Theme.spacingL
+            textFormat: Text.PlainText
+            text: qsTr("Mode équipe")
+            color: Theme.onSurface
+            font.pixelSize: Theme.fontTitleMedium
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Theme.spacingS
+            Label {
+                objectName: "teamModeSummary"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                text: dialog.dataService && dialog.dataService.teamLocation.length > 0
+                      ? qsTr("Registre partagé : %1").arg(dialog.dataService.teamLocation)
+                      : qsTr("Registre sur ce poste")
+                elide: Text.ElideMiddle
+                color: Theme.onSurfaceVariant
+                font.pixelSize: Theme.fontBodyMedium
+            }
+            AppButton {
+                objectName: "teamModeButton"
+                kind: "text"
+                text: qsTr("Configurer…")
+                onClicked: dialog._showTeamModeDialog()
+            }
+        }
+    }
+
+    TeamModeDialog {
+        id: teamDialog
+        dataService: dialog.dataService
+        onMessageRequested: text => dialog.messageRequested(text)
     }
 
     FolderDialog {

@@ -23,6 +23,7 @@ ScreenPage {
     }
 
     function _confirmDelete() {
+        detail.noteDeletionAsked();
         confirmDialog.open();
     }
 
@@ -108,8 +109,10 @@ ScreenPage {
         title: qsTr("Confirmer la suppression")
         message: detail.deleteMessage
         onConfirmed: {
-            detail.deleteEquipement();
-            screen.closeIfOnTop();
+            if (detail.deleteEquipement())
+                screen.closeIfOnTop();
+            else
+                screen._confirmDelete();  // changed on another workstation: asked again
         }
     }
 

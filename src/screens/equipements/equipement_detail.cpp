@@ -1,5 +1,8 @@
 #include "equipement_detail.h"
 
+#include "record_register.h"
+#include "user_message.h"
+
 #include <QDebug>
 
 #include "write_job.h"
@@ -107,8 +110,21 @@ QString EquipementDetail::partialDeletionText(bool interventionsDeleted, bool pa
   return ornavel::notDoneText(ornavel::WriteOperation::remove);
 }
 
-void EquipementDetail::deleteEquipement() {
-  if (!service_ || equipementId_.isEmpty()) return;
+void EquipementDetail::noteDeletionAsked() {
+  askedFor_ = service_ ? service_->getEquipementById(equipementId_) : nullptr;
+}
+
+bool EquipementDetail::deleteEquipement() {
+  if (!service_ || equipementId_.isEmpty()) return false;
+  // In team mode another workstation may have changed it while the dialog
+  // was open: the user decides again on what it is now.
+  const auto current = service_->getEquipementById(equipementId_);
+  if (service_->sharedStorage() && askedFor_ && current && current != askedFor_) {
+    askedFor_ = current;
+    if (messages_)
+      messages_->show(ornavel::userMessage(std::make_exception_ptr(RecordChangedElsewhereError())));
+    return false;
+  }
   // The boxes are written one after the other; when a later one fails, the
   // message says what the earlier ones already deleted.
   const bool hadInterventions = !service_->getInterventionsForEquipement(equipementId_).empty();
@@ -123,4 +139,5 @@ void EquipementDetail::deleteEquipement() {
   ornavel::runWrite(service_->deleteEquipement(equipementId_),
                     {.operation = ornavel::WriteOperation::remove, .doneAfterAll = whatWasDone},
                     messages_);
+  return true;
 }

@@ -71,9 +71,13 @@ class EquipementDetail : public QObject {
 
   // Reads the record and its histories again.
   Q_INVOKABLE void refresh();
+  // The confirmation of a deletion opens on the record as it is now.
+  Q_INVOKABLE void noteDeletionAsked();
   // Starts deleting the record and its history without waiting; a failure
-  // ends in a message to the user.
-  Q_INVOKABLE void deleteEquipement();
+  // ends in a message to the user. False, deleting nothing, when another
+  // workstation changed the record since the confirmation opened: the user
+  // is told, and is to be asked again.
+  Q_INVOKABLE bool deleteEquipement();
   // What a failed deletion left done: "Les interventions ont été supprimées,
   // mais pas les pannes ni l'équipement." and the like.
   static QString partialDeletionText(bool interventionsDeleted, bool pannesDeleted);
@@ -87,6 +91,8 @@ class EquipementDetail : public QObject {
  private:
 
   QPointer<VessaService> service_;
+  // The record the open confirmation shows.
+  std::shared_ptr<Equipement> askedFor_;
   QPointer<MessageQueue> messages_;
   QMetaObject::Connection serviceConnection_;
   QString equipementId_;

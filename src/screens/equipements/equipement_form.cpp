@@ -96,6 +96,8 @@ bool EquipementForm::recordGone() const {
   return editMode() && !service()->getEquipementById(equipementId_);
 }
 
+std::shared_ptr<const void> EquipementForm::storedRecord() const { return service()->getEquipementById(equipementId_); }
+
 void EquipementForm::startSave() {
   const QString id =
       editMode() ? equipementId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);

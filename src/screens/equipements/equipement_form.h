@@ -69,6 +69,7 @@ class EquipementForm : public RecordForm {
   bool loadRecord() override;
   bool checkFields() override;
   bool recordGone() const override;
+  std::shared_ptr<const void> storedRecord() const override;
   void startSave() override;
 
   QString equipementId_;

@@ -179,6 +179,8 @@ bool InterventionForm::recordGone() const {
   return editMode() && !service()->interventionRegister().get(interventionId_);
 }
 
+std::shared_ptr<const void> InterventionForm::storedRecord() const { return service()->interventionRegister().get(interventionId_); }
+
 void InterventionForm::startSave() {
   const QString id =
       editMode() ? interventionId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);

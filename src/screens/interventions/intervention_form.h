@@ -117,6 +117,7 @@ class InterventionForm : public RecordForm {
   bool loadRecord() override;
   bool checkFields() override;
   bool recordGone() const override;
+  std::shared_ptr<const void> storedRecord() const override;
   void startSave() override;
 
   QString interventionId_;

@@ -108,6 +108,8 @@ bool PanneForm::recordGone() const {
   return editMode() && !service()->panneRegister().get(panneId_);
 }
 
+std::shared_ptr<const void> PanneForm::storedRecord() const { return service()->panneRegister().get(panneId_); }
+
 void PanneForm::startSave() {
   const QString id = editMode() ? panneId_ : QUuid::createUuid().toString(QUuid::WithoutBraces);
   auto panne = std::make_shared<Panne>(id, equipementId_, datePanne_, dateReparation_, cause_);

@@ -85,6 +85,7 @@ class PanneForm : public RecordForm {
   bool loadRecord() override;
   bool checkFields() override;
   bool recordGone() const override;
+  std::shared_ptr<const void> storedRecord() const override;
   void startSave() override;
 
   QString panneId_;

@@ -115,6 +115,8 @@ bool ReservationForm::recordGone() const {
   return record_ && service()->reservationRegister().get(qint64(key_)) != record_;
 }
 
+std::shared_ptr<const void> ReservationForm::storedRecord() const { return service()->reservationRegister().get(qint64(key_)); }
+
 QVariantList ReservationForm::deletedKeys() const {
   QVariantList deleted;
   for (int64_t key : selected_) {

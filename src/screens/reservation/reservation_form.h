@@ -184,6 +184,7 @@ class ReservationForm : public RecordForm {
   // that a collaborator who still exists is chosen.
   bool checkFields() override;
   bool recordGone() const override;
+  std::shared_ptr<const void> storedRecord() const override;
   void startSave() override;
   void applyProposedStart();
   bool beginPick(bool end);

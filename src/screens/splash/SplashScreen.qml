@@ -111,6 +111,8 @@ Page {
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
+                // No folder in team mode: the records are on the server.
+                visible: controller.dataFolder.length > 0
                 text: qsTr("Les fichiers de données se trouvent dans le dossier :")
                 color: Theme.onSurface
                 font.pixelSize: Theme.fontBodyMedium
@@ -118,6 +120,7 @@ Page {
             }
             TextEdit {
                 objectName: "failureFolder"
+                visible: controller.dataFolder.length > 0
                 Layout.fillWidth: true
                 text: controller.dataFolder
                 readOnly: true
@@ -135,13 +138,24 @@ Page {
                 font.pixelSize: Theme.fontBodySmall
                 wrapMode: Text.Wrap
             }
-            AppButton {
-                objectName: "quitButton"
+            RowLayout {
                 Layout.alignment: Qt.AlignRight
                 Layout.topMargin: Theme.spacingS
-                kind: "filled"
-                text: qsTr("Quitter")
-                onClicked: Qt.quit()
+                spacing: Theme.spacingS
+                // Team mode from the settings can be turned off from here.
+                AppButton {
+                    objectName: "leaveTeamModeButton"
+                    visible: controller.teamModeFailure
+                    kind: "text"
+                    text: qsTr("Travailler sur ce poste")
+                    onClicked: controller.turnOffTeamMode(ThemeController.settingsFile)
+                }
+                AppButton {
+                    objectName: "quitButton"
+                    kind: "filled"
+                    text: qsTr("Quitter")
+                    onClicked: Qt.quit()
+                }
             }
         }
     }

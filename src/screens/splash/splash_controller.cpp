@@ -1,5 +1,7 @@
 #include "splash_controller.h"
 
+#include "team_settings.h"
+
 #include <QDebug>
 
 #include <qcoro/qcorotimer.h>
@@ -98,6 +100,10 @@ QString SplashController::adviceFor(std::exception_ptr error, const QString& ste
   if (ornavel::isHeldByAnotherCopy(error))
     return tr("Les données sont déjà ouvertes par une autre copie de l'application sur cet "
               "ordinateur : fermez-la, puis relancez l'application.");
+  if (ornavel::isTeamServerProblem(error))
+    return tr("Ce poste travaille en mode équipe, sur le serveur partagé du site : vérifiez que "
+              "le serveur est démarré et joignable depuis ce poste, puis relancez l'application. "
+              "Rien n'a été ouvert ni modifié sur ce poste.");
   return stepAdvice;
 }
 
@@ -108,6 +114,7 @@ void SplashController::fail(const Step& step, std::exception_ptr error) {
   qWarning().noquote() << "Start-up failed during" << step.description << ":"
                        << ornavel::technicalText(error);
   explanation_ = adviceFor(error, step.advice);
+  teamModeFailure_ = ornavel::isTeamServerProblem(error);
   phase_ = Phase::Failed;
   emit phaseChanged();
 }
@@ -141,4 +148,15 @@ QCoro::Task<void> SplashController::initializeAndNavigate() {
   if (!shown_) co_return;
   setPhase(Phase::Finished);
   emit finished();
+}
+
+bool SplashController::turnOffTeamMode(const QString& settingsFile) {
+  TeamModePreference preference = TeamModePreference::load(settingsFile);
+  preference.enabled = false;
+  if (!preference.store(settingsFile)) return false;
+  teamModeFailure_ = false;
+  explanation_ = tr("Le mode équipe est désactivé : au prochain démarrage, l'application ouvrira "
+                    "le registre de ce poste. Relancez-la.");
+  emit phaseChanged();
+  return true;
 }

@@ -33,6 +33,9 @@ class SplashController : public QObject {
   Q_PROPERTY(QString errorDetail READ errorDetail NOTIFY phaseChanged)
   // What the user can do about the failure, in French.
   Q_PROPERTY(QString explanation READ explanation NOTIFY phaseChanged)
+  // The start failed on the team server: the user may turn team mode off
+  // (the settings dialog is out of reach until a start succeeds).
+  Q_PROPERTY(bool teamModeFailure READ teamModeFailure NOTIFY phaseChanged)
   Q_PROPERTY(QString dataFolder READ dataFolder WRITE setDataFolder NOTIFY dataFolderChanged)
   // The application's start-up steps (the shell's `Startup`).
   Q_PROPERTY(StartupSequence* sequence READ sequence WRITE setSequence NOTIFY sequenceChanged)
@@ -62,6 +65,7 @@ class SplashController : public QObject {
   QString errorMessage() const { return errorMessage_; }
   QString errorDetail() const { return errorDetail_; }
   QString explanation() const { return explanation_; }
+  bool teamModeFailure() const { return teamModeFailure_; }
   QString dataFolder() const { return dataFolder_; }
   void setDataFolder(const QString& folder);
   int fadeDelay() const { return fadeDelay_; }
@@ -88,6 +92,11 @@ class SplashController : public QObject {
   Q_INVOKABLE void beginInitialisation();
   // The screen is going away: stop the motion and drop every later callback.
   Q_INVOKABLE void dispose();
+  // Turns team mode off in the preference file (`settingsFile`, empty: the
+  // application's store), so that the next start opens this workstation's
+  // register; the explanation then says so. False when it could not be
+  // stored.
+  Q_INVOKABLE bool turnOffTeamMode(const QString& settingsFile);
 
   // The sequence itself, for callers that want to await it.
   QCoro::Task<void> initializeAndNavigate();
@@ -119,6 +128,7 @@ class SplashController : public QObject {
   QString errorMessage_;
   QString errorDetail_;
   QString explanation_;
+  bool teamModeFailure_ = false;
   QString dataFolder_;
   int fadeDelay_ = 2800;
   int leaveDelay_ = 3000;

@@ -4,9 +4,24 @@
 
 #include <exception>
 
+#include "record_register.h"
 #include "user_message.h"
 
 namespace ornavel {
+
+namespace {
+
+bool isChangedElsewhere(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const RecordChangedElsewhereError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
 
 FormSave::FormSave(QObject* form) : QObject(form) {}
 
@@ -44,8 +59,24 @@ QCoro::Task<void> FormSave::await(QPointer<FormSave> self, QCoro::Task<void> wri
     co_return;
   }
   qWarning().noquote() << "Form save failed:" << technicalText(error);
+  if (isChangedElsewhere(error)) {
+    // The register holds the current record again: the form shows it.
+    if (messages) messages->show(userMessage(error));
+    if (self) emit self->changedElsewhere();
+    co_return;
+  }
   // What was not saved, then why, in French: "… : le disque est plein."
   if (messages) messages->show(failureMessage(failureText, error));
+}
+
+}  // namespace ornavel
+
+namespace ornavel {
+
+void FormSave::refuseChangedElsewhere(QPointer<MessageQueue> messages) {
+  const auto error = std::make_exception_ptr(RecordChangedElsewhereError());
+  if (messages) messages->show(userMessage(error));
+  emit changedElsewhere();
 }
 
 }  // namespace ornavel

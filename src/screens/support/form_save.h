@@ -6,6 +6,10 @@
 // open on what the user typed, and the user reads failureText and why. A form
 // closed meanwhile is no longer touched; the write runs on and its failure is
 // still told.
+//
+// Refused because another workstation changed the record since the form
+// read it: the user reads "Cet enregistrement a été modifié sur un autre
+// poste." and the form, through its reloadStored(), shows the current values.
 
 #include <QObject>
 #include <QPointer>
@@ -31,6 +35,8 @@ class FormSave : public QObject {
     auto* save = new FormSave(form);
     connect(save, &FormSave::succeeded, form, &Form::saved);
     connect(save, &FormSave::savingChanged, form, &Form::savingChanged);
+    if constexpr (requires { &Form::reloadStored; })
+      connect(save, &FormSave::changedElsewhere, form, &Form::reloadStored);
     return save;
   }
 
@@ -43,10 +49,16 @@ class FormSave : public QObject {
   void start(QCoro::Task<void> write, QPointer<MessageQueue> messages, WriteOperation operation);
   // The same with the form's own sentence.
   void start(QCoro::Task<void> write, QPointer<MessageQueue> messages, QString failureText);
+  // Refuses a save built on a record another workstation has changed since
+  // the form read it (the register holds another one now): tells the user
+  // and has the form show the current values.
+  void refuseChangedElsewhere(QPointer<MessageQueue> messages);
 
  signals:
   void savingChanged();
   void succeeded();
+  // The form is to show the stored record again.
+  void changedElsewhere();
 
  private:
   static QCoro::Task<void> await(QPointer<FormSave> self, QCoro::Task<void> write,

@@ -60,7 +60,14 @@ void RecordForm::load() {
   if (editMode() && !recordLoaded_) {
     recordLoaded_ = true;
     if (!loadRecord()) setNotFound();
+    loadedRecord_ = storedRecord();
   }
+}
+
+void RecordForm::reloadStored() {
+  if (!editMode()) return;
+  recordLoaded_ = false;
+  load();
 }
 
 void RecordForm::setNotFound() {
@@ -85,6 +92,15 @@ bool RecordForm::submit() {
           editMode() ? ornavel::WriteOperation::modify : ornavel::WriteOperation::add,
           std::make_exception_ptr(RegisterNotOpenError())));
     return false;
+  }
+  // Changed by another workstation since the form read it: saving would
+  // write over that change. The form shows the current values instead.
+  if (editMode() && service_->sharedStorage()) {
+    const auto stored = storedRecord();
+    if (stored && stored != loadedRecord_) {
+      save_->refuseChangedElsewhere(messages_);
+      return false;
+    }
   }
   if (recordGone()) {
     setNotFound();

@@ -12,6 +12,7 @@
 //   bool loadRecord() override;      // reads the record of the key; false: none stored
 //   bool checkFields() override;     // every message at once; true when all are right
 //   bool recordGone() const override;  // editing, and the record is no longer stored
+//   std::shared_ptr<const void> storedRecord() const override;  // what the register holds now
 //   void startSave() override { formSave()->start(service()->addOrUpdatePanne(p), messages(), WriteOperation::add); }
 //
 // The key's setter refuses a second record once one is read
@@ -24,6 +25,8 @@
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 #include "form_save.h"
 #include "message_queue.h"
@@ -60,6 +63,10 @@ class RecordForm : public QObject, public QQmlParserStatus {
   QString lastDay() const;
 
   virtual bool editMode() const = 0;
+
+  // Reads the stored record again and shows it: a save was refused because
+  // another workstation changed the record since the form read it.
+  void reloadStored();
 
   // Checks every field at once; when all are right and the record edited is
   // still stored, starts saving and returns true; saved() follows once the
@@ -98,6 +105,10 @@ class RecordForm : public QObject, public QQmlParserStatus {
   virtual bool recordGone() const = 0;
   // Builds the record and starts its write through formSave().
   virtual void startSave() = 0;
+  // What the register holds under the key now (null: nothing). On a shared
+  // server another workstation's change replaces the stored object, so the
+  // form tells it from the one it read.
+  virtual std::shared_ptr<const void> storedRecord() const = 0;
 
   // The key's setter asks first: true (and a warning) once a record has
   // been read, so that the form never switches to another.
@@ -119,4 +130,6 @@ class RecordForm : public QObject, public QQmlParserStatus {
   bool choicesLoaded_ = false;
   bool recordLoaded_ = false;
   bool notFound_ = false;
+  // The record as the form read it.
+  std::shared_ptr<const void> loadedRecord_;
 };

@@ -102,7 +102,7 @@ class TestCollaborateurFlow : public ScreenFlowTest {
     QTRY_COMPARE(rowOf(QStringLiteral("élise Narbonne")), 10);
     QTRY_COMPARE(cardTexts(QStringLiteral("élise Narbonne")),
                  QStringLiteral("é|élise Narbonne|Preparateur"));
-    const auto added = service->collaborateursBox()->get(vessa::Key(10));
+    const auto added = service->collaborateurRegister().get(10);
     QVERIFY(added);
     QCOMPARE(added->prenom, QStringLiteral("élise"));
 
@@ -140,7 +140,7 @@ class TestCollaborateurFlow : public ScreenFlowTest {
                  QStringLiteral("É|Élise Narbonne|Preparateur"));
     QCOMPARE(rowOf(QStringLiteral("Élise Narbonne")), 10);
     QCOMPARE(cardCount(), 11);
-    QCOMPARE(service->collaborateursBox()->get(vessa::Key(10))->prenom, QStringLiteral("Élise"));
+    QCOMPARE(service->collaborateurRegister().get(10)->prenom, QStringLiteral("Élise"));
 
     // Delete, cancelled first: nothing changes.
     waitIdle();
@@ -152,7 +152,7 @@ class TestCollaborateurFlow : public ScreenFlowTest {
     QVERIFY(click("cancelButton"));
     QTRY_VERIFY(!shown("cancelButton"));
     QCOMPARE(cardCount(), 11);
-    QVERIFY(service->collaborateursBox()->get(vessa::Key(10)));
+    QVERIFY(service->collaborateurRegister().get(10));
 
     // Then confirmed: the row goes by itself.
     clickItem(window(), itemNamed(cardOf(QStringLiteral("Élise Narbonne")),
@@ -161,7 +161,7 @@ class TestCollaborateurFlow : public ScreenFlowTest {
     QVERIFY(click("confirmButton"));
     QTRY_COMPARE(cardCount(), 10);
     QCOMPARE(rowOf(QStringLiteral("Élise Narbonne")), -1);
-    QVERIFY(!service->collaborateursBox()->get(vessa::Key(10)));
+    QVERIFY(!service->collaborateurRegister().get(10));
     QCOMPARE(currentName(root()), QStringLiteral("collaborateurListScreen"));
   }
 
@@ -187,7 +187,7 @@ class TestCollaborateurFlow : public ScreenFlowTest {
     QTRY_COMPARE(rowOf(QStringLiteral("Norvin CORVET")), 1);
     QCOMPARE(rowOf(QStringLiteral("Norvin Perdu")), -1);
     QCOMPARE(cardCount(), 10);
-    QCOMPARE(root().dataService()->collaborateursBox()->get(vessa::Key(1))->nom,
+    QCOMPARE(root().dataService()->collaborateurRegister().get(1)->nom,
              QStringLiteral("CORVET"));
   }
 };

@@ -120,12 +120,12 @@ class TestEquipementScreens : public QObject {
   // The register: four records in three states (clock on 5 March 2026),
   // the first with two interventions and one breakdown.
   void resetRegister() {
-    auto& equipements = *service().equipementsBox();
-    auto& interventions = *service().interventionsBox();
-    auto& pannes = *service().pannesBox();
-    waitForTask(equipements.deleteAll(equipements.keys()));
-    waitForTask(interventions.deleteAll(interventions.keys()));
-    waitForTask(pannes.deleteAll(pannes.keys()));
+    auto& equipements = service().equipementRegister();
+    auto& interventions = service().interventionRegister();
+    auto& pannes = service().panneRegister();
+    waitForTask(equipements.removeAll(equipements.keys()));
+    waitForTask(interventions.removeAll(interventions.keys()));
+    waitForTask(pannes.removeAll(pannes.keys()));
     auto put = [&](const char* id, const char* nom, const char* type, QDate day) {
       waitForTask(service().addOrUpdateEquipement(
           std::make_shared<Equipement>(id, nom, type, QDateTime(day, QTime(8, 0)))));
@@ -218,8 +218,8 @@ class TestEquipementScreens : public QObject {
   }
 
   void emptyRegisterShowsOnlyTheText() {
-    auto& box = *service().equipementsBox();
-    waitForTask(box.deleteAll(box.keys()));
+    auto& equipements = service().equipementRegister();
+    waitForTask(equipements.removeAll(equipements.keys()));
     QQuickItem* screen = show("equipements");
     QQuickItem* empty = itemNamed(screen, "emptyState");
     QVERIFY(empty->isVisible());
@@ -395,13 +395,13 @@ class TestEquipementScreens : public QObject {
     // Still the old message until the next press.
     typeText("Machine");
     QCOMPARE(nom->property("errorText").toString(), QStringLiteral("Veuillez entrer un nom."));
-    const int before = int(service().equipementsBox()->length());
+    const int before = service().equipementRegister().count();
     QTest::keyClick(window(), Qt::Key_Return);
     settle(400);
     QCOMPARE(depth(), 1);
-    QCOMPARE(int(service().equipementsBox()->length()), before + 1);
+    QCOMPARE(service().equipementRegister().count(), before + 1);
     bool found = false;
-    for (const auto& e : service().equipementsBox()->values())
+    for (const auto& e : service().equipementRegister().all())
       found = found || (e->nom == "  Pompe  " && e->type == "Machine" && e->id.size() == 36);
     QVERIFY(found);
   }

@@ -150,7 +150,7 @@ class TestInterventionFlow : public ScreenFlowTest {
     // Started now: the latest, first row; urgent; the amount in French.
     QTRY_COMPARE(cardCount(), 3);
     QString id;
-    for (const auto& i : service->interventionsBox()->values())
+    for (const auto& i : service->interventionRegister().all())
       if (i->id != QStringLiteral("INT001") && i->id != QStringLiteral("INT002")) id = i->id;
     QCOMPARE(id.size(), 36);
     QTRY_COMPARE(rowOf(id), 0);
@@ -159,7 +159,7 @@ class TestInterventionFlow : public ScreenFlowTest {
                                             QStringLiteral("€")),
              qPrintable(roleOf(0, "subtitle")));
     QCOMPARE(roleOf(0, "urgent"), QStringLiteral("true"));
-    const auto stored = service->interventionsBox()->get(vessa::Key(id.toStdString()));
+    const auto stored = service->interventionRegister().get(id);
     QCOMPARE(stored->cout, 12.5);
     QCOMPARE(stored->duree, int64_t(3));
     QVERIFY(stored->urgente);
@@ -174,7 +174,7 @@ class TestInterventionFlow : public ScreenFlowTest {
     QVERIFY(click("cancelButton"));
     QTRY_VERIFY(!shown("cancelButton"));
     QCOMPARE(cardCount(), 3);
-    QVERIFY(service->interventionsBox()->get(vessa::Key(id.toStdString())));
+    QVERIFY(service->interventionRegister().get(id));
 
     // Then confirmed: the row goes by itself.
     clickItem(window(), itemNamed(cardOf(id), QStringLiteral("deleteButton")));
@@ -182,7 +182,7 @@ class TestInterventionFlow : public ScreenFlowTest {
     QVERIFY(click("confirmButton"));
     QTRY_COMPARE(cardCount(), 2);
     QCOMPARE(rowOf(id), -1);
-    QVERIFY(!service->interventionsBox()->get(vessa::Key(id.toStdString())));
+    QVERIFY(!service->interventionRegister().get(id));
     QCOMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
   }
 
@@ -208,9 +208,9 @@ class TestInterventionFlow : public ScreenFlowTest {
     typeInto("coutField", QStringLiteral("120"));
     QVERIFY(click("saveButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
-    QTRY_COMPARE(service->interventionsBox()->get(vessa::Key("INT002"))->cout, 120.0);
-    QCOMPARE(service->interventionsBox()->length(), size_t(2));
-    QCOMPARE(service->interventionsBox()->get(vessa::Key("INT002"))->duree, int64_t(10));
+    QTRY_COMPARE(service->interventionRegister().get(QStringLiteral("INT002"))->cout, 120.0);
+    QCOMPARE(service->interventionRegister().count(), 2);
+    QCOMPARE(service->interventionRegister().get(QStringLiteral("INT002"))->duree, int64_t(10));
     QTRY_VERIFY2(roleOf(rowOf(QStringLiteral("INT002")), "subtitle").contains(QStringLiteral("120,00")),
                  qPrintable(roleOf(rowOf(QStringLiteral("INT002")), "subtitle")));
 
@@ -243,7 +243,7 @@ class TestInterventionFlow : public ScreenFlowTest {
     QCOMPARE(fieldText("coutField"), QStringLiteral("9999"));
     leaveDiscarding();
     QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
-    QTRY_COMPARE(root().dataService()->interventionsBox()->get(vessa::Key("INT001"))->cout, 300.0);
+    QTRY_COMPARE(root().dataService()->interventionRegister().get(QStringLiteral("INT001"))->cout, 300.0);
     QTRY_VERIFY(roleOf(rowOf(QStringLiteral("INT001")), "subtitle").contains(QStringLiteral("300,00")));
   }
 
@@ -265,7 +265,7 @@ class TestInterventionFlow : public ScreenFlowTest {
     leaveDiscarding();
     QTRY_COMPARE(currentName(root()), QStringLiteral("interventionListScreen"));
     QTRY_COMPARE(cardCount(), 2);
-    QCOMPARE(root().dataService()->interventionsBox()->length(), size_t(2));
+    QCOMPARE(root().dataService()->interventionRegister().count(), 2);
   }
 };
 

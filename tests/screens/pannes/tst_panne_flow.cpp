@@ -79,10 +79,10 @@ class TestPanneFlow : public ScreenFlowTest {
     QTRY_COMPARE(statusOf(QStringLiteral("Courroie cassée")), QStringLiteral("En cours"));
     picture("panne-list-in-progress");
     QString id;
-    for (const auto& p : service->pannesBox()->values())
+    for (const auto& p : service->panneRegister().all())
       if (p->cause == QStringLiteral("Courroie cassée")) id = p->id;
     QCOMPARE(id.size(), 36);
-    QCOMPARE(service->pannesBox()->get(vessa::Key(id.toStdString()))->equipementId,
+    QCOMPARE(service->panneRegister().get(id)->equipementId,
              QStringLiteral("EQ001"));
 
     // Edit it from its card: same id, new cause, the list follows.
@@ -117,7 +117,7 @@ class TestPanneFlow : public ScreenFlowTest {
     QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
     QTRY_COMPARE(rowOf(QStringLiteral("Courroie changée")), 0);
     QCOMPARE(cardCount(), 3);
-    QCOMPARE(service->pannesBox()->get(vessa::Key(id.toStdString()))->cause,
+    QCOMPARE(service->panneRegister().get(id)->cause,
              QStringLiteral("Courroie changée"));
 
     // Delete, cancelled first: nothing changes.
@@ -130,7 +130,7 @@ class TestPanneFlow : public ScreenFlowTest {
     QTRY_VERIFY(!shown("cancelButton"));
     QCOMPARE(currentName(root()), QStringLiteral("panneListScreen"));
     QCOMPARE(cardCount(), 3);
-    QVERIFY(service->pannesBox()->get(vessa::Key(id.toStdString())));
+    QVERIFY(service->panneRegister().get(id));
 
     // Then confirmed: the row goes by itself.
     clickItem(window(), itemNamed(cardOf(QStringLiteral("Courroie changée")),
@@ -139,7 +139,7 @@ class TestPanneFlow : public ScreenFlowTest {
     QVERIFY(click("confirmButton"));
     QTRY_COMPARE(cardCount(), 2);
     QCOMPARE(rowOf(QStringLiteral("Courroie changée")), -1);
-    QVERIFY(!service->pannesBox()->get(vessa::Key(id.toStdString())));
+    QVERIFY(!service->panneRegister().get(id));
     QCOMPARE(currentName(root()), QStringLiteral("panneListScreen"));
   }
 
@@ -158,7 +158,7 @@ class TestPanneFlow : public ScreenFlowTest {
     QVERIFY(click("saveButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
     QTRY_COMPARE(statusOf(QStringLiteral("Moteur bloqué")), QStringLiteral("En cours"));
-    QVERIFY(!service->pannesBox()->get(vessa::Key("PAN002"))->isRepaired());
+    QVERIFY(!service->panneRegister().get(QStringLiteral("PAN002"))->isRepaired());
 
     // Repaired again through the picker, which opens on today.
     waitIdle();
@@ -175,7 +175,7 @@ class TestPanneFlow : public ScreenFlowTest {
     QVERIFY(click("saveButton"));
     QTRY_COMPARE(currentName(root()), QStringLiteral("panneListScreen"));
     QTRY_COMPARE(statusOf(QStringLiteral("Moteur bloqué")), QStringLiteral("Réparé"));
-    QCOMPARE(*service->pannesBox()->get(vessa::Key("PAN002"))->dateReparation,
+    QCOMPARE(*service->panneRegister().get(QStringLiteral("PAN002"))->dateReparation,
              QDate::currentDate().startOfDay());
   }
 
@@ -200,7 +200,7 @@ class TestPanneFlow : public ScreenFlowTest {
     QTRY_COMPARE(cardCount(), 2);
     QCOMPARE(rowOf(QStringLiteral("Perdu")), -1);
     QVERIFY(rowOf(QStringLiteral("Roulement usé")) >= 0);
-    QCOMPARE(root().dataService()->pannesBox()->get(vessa::Key("PAN001"))->cause,
+    QCOMPARE(root().dataService()->panneRegister().get(QStringLiteral("PAN001"))->cause,
              QStringLiteral("Roulement usé"));
   }
 
@@ -265,8 +265,8 @@ class TestPanneFlow : public ScreenFlowTest {
     service->holdWrites(false);
     QTRY_COMPARE(cardCount(), 2);
     QCOMPARE(rowOf(QStringLiteral("Pendant la restauration")), -1);
-    QCOMPARE(service->pannesBox()->length(), size_t(2));
-    QCOMPARE(service->pannesBox()->get(vessa::Key("PAN001"))->cause,
+    QCOMPARE(service->panneRegister().count(), 2);
+    QCOMPARE(service->panneRegister().get(QStringLiteral("PAN001"))->cause,
              QStringLiteral("Roulement usé"));
   }
 };

@@ -104,7 +104,7 @@ class TestReservationFlow : public ScreenFlowTest {
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), true);
 
-    const auto all = service()->reservationsBox()->values();
+    const auto all = service()->reservationRegister().all();
     QCOMPARE(all.size(), size_t(1));
     const auto saved = all[0];
     QCOMPARE(saved->subject, QStringLiteral("Graissage presse"));
@@ -114,7 +114,7 @@ class TestReservationFlow : public ScreenFlowTest {
     QCOMPARE(saved->colorValue, 0xFF2196F3u);
 
     // Reopened by its key: as saved, the chips chosen.
-    const qint64 key = saved->key()->asInt();
+    const qint64 key = service()->reservationRegister().keyOf(*saved)->number();
     form = openForm({{QStringLiteral("reservationKey"), key},
                      {QStringLiteral("proposedStart"), QStringLiteral("2026-03-03T16:30:00")}});
     QVERIFY(form);
@@ -135,7 +135,7 @@ class TestReservationFlow : public ScreenFlowTest {
     picture("reservation-delete-dialog");
     QVERIFY(click("cancelButton"));
     QTRY_VERIFY(!shown("confirmButton"));
-    QCOMPARE(service()->reservationsBox()->values().size(), size_t(1));
+    QCOMPARE(service()->reservationRegister().count(), 1);
     QCOMPARE(finishedAgain.count(), 0);
 
     QVERIFY(click("deleteButton"));
@@ -144,7 +144,7 @@ class TestReservationFlow : public ScreenFlowTest {
     QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
     QCOMPARE(finishedAgain.count(), 1);
     QCOMPARE(finishedAgain.at(0).at(0).toBool(), true);
-    QVERIFY(service()->reservationsBox()->values().empty());
+    QVERIFY(service()->reservationRegister().all().empty());
   }
 
   // Tab goes through the form in reading order; Space picks a chip or a
@@ -208,7 +208,7 @@ class TestReservationFlow : public ScreenFlowTest {
     QCOMPARE(currentName(root()), QStringLiteral("reservationFormScreen"));
     QCOMPARE(finished.count(), 0);
     QCOMPARE(fieldText("subjectField"), QStringLiteral("Perdu"));
-    QTRY_VERIFY(service()->reservationsBox()->values().empty());
+    QTRY_VERIFY(service()->reservationRegister().all().empty());
   }
 
   // Back with changes asks first; abandoned, the form leaves without a
@@ -233,7 +233,7 @@ class TestReservationFlow : public ScreenFlowTest {
     clickItem(window(), abandon);
     QTRY_COMPARE(currentName(root()), QStringLiteral("dashboardScreen"));
     QCOMPARE(finished.count(), 0);
-    QVERIFY(service()->reservationsBox()->values().empty());
+    QVERIFY(service()->reservationRegister().all().empty());
   }
 };
 

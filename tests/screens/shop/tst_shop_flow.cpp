@@ -223,7 +223,7 @@ class TestShopFlow : public ScreenFlowTest {
     QTRY_VERIFY(!shown("editSaveButton"));
     expectMessage(QStringLiteral("Article modifié avec succès!"));
     QTRY_COMPARE(codeAt(0), QStringLiteral("NEW-02"));
-    const auto stored = root().dataService()->articlesBox()->get(vessa::Key(int64_t(0)));
+    const auto stored = root().dataService()->articleRegister().get(0);
     QCOMPARE(stored->codeArticle, QStringLiteral("NEW-02"));
     QCOMPARE(stored->stockMini, 2);
 
@@ -278,7 +278,7 @@ class TestShopFlow : public ScreenFlowTest {
     expectMessage(QStringLiteral("Article supprimé avec succès!"));
     QTRY_COMPARE(rowsShown(), 3);
     QCOMPARE(codeAt(0), QStringLiteral("CONS001"));
-    QVERIFY(!root().dataService()->articlesBox()->get(vessa::Key(int64_t(0))));
+    QVERIFY(!root().dataService()->articleRegister().get(0));
   }
 
   // The screen leaves while its print dialog is open (the window's stack
@@ -300,10 +300,10 @@ class TestShopFlow : public ScreenFlowTest {
 
   // The page size and the page turns from the controls under the table.
   void pagingControls() {
-    auto box = root().dataService()->articlesBox();
-    std::vector<std::pair<vessa::Key, std::shared_ptr<Article>>> entries;
+    auto* box = &root().dataService()->articleRegister();
+    std::vector<std::pair<RecordKey, std::shared_ptr<Article>>> entries;
     for (int i = 0; i < 22; ++i)
-      entries.emplace_back(vessa::Key(int64_t(i)),
+      entries.emplace_back(RecordKey(qint64(i)),
                            std::make_shared<Article>(QStringLiteral("EPI"),
                                                      QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')),
                                                      1, 1, 1, 1, 1.0, QString()));
@@ -367,8 +367,8 @@ class TestShopFlow : public ScreenFlowTest {
 
   // An empty box: the text instead of the table, the form still above.
   void emptyShop() {
-    auto box = root().dataService()->articlesBox();
-    await(box->deleteAll(box->keys()));
+    auto* box = &root().dataService()->articleRegister();
+    await(box->removeAll(box->keys()));
     QTRY_VERIFY(itemNamed(screen(), QStringLiteral("emptyState"))->isVisible());
     QVERIFY(!itemNamed(screen(), QStringLiteral("articleTableCard"))->isVisible());
     QVERIFY(itemNamed(screen(), QStringLiteral("addArticleButton"))->isVisible());
