@@ -19,36 +19,20 @@
 #include <QTemporaryDir>
 #include "team_storage.h"
 #include "team_test_support.h"
+#include "team_workstation.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 
 using test_support::await;
+using team_test::within;
 
 namespace {
 
-struct Workstation {
-  explicit Workstation(const PgConnectionSettings& settings)
-      : engine(std::make_unique<vessa::VessaImpl>()),
-        service(std::make_unique<VessaService>(*engine, std::make_unique<TeamStorage>(settings))) {
-    await(service->init());
-    test_support::drainEvents();
-  }
-  ~Workstation() { await(service->close()); }
-
-  std::unique_ptr<vessa::VessaImpl> engine;
-  std::unique_ptr<VessaService> service;
+// A workstation whose screens tell their messages.
+struct Workstation : team_test::Workstation {
+  using team_test::Workstation::Workstation;
   MessageQueue messages;
 };
-
-template <class Done>
-bool within(std::chrono::milliseconds limit, Done done) {
-  QDeadlineTimer deadline(limit);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 std::shared_ptr<Equipement> equipement(const QString& nom) {
   return std::make_shared<Equipement>(QStringLiteral("EQ1"), nom, QStringLiteral("Machine"),

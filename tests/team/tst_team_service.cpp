@@ -23,28 +23,17 @@
 #include "stored_kinds.h"
 #include <QTemporaryDir>
 #include "team_test_support.h"
+#include "team_workstation.h"
 #include "user_message.h"
 #include "vessa/vessa_impl.h"
 #include "vessa_service.h"
 
 using test_support::await;
 using test_support::drainEvents;
+using team_test::Workstation;
+using team_test::within;
 
 namespace {
-
-// One workstation: a service over the shared database.
-struct Workstation {
-  explicit Workstation(const PgConnectionSettings& settings)
-      : engine(std::make_unique<vessa::VessaImpl>()),
-        service(std::make_unique<VessaService>(*engine, std::make_unique<TeamStorage>(settings))) {
-    await(service->init());
-    drainEvents();
-  }
-  ~Workstation() { await(service->close()); }
-
-  std::unique_ptr<vessa::VessaImpl> engine;
-  std::unique_ptr<VessaService> service;
-};
 
 std::shared_ptr<Equipement> equipement(const QString& id, const QString& nom) {
   return std::make_shared<Equipement>(id, nom, QStringLiteral("Machine"),
@@ -55,17 +44,6 @@ std::shared_ptr<Intervention> intervention(const QString& id, const QString& equ
   return std::make_shared<Intervention>(id, equipementId, QDateTime(QDate(2024, 1, 2), QTime(8, 0)),
                                         QDateTime(QDate(2024, 1, 2), QTime(12, 0)),
                                         QStringLiteral("Préventive"), 120.5, 4, false);
-}
-
-// Runs the event loop until `done` or the deadline; whether it came.
-template <class Done>
-bool within(std::chrono::milliseconds limit, Done done) {
-  QDeadlineTimer deadline(limit);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
 }
 
 // A statement run by psql, outside this process's event loop: the

@@ -43,6 +43,17 @@ OpenForm open(std::function<void(Form&, Register&)> choose) {
   };
 }
 
+// Hands the form its message queue and types the values into its fields.
+bool typeInto(QObject& form, MessageQueue* messages, const QVariantMap& typed) {
+  if (!form.setProperty("messages", QVariant::fromValue(messages))) return false;
+  for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+    if (!form.setProperty(it.key().toUtf8(), it.value())) {
+      qWarning() << "no field" << it.key();
+      return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(OpenForm)
@@ -129,9 +140,7 @@ class TestFormSaveRefused : public QObject {
     auto form = openForm(reg);
     const QVariantMap before = readStored(*reg.service);
     MessageQueue messages;
-    QVERIFY(form->setProperty("messages", QVariant::fromValue(&messages)));
-    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
-      QVERIFY2(form->setProperty(it.key().toUtf8(), it.value()), qPrintable(it.key()));
+    QVERIFY(typeInto(*form, &messages, typed));
     QSignalSpy saved(form.get(), SIGNAL(saved()));
     QSignalSpy savingChanged(form.get(), SIGNAL(savingChanged()));
 
@@ -178,9 +187,7 @@ class TestFormSaveRefused : public QObject {
     auto form = openForm(reg);
     const QVariantMap before = readStored(*reg.service);
     MessageQueue messages;
-    QVERIFY(form->setProperty("messages", QVariant::fromValue(&messages)));
-    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
-      QVERIFY2(form->setProperty(it.key().toUtf8(), it.value()), qPrintable(it.key()));
+    QVERIFY(typeInto(*form, &messages, typed));
     QSignalSpy saved(form.get(), SIGNAL(saved()));
 
     await(reg.service->closeBoxes());
