@@ -27,9 +27,9 @@ QCoro::Task<void> addSampleWeekWithHiddenAppointments(ScreenshotContext& context
   co_await addSampleWeek(context);
   VessaService& service = *context.root->dataService();
   const QDate monday = Clock::now().date().addDays(1 - Clock::now().date().dayOfWeek());
-  const auto& staff = service.collaborateursBox()->values();
-  if (staff.empty()) co_return;
-  const int64_t first = staff.front()->key()->asInt();
+  const auto staff = service.collaborateurRegister().keys();
+  if (staff.empty() || !staff.front().isNumber()) co_return;
+  const int64_t first = staff.front().number();
   // Under fixed keys: each look's picture stores them again.
   const struct {
     qint64 key;

@@ -14,20 +14,18 @@
 
 namespace {
 
-std::vector<std::shared_ptr<Collaborateur>> collaborateursOf(const VessaService* service) {
-  return service ? service->collaborateurRegister().all()
-                 : std::vector<std::shared_ptr<Collaborateur>>{};
-}
-
 std::vector<std::shared_ptr<Reservation>> reservationsOf(const VessaService* service) {
   return service ? service->reservationRegister().all()
                  : std::vector<std::shared_ptr<Reservation>>{};
 }
 
-QString keyText(const Reservation& record, size_t position) {
-  const auto key = record.key();
-  if (key && key->isInt()) return QString::number(key->asInt());
-  return QStringLiteral("#") + QString::number(position);
+// The integer key a register holds a record under (the planning's records
+// are keyed by their register), or nothing.
+template <class E>
+std::optional<qint64> numberOf(const RecordRegister<E>& reg, const E& record) {
+  const auto key = reg.keyOf(record);
+  if (key && key->isNumber()) return key->number();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -60,14 +58,13 @@ QColor PlanningController::resourceColor(int position) {
 }
 
 QList<CalendarResource> PlanningController::resourcesFrom(
-    const std::vector<std::shared_ptr<Collaborateur>>& collaborateurs) {
+    const RecordRegister<Collaborateur>& collaborateurs) {
   QList<CalendarResource> resources;
   int position = 0;
-  for (const auto& c : collaborateurs) {
+  for (const auto& c : collaborateurs.all()) {
     if (!c) continue;
-    const auto key = c->key();
     CalendarResource r;
-    r.id = key && key->isInt() ? key->asInt() : -1;
+    r.id = numberOf(collaborateurs, *c).value_or(-1);
     r.name = c->nomComplet();
     r.color = resourceColor(position++);
     resources << r;
@@ -76,21 +73,23 @@ QList<CalendarResource> PlanningController::resourcesFrom(
 }
 
 QList<CalendarEntry> PlanningController::entriesFrom(
-    const std::vector<std::shared_ptr<Reservation>>& reservations,
-    const std::vector<std::shared_ptr<Collaborateur>>& collaborateurs) {
+    const RecordRegister<Reservation>& reservations,
+    const RecordRegister<Collaborateur>& collaborateurs) {
   QHash<qint64, QString> firstNames;
-  firstNames.reserve(qsizetype(collaborateurs.size()));
-  for (const auto& c : collaborateurs)
-    if (c && c->key() && c->key()->isInt()) firstNames.insert(c->key()->asInt(), c->prenom);
+  firstNames.reserve(collaborateurs.count());
+  for (const auto& c : collaborateurs.all())
+    if (const auto key = c ? numberOf(collaborateurs, *c) : std::nullopt)
+      firstNames.insert(*key, c->prenom);
 
   QList<CalendarEntry> entries;
-  entries.reserve(qsizetype(reservations.size()));
+  entries.reserve(qsizetype(reservations.count()));
   size_t position = 0;
-  for (const auto& r : reservations) {
+  for (const auto& r : reservations.all()) {
     ++position;
     if (!r) continue;
     CalendarEntry e;
-    e.id = keyText(*r, position);
+    const auto key = numberOf(reservations, *r);
+    e.id = key ? QString::number(*key) : QStringLiteral("#") + QString::number(position);
     e.start = r->startTime;
     e.end = r->endTime;
     e.subject = r->subject;
@@ -121,12 +120,20 @@ QString PlanningController::isoText(const QDateTime& dateTime) {
 }
 
 void PlanningController::loadResources() {
-  data_->setResources(resourcesFrom(collaborateursOf(service_)));
+  if (!service_) {
+    data_->setResources({});
+    return;
+  }
+  data_->setResources(resourcesFrom(service_->collaborateurRegister()));
 }
 
 void PlanningController::reload() {
   reloadPending_ = false;
-  data_->setEntries(entriesFrom(reservationsOf(service_), collaborateursOf(service_)));
+  if (service_)
+    data_->setEntries(
+        entriesFrom(service_->reservationRegister(), service_->collaborateurRegister()));
+  else
+    data_->setEntries({});
   ++reloadCount_;
   emit reloaded();
 }
@@ -161,11 +168,8 @@ qint64 PlanningController::reservationKeyFor(const QString& entryId) const {
   bool ok = false;
   const qulonglong key = entryId.toULongLong(&ok);
   if (!ok || key > std::numeric_limits<uint32_t>::max()) return -1;
-  for (const auto& r : reservationsOf(service_)) {
-    const auto stored = r ? r->key() : std::nullopt;
-    if (stored && stored->isInt() && qulonglong(stored->asInt()) == key) return qint64(key);
-  }
-  return -1;
+  // Still stored under that key (the entry may be older than the register).
+  return service_->reservationRegister().get(qint64(key)) ? qint64(key) : -1;
 }
 
 bool PlanningController::printPlanning() {

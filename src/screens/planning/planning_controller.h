@@ -54,14 +54,14 @@ class PlanningController : public QObject {
   // Resource colours by position: blue, green, red, orange, purple, teal,
   // then blue again.
   static QColor resourceColor(int position);
-  static QList<CalendarResource> resourcesFrom(
-      const std::vector<std::shared_ptr<Collaborateur>>& collaborateurs);
-  // One entry per reservation, in the given order. The detail line is the
-  // first names of the assigned collaborators still in `collaborateurs`, in
-  // the reservation's order, joined with ", ".
-  static QList<CalendarEntry> entriesFrom(
-      const std::vector<std::shared_ptr<Reservation>>& reservations,
-      const std::vector<std::shared_ptr<Collaborateur>>& collaborateurs);
+  // One resource per collaborator of the register, in its order, known by
+  // the key the register holds it under.
+  static QList<CalendarResource> resourcesFrom(const RecordRegister<Collaborateur>& collaborateurs);
+  // One entry per reservation, in the register's order, known by its key.
+  // The detail line is the first names of the assigned collaborators still
+  // in `collaborateurs`, in the reservation's order, joined with ", ".
+  static QList<CalendarEntry> entriesFrom(const RecordRegister<Reservation>& reservations,
+                                          const RecordRegister<Collaborateur>& collaborateurs);
 
   // A date and time as the form takes it ("2025-12-16T14:00:00", local).
   Q_INVOKABLE static QString isoText(const QDateTime& dateTime);

@@ -18,11 +18,10 @@ using namespace planning_test;
 
 namespace {
 
-std::shared_ptr<Collaborateur> person(int64_t key, const char* prenom, const char* nom) {
+std::shared_ptr<Collaborateur> person(const char* prenom, const char* nom) {
   auto c = std::make_shared<Collaborateur>();
   c->prenom = QString::fromUtf8(prenom);
   c->nom = QString::fromUtf8(nom);
-  c->bind(nullptr, vessa::Key(key));  // as if read from its box
   return c;
 }
 
@@ -57,7 +56,7 @@ class TestPlanningController : public QObject {
     QCOMPARE(box.values().size(), size_t(10));  // the demo staff
     const auto keys = box.keys();
     await(box.deleteAll({keys.begin() + 7, keys.end()}));
-    const auto resources = PlanningController::resourcesFrom(box.values());
+    const auto resources = PlanningController::resourcesFrom(reg.service->collaborateurRegister());
     QCOMPARE(resources.size(), 7);
     QCOMPARE(resources[0].name, QStringLiteral("Tavien ALVIQUET"));
     QCOMPARE(resources[0].id, reg.staff()[0]);
@@ -77,17 +76,24 @@ class TestPlanningController : public QObject {
   void entryDetail() {
     QFETCH(QList<int64_t>, assigned);
     QFETCH(QString, detail);
-    const std::vector<std::shared_ptr<Collaborateur>> staff{person(2, "Alice", "Martin"),
-                                                            person(5, "Bob", "Durand")};
+    // Alice under key 2 and Bob under key 5, nobody else.
+    Register reg;
+    auto& staff = reg.service->collaborateurRegister();
+    await(staff.removeAll(staff.keys()));
+    await(staff.put(qint64(2), person("Alice", "Martin")));
+    await(staff.put(qint64(5), person("Bob", "Durand")));
     auto r = reservation(QStringLiteral("Révision"), at(2025, 12, 16, 9), at(2025, 12, 16, 10),
                          assigned, 0xFFE91E63);
-    const auto entries = PlanningController::entriesFrom({r}, staff);
+    const int64_t key = reg.add(r);
+    const auto entries =
+        PlanningController::entriesFrom(reg.service->reservationRegister(), staff);
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries[0].detail, detail);
     QCOMPARE(entries[0].resourceIds.size(), assigned.size());  // deleted ids stay
     QCOMPARE(entries[0].color.rgba(), QRgb(0xFFE91E63));
     QCOMPARE(entries[0].start, at(2025, 12, 16, 9));
     QCOMPARE(entries[0].subject, QStringLiteral("Révision"));
+    QCOMPARE(entries[0].id, QString::number(key));  // what a tap opens
   }
 
   // Read at start; then after every change the register announces, whoever

@@ -44,10 +44,12 @@ struct PlanningSession {
       : faults(std::make_shared<vessa::FaultFileSystem>()),
         engine(std::make_unique<vessa::VessaImpl>(faults, mode)) {
     AppOptions options;
-    options.dataDir = folder + QStringLiteral("/data");
+    chooseStorage(options, folder, team);
     options.settingsFile = folder + QStringLiteral("/settings.ini");
     options.firstScreen = RouteTable::find(QStringLiteral("dashboard"))->url();
     root = std::make_unique<MainApplicationWidget>(options, *engine);
+    // In team mode the database goes with the root, after its data service.
+    if (team) new TeamDatabaseOwner(std::move(team), root.get());
   }
   ~PlanningSession() {
     if (!root) return;
@@ -58,6 +60,7 @@ struct PlanningSession {
 
   std::shared_ptr<vessa::FaultFileSystem> faults;
   std::unique_ptr<vessa::VessaImpl> engine;
+  std::unique_ptr<TeamWindowDatabase> team;
   std::unique_ptr<MainApplicationWidget> root;
 };
 
@@ -219,7 +222,7 @@ class TestPlanningFlow : public QObject {
   }
 
   std::shared_ptr<Reservation> storedNamed(const QString& subject) {
-    for (const auto& r : service()->reservationsBox()->values())
+    for (const auto& r : service()->reservationRegister().all())
       if (r->subject == subject) return r;
     return nullptr;
   }
@@ -449,7 +452,8 @@ class TestPlanningFlow : public QObject {
     QCOMPARE(screen()->property("title").toString(), QStringLiteral("Modifier le RDV"));
     QObject* form = qvariant_cast<QObject*>(screen()->property("form"));
     QVERIFY(form);
-    QCOMPARE(form->property("reservationKey").toLongLong(), stored->key()->asInt());
+    QCOMPARE(form->property("reservationKey").toLongLong(),
+             service()->reservationRegister().keyOf(*stored)->number());
     QCOMPARE(formText("subjectField"), subject);
     QCOMPARE(formText("startField"), QStringLiteral("16/12/2025 14:00"));
     QVERIFY(chip(QStringLiteral("Norvin CORVET"))->property("selected").toBool());
@@ -484,7 +488,7 @@ class TestPlanningFlow : public QObject {
     await(service()->addOrUpdateReservation(r));
     QTRY_VERIFY(subjectsInRow(first).contains(QStringLiteral("Changé ailleurs")));
     QVERIFY(!subjectsInWeek().contains(QStringLiteral("Écrit ailleurs")));
-    await(service()->deleteReservation(r->key()->asInt()));
+    await(service()->deleteReservation(service()->reservationRegister().keyOf(*r)->number()));
     QTRY_VERIFY(!subjectsInWeek().contains(QStringLiteral("Changé ailleurs")));
   }
 
@@ -506,6 +510,7 @@ class TestPlanningFlow : public QObject {
   void refusedWriteLeavesThePlanningAsTheFile() {
     QFETCH(QString, action);
     QFETCH(bool, onWorker);
+    if (!faultsApply()) QSKIP("the planted disk failure is the embedded store's");
     if (onWorker) startSession(vessa::FileWorkMode::Worker);
     const QString existing = QStringLiteral("Remplacement courroie Convoyeur #1");
     const QString typed = QStringLiteral("Jamais écrit");
@@ -516,7 +521,7 @@ class TestPlanningFlow : public QObject {
                                 : QStringLiteral("L'ajout n'a pas été enregistré");
     openPlanning();
     QTRY_COMPARE(reloads(), 2);
-    const int onDisk = int(service()->reservationsBox()->values().size());
+    const int onDisk = service()->reservationRegister().count();
     QVERIFY(subjectsInWeek().contains(existing));
 
     if (action == QLatin1String("save")) {
@@ -571,7 +576,7 @@ class TestPlanningFlow : public QObject {
     }
 
     // Memory is the file again, and so is the planning.
-    QTRY_COMPARE(int(service()->reservationsBox()->values().size()), onDisk);
+    QTRY_COMPARE(service()->reservationRegister().count(), onDisk);
     QTRY_VERIFY(storedNamed(existing) && !storedNamed(typed));
     QTRY_VERIFY(subjectsInWeek().contains(existing));
     QVERIFY(!subjectsInWeek().contains(typed));
