@@ -1,6 +1,9 @@
 #include "codec_fields.h"
 
+#include <cstring>
+
 #include "shared_text_pool.h"
+#include "vessa/format.h"
 
 namespace codec {
 
@@ -37,7 +40,39 @@ void writeField(vessa::BinaryWriter& writer, int number, const vessa::Value& val
   writer.write(value);
 }
 
-vessa::Value textValue(const QString& text) { return vessa::Value(text.toStdString()); }
+void writeTextField(vessa::BinaryWriter& writer, int number, const QString& text) {
+  writer.writeByte(static_cast<uint8_t>(number));
+  writer.writeByte(vessa::format::kTypeString);
+  // Short ASCII texts (codes, most names) are their own UTF-8; others go
+  // through Qt's conversion.
+  constexpr qsizetype kShort = 128;
+  const qsizetype size = text.size();
+  if (size <= kShort) {
+    char bytes[kShort];
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype i = 0;
+    // Four units at a time while they are all ASCII.
+    for (; i + 4 <= size; i += 4) {
+      uint64_t four;
+      std::memcpy(&four, units + i, sizeof four);
+      if (four & 0xFF80FF80FF80FF80ull) break;
+      bytes[i] = static_cast<char>(units[i]);
+      bytes[i + 1] = static_cast<char>(units[i + 1]);
+      bytes[i + 2] = static_cast<char>(units[i + 2]);
+      bytes[i + 3] = static_cast<char>(units[i + 3]);
+    }
+    while (i < size && units[i] < 0x80) {
+      bytes[i] = static_cast<char>(units[i]);
+      ++i;
+    }
+    if (i == size) {
+      writer.writeString(std::string_view(bytes, static_cast<size_t>(size)));
+      return;
+    }
+  }
+  const QByteArray utf8 = text.toUtf8();
+  writer.writeString(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
 
 vessa::Value intValue(int64_t n) { return vessa::Value(n); }
 

@@ -41,9 +41,12 @@ FieldTable readFieldTable(vessa::BinaryReader& reader);
 
 // Writes one field: its number as a byte, then its typed value.
 void writeField(vessa::BinaryWriter& writer, int number, const vessa::Value& value);
+// Writes a text field: the same bytes as writeField() with the text's UTF-8
+// (QString::toUtf8) as a string Value, without the two copies that such a
+// Value takes (they were a third of encoding a record).
+void writeTextField(vessa::BinaryWriter& writer, int number, const QString& text);
 
 // Conversions between the application's Qt types and stored values.
-vessa::Value textValue(const QString& text);
 vessa::Value intValue(int64_t n);
 // Refuses an invalid date-time (nothing could read it back) with vessa::TypeError.
 vessa::Value dateTimeValue(const QDateTime& dateTime, const char* record, const char* field);
