@@ -15,6 +15,7 @@ namespace vessa {
 
 class Object;
 class VessaList;
+class VessaObject;
 
 // A point in time, to the microsecond in memory (whole milliseconds on disk),
 // in UTC or in local time as the flag says. Stored with type id 18.
@@ -142,6 +143,9 @@ std::string demangledTypeName(const std::type_info& type);
 class Object {
  public:
   virtual ~Object() = default;
+  // The stored record this object is, or null: the key index asks this of
+  // every value it takes, and a virtual call costs less than a dynamic cast.
+  virtual VessaObject* asVessaObject() { return nullptr; }
 };
 
 // An enumeration value carried as an Object, so that its codec can be found.

@@ -33,6 +33,8 @@ class VessaObject : public Object {
   VessaObject& operator=(const VessaObject&) { return *this; }
   ~VessaObject() override = default;
 
+  VessaObject* asVessaObject() final { return this; }
+
   std::optional<Key> key() const { return key_; }
   BoxBase* box() const { return box_; }
 
