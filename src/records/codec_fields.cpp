@@ -7,19 +7,39 @@
 
 namespace codec {
 
-void FieldTable::set(int number, vessa::Value value) {
-  for (auto& [n, v] : fields_) {
-    if (n == number) {
-      v = std::move(value);
-      return;
-    }
+FieldTable::Field& FieldTable::slot(int number) {
+  for (size_t i = 0; i < count_ && i < kInline; ++i) {
+    if (inline_[i].number == number) return inline_[i];
   }
-  fields_.emplace_back(number, std::move(value));
+  for (Field& f : more_) {
+    if (f.number == number) return f;
+  }
+  Field& f = count_ < kInline ? inline_[count_] : more_.emplace_back();
+  ++count_;
+  f.number = number;
+  return f;
 }
 
-const vessa::Value* FieldTable::find(int number) const {
-  for (const auto& [n, v] : fields_) {
-    if (n == number) return &v;
+void FieldTable::set(int number, vessa::Value value) {
+  Field& f = slot(number);
+  f.isText = false;
+  f.text = {};
+  f.value = std::move(value);
+}
+
+void FieldTable::setText(int number, std::string_view text) {
+  Field& f = slot(number);
+  f.isText = true;
+  f.text = text;
+  f.value = vessa::Value();
+}
+
+const FieldTable::Field* FieldTable::find(int number) const {
+  for (size_t i = 0; i < count_ && i < kInline; ++i) {
+    if (inline_[i].number == number) return &inline_[i];
+  }
+  for (const Field& f : more_) {
+    if (f.number == number) return &f;
   }
   return nullptr;
 }
@@ -27,10 +47,14 @@ const vessa::Value* FieldTable::find(int number) const {
 FieldTable readFieldTable(vessa::BinaryReader& reader) {
   FieldTable fields;
   const int count = reader.readByte();
-  fields.reserve(count);
   for (int i = 0; i < count; ++i) {
     const int number = reader.readByte();
-    fields.set(number, reader.read());
+    std::string_view text;
+    if (reader.readStringValue(text)) {
+      fields.setText(number, text);
+    } else {
+      fields.set(number, reader.read());
+    }
   }
   return fields;
 }
@@ -104,17 +128,23 @@ QDateTime toQDateTime(const vessa::Value& value) {
                                         dt.isUtc ? Qt::UTC : Qt::LocalTime);
 }
 
-const vessa::Value* FieldReader::find(int number) const {
-  const vessa::Value* v = fields_.find(number);
-  return v && !v->isNull() ? v : nullptr;
+const FieldTable::Field* FieldReader::find(int number) const {
+  const FieldTable::Field* f = fields_.find(number);
+  return f && (f->isText || !f->value.isNull()) ? f : nullptr;
 }
 
-const vessa::Value& FieldReader::present(int number, const char* field) const {
-  const vessa::Value* v = find(number);
-  if (!v)
+const FieldTable::Field& FieldReader::present(int number, const char* field) const {
+  const FieldTable::Field* f = find(number);
+  if (!f)
     throw vessa::TypeError(std::string(record_) + ": required field " + std::to_string(number) +
                            " (" + field + ") is missing.");
-  return *v;
+  return *f;
+}
+
+const vessa::Value& FieldReader::presentValue(int number, const char* field) const {
+  const FieldTable::Field& f = present(number, field);
+  if (f.isText) throw wrongKind(number, field);
+  return f.value;
 }
 
 vessa::TypeError FieldReader::wrongKind(int number, const char* field) const {
@@ -131,69 +161,81 @@ bool isDateTime(const vessa::Value& v) {
 
 }  // namespace
 
+namespace {
+
+// A text field as it was read: in place, or (for a table filled by hand) as
+// a string value.
+std::optional<std::string_view> textOf(const FieldTable::Field& f) {
+  if (f.isText) return f.text;
+  if (f.value.kind() == vessa::Value::Kind::String) return std::string_view(f.value.asString());
+  return std::nullopt;
+}
+
+}  // namespace
+
 QString FieldReader::text(int number, const char* field) const {
-  const vessa::Value& v = present(number, field);
-  if (v.kind() != vessa::Value::Kind::String) throw wrongKind(number, field);
-  return QString::fromStdString(v.asString());
+  const auto utf8 = textOf(present(number, field));
+  if (!utf8) throw wrongKind(number, field);
+  return QString::fromUtf8(utf8->data(), qsizetype(utf8->size()));
 }
 
 QString FieldReader::sharedText(int number, const char* field) const {
-  const vessa::Value& v = present(number, field);
-  if (v.kind() != vessa::Value::Kind::String) throw wrongKind(number, field);
-  return SharedTextPool::local().text(v.asString());
+  const auto utf8 = textOf(present(number, field));
+  if (!utf8) throw wrongKind(number, field);
+  return SharedTextPool::local().text(*utf8);
 }
 
 QDateTime FieldReader::dateTime(int number, const char* field) const {
-  const vessa::Value& v = present(number, field);
+  const vessa::Value& v = presentValue(number, field);
   if (!isDateTime(v)) throw wrongKind(number, field);
   return toQDateTime(v);
 }
 
 double FieldReader::real(int number, const char* field) const {
-  const vessa::Value& v = present(number, field);
+  const vessa::Value& v = presentValue(number, field);
   if (v.kind() != vessa::Value::Kind::Double) throw wrongKind(number, field);
   return v.asDouble();
 }
 
 int64_t FieldReader::integer(int number, const char* field) const {
-  const vessa::Value& v = present(number, field);
+  const vessa::Value& v = presentValue(number, field);
   if (v.kind() != vessa::Value::Kind::Int) throw wrongKind(number, field);
   return v.asInt();
 }
 
 bool FieldReader::flag(int number, const char* field) const {
-  const vessa::Value& v = present(number, field);
+  const vessa::Value& v = presentValue(number, field);
   if (v.kind() != vessa::Value::Kind::Bool) throw wrongKind(number, field);
   return v.asBool();
 }
 
 const vessa::Value& FieldReader::list(int number, const char* field) const {
-  const vessa::Value& v = present(number, field);
+  const vessa::Value& v = presentValue(number, field);
   if (v.kind() != vessa::Value::Kind::List && v.kind() != vessa::Value::Kind::IntList)
     throw wrongKind(number, field);
   return v;
 }
 
 std::optional<QDateTime> FieldReader::optionalDateTime(int number, const char* field) const {
-  const vessa::Value* v = find(number);
-  if (!v) return std::nullopt;
-  if (!isDateTime(*v)) throw wrongKind(number, field);
-  return toQDateTime(*v);
+  const FieldTable::Field* f = find(number);
+  if (!f) return std::nullopt;
+  if (f->isText || !isDateTime(f->value)) throw wrongKind(number, field);
+  return toQDateTime(f->value);
 }
 
 std::optional<int64_t> FieldReader::optionalInteger(int number, const char* field) const {
-  const vessa::Value* v = find(number);
-  if (!v) return std::nullopt;
-  if (v->kind() != vessa::Value::Kind::Int) throw wrongKind(number, field);
-  return v->asInt();
+  const FieldTable::Field* f = find(number);
+  if (!f) return std::nullopt;
+  if (f->isText || f->value.kind() != vessa::Value::Kind::Int) throw wrongKind(number, field);
+  return f->value.asInt();
 }
 
 std::shared_ptr<vessa::VessaList> FieldReader::optionalLinkList(int number,
                                                                 const char* field) const {
-  const vessa::Value* v = find(number);
-  if (!v) return nullptr;
-  if (v->kind() != vessa::Value::Kind::LinkList) throw wrongKind(number, field);
-  return v->asLinkList();
+  const FieldTable::Field* f = find(number);
+  if (!f) return nullptr;
+  if (f->isText || f->value.kind() != vessa::Value::Kind::LinkList) throw wrongKind(number, field);
+  return f->value.asLinkList();
 }
 
 }  // namespace codec

@@ -7,10 +7,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,22 +23,37 @@
 
 namespace codec {
 
-// Field number to value for the dozen fields of one record: a flat list
-// searched in order, one allocation where a tree took one per field (it
-// showed in the profile of opening a large box).
+// Field number to value for the dozen fields of one record, kept in the
+// table itself (no allocation up to 16 fields; a tree took one per field,
+// which showed in the profile of opening a large box). A text stays in the
+// reader's bytes until the codec takes it: no string is made for it, only
+// the record's QString.
 class FieldTable {
  public:
+  struct Field {
+    int number = -1;
+    bool isText = false;
+    std::string_view text;  // when isText: checked UTF-8, in the reader's bytes
+    vessa::Value value;     // otherwise
+  };
+
   // A number that comes twice keeps its last value.
   void set(int number, vessa::Value value);
-  void reserve(int count) { fields_.reserve(static_cast<size_t>(count)); }
-  const vessa::Value* find(int number) const;
+  void setText(int number, std::string_view text);
+  const Field* find(int number) const;
 
  private:
-  std::vector<std::pair<int, vessa::Value>> fields_;
+  Field& slot(int number);
+
+  static constexpr size_t kInline = 16;
+  std::array<Field, kInline> inline_;
+  size_t count_ = 0;
+  std::vector<Field> more_;  // fields beyond the first 16
 };
 
 // Reads the count byte and that many (field number, typed value) pairs; a
-// number that comes twice keeps its last value.
+// number that comes twice keeps its last value. The table's texts point into
+// the reader's bytes: use it before the reader goes.
 FieldTable readFieldTable(vessa::BinaryReader& reader);
 
 // Writes one field: its number as a byte, then its typed value.
@@ -69,7 +86,7 @@ class FieldReader {
   const vessa::Value& list(int number, const char* field) const;  // List or IntList
   template <class T>
   std::shared_ptr<T> object(int number, const char* field) const {
-    const vessa::Value& v = present(number, field);
+    const vessa::Value& v = presentValue(number, field);
     auto obj = v.as<T>();
     if (!obj) throw wrongKind(number, field);
     return obj;
@@ -81,8 +98,12 @@ class FieldReader {
   std::shared_ptr<vessa::VessaList> optionalLinkList(int number, const char* field) const;
 
  private:
-  const vessa::Value* find(int number) const;
-  const vessa::Value& present(int number, const char* field) const;
+  // The field, unless absent or null.
+  const FieldTable::Field* find(int number) const;
+  // The field, or the TypeError of a missing one.
+  const FieldTable::Field& present(int number, const char* field) const;
+  // The field's value, or the TypeError of a missing one or of a text.
+  const vessa::Value& presentValue(int number, const char* field) const;
   vessa::TypeError wrongKind(int number, const char* field) const;
 
   const FieldTable& fields_;

@@ -7,11 +7,11 @@ SharedTextPool& SharedTextPool::local() {
   return pool;
 }
 
-QString SharedTextPool::text(const std::string& utf8) {
+QString SharedTextPool::text(std::string_view utf8) {
   if (auto it = texts_.find(utf8); it != texts_.end()) return it->second;
   if (texts_.size() >= kCapacity) texts_.clear();
-  QString decoded = QString::fromStdString(utf8);
-  texts_.emplace(utf8, decoded);
+  QString decoded = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+  texts_.emplace(std::string(utf8), decoded);
   return decoded;
 }
 

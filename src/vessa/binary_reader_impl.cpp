@@ -90,14 +90,14 @@ int64_t BinaryReaderImpl::readInt() {
 
 bool BinaryReaderImpl::readBool() { return readByte() != 0; }
 
-std::string BinaryReaderImpl::readUtf8(size_t n) {
+std::string_view BinaryReaderImpl::readUtf8View(size_t n) {
   require(n);
   const uint8_t* p = data_ + pos_;
   if (const auto bad = utf8::firstInvalidByte(p, n)) {
     throw FormatError("Invalid UTF-8 byte (at offset " + std::to_string(*bad) + ").");
   }
   pos_ += n;
-  return std::string(reinterpret_cast<const char*>(p), n);
+  return std::string_view(reinterpret_cast<const char*>(p), n);
 }
 
 std::string BinaryReaderImpl::readString(std::optional<uint32_t> byteCount) {
@@ -224,6 +224,18 @@ Value BinaryReaderImpl::read() {
                      ". Did you forget to register an adapter?");
   }
   return entry->adapter->readValue(*this);
+}
+
+bool BinaryReaderImpl::readStringValue(std::string_view& utf8) {
+  // Anything read() would refuse before the type id (too deep, no byte
+  // left) is left to read() itself.
+  if (depth_ + 1 > format::kMaxNestingDepth || pos_ >= limit_ ||
+      data_[pos_] != format::kTypeString) {
+    return false;
+  }
+  ++pos_;
+  utf8 = readUtf8View(readUint32());
+  return true;
 }
 
 Key BinaryReaderImpl::readKey() {

@@ -45,6 +45,7 @@ class BinaryReaderImpl : public BinaryReader {
   std::shared_ptr<VessaList> readVessaList() override;
 
   Value read() override;
+  bool readStringValue(std::string_view& utf8) override;
 
   Key readKey() override;
   std::optional<Frame> readFrame() override;
@@ -55,7 +56,8 @@ class BinaryReaderImpl : public BinaryReader {
   void require(size_t n) const;  // RangeError unless n bytes remain before the limit
   uint32_t readUint32();
   uint32_t countOr(std::optional<uint32_t> given);
-  std::string readUtf8(size_t n);
+  std::string readUtf8(size_t n) { return std::string(readUtf8View(n)); }
+  std::string_view readUtf8View(size_t n);
 
   std::vector<uint8_t> owned_;
   const uint8_t* data_;
