@@ -8,16 +8,24 @@
 namespace codec {
 
 FieldTable::Field& FieldTable::slot(int number) {
-  for (size_t i = 0; i < count_ && i < kInline; ++i) {
-    if (inline_[i].number == number) return inline_[i];
+  if (number >= 0 && number < kPlaces) {
+    Field& f = places_[size_t(number)];
+    f.number = number;
+    return f;
   }
-  for (Field& f : more_) {
+  for (Field& f : beyond_) {
     if (f.number == number) return f;
   }
-  Field& f = count_ < kInline ? inline_[count_] : more_.emplace_back();
-  ++count_;
+  Field& f = beyond_.emplace_back();
   f.number = number;
   return f;
+}
+
+const FieldTable::Field* FieldTable::findBeyond(int number) const {
+  for (const Field& f : beyond_) {
+    if (f.number == number) return &f;
+  }
+  return nullptr;
 }
 
 void FieldTable::set(int number, vessa::Value value) {
@@ -32,16 +40,6 @@ void FieldTable::setText(int number, std::string_view text) {
   f.isText = true;
   f.text = text;
   f.value = vessa::Value();
-}
-
-const FieldTable::Field* FieldTable::find(int number) const {
-  for (size_t i = 0; i < count_ && i < kInline; ++i) {
-    if (inline_[i].number == number) return &inline_[i];
-  }
-  for (const Field& f : more_) {
-    if (f.number == number) return &f;
-  }
-  return nullptr;
 }
 
 FieldTable readFieldTable(vessa::BinaryReader& reader) {
@@ -161,6 +159,23 @@ bool isDateTime(const vessa::Value& v) {
 
 }  // namespace
 
+QString textFromUtf8(std::string_view utf8) {
+  const size_t size = utf8.size();
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, utf8.data() + i, sizeof eight);
+    if (eight & 0x8080808080808080ull) break;
+  }
+  while (i < size && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
+  if (i < size) return QString::fromUtf8(utf8.data(), qsizetype(size));
+  // ASCII: each byte is its UTF-16 unit.
+  QString text(qsizetype(size), Qt::Uninitialized);
+  char16_t* units = reinterpret_cast<char16_t*>(text.data());
+  for (size_t k = 0; k < size; ++k) units[k] = static_cast<unsigned char>(utf8[k]);
+  return text;
+}
+
 namespace {
 
 // A text field as it was read: in place, or (for a table filled by hand) as
@@ -176,7 +191,7 @@ std::optional<std::string_view> textOf(const FieldTable::Field& f) {
 QString FieldReader::text(int number, const char* field) const {
   const auto utf8 = textOf(present(number, field));
   if (!utf8) throw wrongKind(number, field);
-  return QString::fromUtf8(utf8->data(), qsizetype(utf8->size()));
+  return textFromUtf8(*utf8);
 }
 
 QString FieldReader::sharedText(int number, const char* field) const {

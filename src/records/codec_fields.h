@@ -23,15 +23,15 @@
 
 namespace codec {
 
-// Field number to value for the dozen fields of one record, kept in the
-// table itself (no allocation up to 16 fields; a tree took one per field,
-// which showed in the profile of opening a large box). A text stays in the
-// reader's bytes until the codec takes it: no string is made for it, only
-// the record's QString.
+// Field number to value for the dozen fields of one record. Numbers 0 to 15
+// (every record's own) have their place in the table itself, so that
+// neither filling nor looking up searches or allocates; others go to a list.
+// A text stays in the reader's bytes until the codec takes it: no string is
+// made for it, only the record's QString.
 class FieldTable {
  public:
   struct Field {
-    int number = -1;
+    int number = -1;  // -1: no field here
     bool isText = false;
     std::string_view text;  // when isText: checked UTF-8, in the reader's bytes
     vessa::Value value;     // otherwise
@@ -40,15 +40,18 @@ class FieldTable {
   // A number that comes twice keeps its last value.
   void set(int number, vessa::Value value);
   void setText(int number, std::string_view text);
-  const Field* find(int number) const;
+  const Field* find(int number) const {
+    if (number >= 0 && number < kPlaces) return places_[size_t(number)].number < 0 ? nullptr : &places_[size_t(number)];
+    return findBeyond(number);
+  }
 
  private:
+  static constexpr int kPlaces = 16;
   Field& slot(int number);
+  const Field* findBeyond(int number) const;
 
-  static constexpr size_t kInline = 16;
-  std::array<Field, kInline> inline_;
-  size_t count_ = 0;
-  std::vector<Field> more_;  // fields beyond the first 16
+  std::array<Field, kPlaces> places_;
+  std::vector<Field> beyond_;  // numbers from 16 on
 };
 
 // Reads the count byte and that many (field number, typed value) pairs; a
@@ -64,6 +67,8 @@ void writeField(vessa::BinaryWriter& writer, int number, const vessa::Value& val
 void writeTextField(vessa::BinaryWriter& writer, int number, const QString& text);
 
 // Conversions between the application's Qt types and stored values.
+// QString::fromUtf8, with the common all-ASCII text widened in place.
+QString textFromUtf8(std::string_view utf8);
 vessa::Value intValue(int64_t n);
 // Refuses an invalid date-time (nothing could read it back) with vessa::TypeError.
 vessa::Value dateTimeValue(const QDateTime& dateTime, const char* record, const char* field);

@@ -1,5 +1,7 @@
 #include "shared_text_pool.h"
 
+#include "codec_fields.h"
+
 namespace codec {
 
 SharedTextPool& SharedTextPool::local() {
@@ -10,7 +12,7 @@ SharedTextPool& SharedTextPool::local() {
 QString SharedTextPool::text(std::string_view utf8) {
   if (auto it = texts_.find(utf8); it != texts_.end()) return it->second;
   if (texts_.size() >= kCapacity) texts_.clear();
-  QString decoded = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+  QString decoded = textFromUtf8(utf8);
   texts_.emplace(std::string(utf8), decoded);
   return decoded;
 }

@@ -46,36 +46,15 @@ BinaryReaderImpl::BinaryReaderImpl(std::vector<uint8_t> bytes, const TypeRegistr
       limit_(owned_.size()),
       registry_(registry) {}
 
-void BinaryReaderImpl::require(size_t n) const {
-  if (limit_ - pos_ < n) throw RangeError("Not enough bytes available.");
-}
+void BinaryReaderImpl::throwShort() { throw RangeError("Not enough bytes available."); }
 
 void BinaryReaderImpl::skip(size_t n) {
   require(n);
   pos_ += n;
 }
 
-uint8_t BinaryReaderImpl::readByte() {
-  require(1);
-  return data_[pos_++];
-}
-
-uint32_t BinaryReaderImpl::readUint32() {
-  require(4);
-  const uint32_t v = format::getUint32(data_ + pos_);
-  pos_ += 4;
-  return v;
-}
-
 uint32_t BinaryReaderImpl::countOr(std::optional<uint32_t> given) {
   return given ? *given : readUint32();
-}
-
-double BinaryReaderImpl::readDouble() {
-  require(8);
-  const uint64_t bits = format::getUint64(data_ + pos_);
-  pos_ += 8;
-  return std::bit_cast<double>(bits);
 }
 
 int64_t BinaryReaderImpl::readInt() {

@@ -176,8 +176,40 @@ class IndexableSkipList {
   }
 
   // Inserts or replaces; returns the previous value of the key, if any.
+  // After the last key: the path to the end is the finger, no node after
+  // the new one changes its width, and the new node is the last one of
+  // each of its levels.
+  void appendNode(const K& key, V value) {
+    int top = drawTopLevel();
+    if (top >= height_) {
+      top = height_;
+      tail_[top] = head_;
+      tailPos_[top] = -1;
+      ++height_;
+    }
+    const int64_t newPos = static_cast<int64_t>(length_);
+    Node* node = newNode(key, std::move(value), top + 1);
+    for (int i = 0; i <= top; ++i) {
+      node->next(i) = nullptr;
+      node->setWidth(i, static_cast<size_t>(newPos - tailPos_[i]));
+      tail_[i]->next(i) = node;
+      tail_[i] = node;
+      tailPos_[i] = newPos;
+    }
+    index_.insert(node, hashOf(node->key));
+    ++length_;
+  }
+
+  // Whether the key comes after every key of the list (so it is not in it).
+  bool isAfterLast(const K& key) const {
+    return length_ == 0 || compare_(tail_[0]->key, key) < 0;
+  }
+
   std::optional<V> insert(const K& key, V value) {
-    if (Node* same = find(key)) {
+    // A key after the last one is new: no lookup (a box file is read in
+    // key order, mostly).
+    const bool append = isAfterLast(key);
+    if (Node* same = append ? nullptr : find(key)) {
       V old = std::move(same->value);
       same->value = std::move(value);
       return old;
@@ -185,17 +217,13 @@ class IndexableSkipList {
     // Positions behind the new node move.
     removal_.valid = false;
     removalPathNode_ = nullptr;
+    if (append) {
+      appendNode(key, std::move(value));
+      return std::nullopt;
+    }
     std::array<Node*, kMaxLevels> update{};
     std::array<int64_t, kMaxLevels> updatePos{};
-    if (length_ > 0 && compare_(tail_[0]->key, key) < 0) {
-      // After the last key: the path to the end is the finger.
-      for (int i = 0; i < height_; ++i) {
-        update[i] = tail_[i];
-        updatePos[i] = tailPos_[i];
-      }
-    } else {
-      walkTo(key, update, updatePos);
-    }
+    walkTo(key, update, updatePos);
 
     int top = drawTopLevel();
     if (top >= height_) {

@@ -159,7 +159,8 @@ bool Keystore::apply(Frame& frame, uint32_t batch, bool notifyChange, bool takeV
     if (frame.key.isInt() && frame.key.asInt() > highestIntKey_) {
       highestIntKey_ = frame.key.asInt();
     }
-    if (Store::Node* node = store_.find(frame.key)) {
+    Store::Node* node = store_.isAfterLast(frame.key) ? nullptr : store_.find(frame.key);
+    if (node) {
       displaced = true;
       Entry& entry = node->value;
       VessaObject* oldRecord = recordOf(entry.value);

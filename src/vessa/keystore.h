@@ -195,6 +195,8 @@ class Keystore {
   size_t length() const { return store_.length(); }
   // A hint before many inserts: room for `count` keys in all.
   void reserve(size_t count) { store_.reserve(count); }
+  // A hint that the key is inserted or looked up soon.
+  void prefetch(const Key& key) const { store_.prefetch(key); }
   bool containsKey(const Key& key) const { return store_.find(key) != nullptr; }
   // The keys of `keys` that the index holds, in the given order. Keys in
   // ascending order (a range of records) are looked up along the key order,

@@ -249,6 +249,26 @@ class TestCodecs : public QObject {
     QCOMPARE(toByteArray(direct.toBytes()), toByteArray(throughValue.toBytes()));
   }
 
+  // Texts are read back with an ASCII shortcut: the same QString as Qt's
+  // own conversion, at the lengths around its eight-byte steps.
+  void textFromUtf8MatchesQt_data() {
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("7 ASCII bytes") << QByteArray("EQ00001");
+    QTest::newRow("8 ASCII bytes") << QByteArray("EQ000001");
+    QTest::newRow("9 ASCII bytes") << QByteArray("EQ0000001");
+    QTest::newRow("accent after 8 bytes") << QByteArray("Maintena\xC3\xA9");
+    QTest::newRow("accent first") << QByteArray("\xC3\x89quipement");
+    QTest::newRow("a character above U+FFFF") << QByteArray("ok \xF0\x9F\x98\x80");
+  }
+
+  void textFromUtf8MatchesQt() {
+    QFETCH(QByteArray, utf8);
+    const QString text = codec::textFromUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
+    QCOMPARE(text, QString::fromUtf8(utf8));
+    QCOMPARE(text.size(), QString::fromUtf8(utf8).size());
+  }
+
   void enumerationBytes_data() {
     QTest::addColumn<int>("byte");
     QTest::addColumn<Role>("role");
