@@ -151,10 +151,7 @@ class Value {
 
   // The held object as T, or null when the value is not an object of type T.
   template <class T>
-  std::shared_ptr<T> as() const {
-    if (kind() != Kind::Object) return nullptr;
-    return std::dynamic_pointer_cast<T>(asObject());
-  }
+  std::shared_ptr<T> as() const;
 
   // Deep equality for plain kinds; objects and link lists compare by identity.
   bool operator==(const Value& o) const;
@@ -190,6 +187,17 @@ class Object {
   // every value it takes, and a virtual call costs less than a dynamic cast.
   virtual VessaObject* asVessaObject() { return nullptr; }
 };
+
+template <class T>
+std::shared_ptr<T> Value::as() const {
+  if (kind() != Kind::Object) return nullptr;
+  const std::shared_ptr<Object>& object = asObject();
+  // The exact type, the usual case, needs no dynamic cast.
+  if (!object) return nullptr;
+  const Object& stored = *object;
+  if (typeid(stored) == typeid(T)) return std::static_pointer_cast<T>(object);
+  return std::dynamic_pointer_cast<T>(object);
+}
 
 // An enumeration value carried as an Object, so that its codec can be found.
 template <class E>
