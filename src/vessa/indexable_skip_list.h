@@ -39,7 +39,14 @@
 
 namespace vessa {
 
-template <class K, class V, class Compare, class Hash = std::hash<K>>
+// Asks for what a value points to to be brought into the cache (a walk in
+// key order calls it a few nodes ahead); by default nothing.
+struct NoPrefetch {
+  template <class V>
+  void operator()(const V&) const {}
+};
+
+template <class K, class V, class Compare, class Hash = std::hash<K>, class Prefetch = NoPrefetch>
 class IndexableSkipList {
  public:
   static constexpr int kMaxLevels = format::kSkipListMaxLevels;
@@ -217,6 +224,7 @@ class IndexableSkipList {
     // Positions behind the new node move.
     removal_.valid = false;
     removalPathNode_ = nullptr;
+    orderStale_ = true;
     if (append) {
       appendNode(key, std::move(value));
       return std::nullopt;
@@ -284,6 +292,7 @@ class IndexableSkipList {
       walkTo(node->key, update, updatePos);
     }
     removalPathNode_ = nullptr;
+    orderStale_ = true;
     assert(update[0]->next(0) == node);
     const int64_t removedPos = updatePos[0] + 1;
     for (int i = 0; i < height_; ++i) {
@@ -331,11 +340,18 @@ class IndexableSkipList {
     resetFinger();
     removal_.valid = false;
     removalPathNode_ = nullptr;
+    orderStale_ = true;
     height_ = 1;
     length_ = 0;
   }
 
-  // Iteration over level 0, in key order, without copying.
+  // Iteration in key order, without copying. The walk goes through an
+  // array of the nodes in key order, made by the first walk after a change
+  // and kept until the next one: following the links is one dependent load
+  // per node, and where insertion order is not key order (random ids, or
+  // half the nodes gone) each is a trip to memory; through the array the
+  // nodes a few steps ahead, and what their values point to, are asked for
+  // before they are needed, so that their trips overlap.
   class Iterator {
    public:
     using iterator_category = std::forward_iterator_tag;
@@ -344,22 +360,37 @@ class IndexableSkipList {
     using pointer = Node*;
     using reference = Node&;
 
-    explicit Iterator(Node* n = nullptr) : n_(n) {}
-    Node& operator*() const { return *n_; }
-    Node* operator->() const { return n_; }
+    Iterator() = default;
+    Iterator(Node* const* at, Node* const* end) : at_(at), end_(end) { ahead(0); }
+    Node& operator*() const { return **at_; }
+    Node* operator->() const { return *at_; }
     Iterator& operator++() {
-      n_ = n_->next(0);
+      ++at_;
+      ahead(1);
       return *this;
     }
     Iterator operator++(int) {
       Iterator old = *this;
-      n_ = n_->next(0);
+      ++*this;
       return old;
     }
-    bool operator==(const Iterator& o) const { return n_ == o.n_; }
+    bool operator==(const Iterator& o) const { return at_ == o.at_; }
 
    private:
-    Node* n_;
+    static constexpr ptrdiff_t kNodesAhead = 16;
+    static constexpr ptrdiff_t kValuesAhead = 8;
+    // Prefetches for the steps from `from` on (0 at the start: all of them).
+    void ahead(ptrdiff_t from) {
+      const ptrdiff_t left = end_ - at_;
+      for (ptrdiff_t d = from ? kNodesAhead : 0; d <= kNodesAhead && d < left; ++d) {
+        __builtin_prefetch(at_[d]);
+      }
+      for (ptrdiff_t d = from ? kValuesAhead : 0; d <= kValuesAhead && d < left; ++d) {
+        Prefetch{}(at_[d]->value);
+      }
+    }
+    Node* const* at_ = nullptr;
+    Node* const* end_ = nullptr;
   };
 
   // Every node, in no particular order: slab after slab in memory, which a
@@ -371,8 +402,14 @@ class IndexableSkipList {
     pool_.forEachNode(std::forward<Visit>(visit));
   }
 
-  Iterator begin() const { return Iterator(head_->next(0)); }
-  Iterator end() const { return Iterator(); }
+  Iterator begin() const {
+    const std::vector<Node*>& nodes = inKeyOrder();
+    return Iterator(nodes.data(), nodes.data() + nodes.size());
+  }
+  Iterator end() const {
+    const std::vector<Node*>& nodes = inKeyOrder();
+    return Iterator(nodes.data() + nodes.size(), nodes.data() + nodes.size());
+  }
 
   std::vector<V> values() const {
     std::vector<V> out;
@@ -658,6 +695,19 @@ class IndexableSkipList {
   Finger removal_;
   Finger removalPath_;
   Node* removalPathNode_ = nullptr;
+  // The nodes in key order, for walks (see Iterator); remade on the first
+  // walk after a change.
+  mutable std::vector<Node*> order_;
+  mutable bool orderStale_ = true;
+  const std::vector<Node*>& inKeyOrder() const {
+    if (orderStale_) {
+      order_.clear();
+      order_.reserve(length_);
+      for (Node* x = head_->next(0); x; x = x->next(0)) order_.push_back(x);
+      orderStale_ = false;
+    }
+    return order_;
+  }
 };
 
 }  // namespace vessa

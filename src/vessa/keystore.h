@@ -162,9 +162,18 @@ struct KeyEntry {
   const KeyEntry* operator->() const { return this; }
 };
 
+// A walk in key order asks for the records a few entries ahead (see
+// IndexableSkipList::Iterator): reading a record is the walk's other trip
+// to memory.
+struct KeyEntryPrefetch {
+  void operator()(const KeyEntry& entry) const {
+    if (entry.value.kind() == Value::Kind::Object) __builtin_prefetch(entry.value.asObject().get());
+  }
+};
+
 class Keystore {
  public:
-  using Store = IndexableSkipList<Key, KeyEntry, KeyComparator>;
+  using Store = IndexableSkipList<Key, KeyEntry, KeyComparator, std::hash<Key>, KeyEntryPrefetch>;
   using Entry = KeyEntry;
 
   // box: records inserted here are bound to it (may be null in tests).
