@@ -19,6 +19,8 @@
 #include <memory>
 #include <utility>
 
+#include "large_memory.h"
+
 namespace vessa {
 
 template <class T>
@@ -130,16 +132,22 @@ class FlatPointerSet {
   // (Not "slots": Qt defines that word.)
   void rebuild(size_t slotCount) {
     assert(std::has_single_bit(slotCount) && maxItems(slotCount) >= size_);
-    std::unique_ptr<Slot[]> old = std::move(slots_);
+    std::unique_ptr<Slot[], ReleaseSlots> old = std::move(slots_);
     const size_t oldCapacity = capacity();
-    slots_ = std::make_unique<Slot[]>(slotCount);
+    // In large pages when it is large (large_memory.h): it is read at random.
+    Slot* fresh = static_cast<Slot*>(large_memory::allocate(slotCount * sizeof(Slot)));
+    std::uninitialized_value_construct_n(fresh, slotCount);
+    slots_.reset(fresh);
     mask_ = slotCount - 1;
     for (size_t i = 0; i < oldCapacity; ++i) {
       if (old[i].item) place(old[i]);
     }
   }
 
-  std::unique_ptr<Slot[]> slots_;
+  struct ReleaseSlots {
+    void operator()(Slot* memory) const { large_memory::release(memory); }
+  };
+  std::unique_ptr<Slot[], ReleaseSlots> slots_;
   size_t mask_ = 0;  // capacity - 1; 0 while there are no slots
   size_t size_ = 0;
 };

@@ -35,6 +35,7 @@
 
 #include "errors.h"
 #include "flat_pointer_set.h"
+#include "large_memory.h"
 #include "format.h"
 
 namespace vessa {
@@ -574,9 +575,10 @@ class IndexableSkipList {
   }
 
   // Slabs of node slots, one free list per level count. Slabs grow from
-  // 4 KiB to 256 KiB, so a small box stays small and a large one makes few
-  // allocations; freed slots are reused by nodes of the same level count and
-  // the slabs go back to the heap when the list is cleared or destroyed.
+  // 4 KiB to 2 MiB, so a small box stays small and a large one makes few
+  // allocations (its largest slabs in large pages, large_memory.h); freed
+  // slots are reused by nodes of the same level count and the slabs go back
+  // to the heap when the list is cleared or destroyed.
   class NodePool {
    public:
     void* allocate(int levels, size_t bytes) {
@@ -588,10 +590,8 @@ class IndexableSkipList {
       }
       if (left_ < bytes) {
         const size_t size = std::max(bytes, nextSlab_);
-        slabs_.push_back({std::unique_ptr<std::max_align_t[]>(new std::max_align_t[
-                              (size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)]),
-                          0});
-        cursor_ = reinterpret_cast<char*>(slabs_.back().memory.get());
+        slabs_.push_back({SlabMemory(large_memory::allocate(size)), 0});
+        cursor_ = static_cast<char*>(slabs_.back().memory.get());
         left_ = size;
         nextSlab_ = std::min<size_t>(nextSlab_ * 2, kMaxSlab);
       }
@@ -621,7 +621,7 @@ class IndexableSkipList {
     template <class Visit>
     void forEachNode(Visit&& visit) const {
       for (const Slab& slab : slabs_) {
-        const char* at = reinterpret_cast<const char*>(slab.memory.get());
+        const char* at = static_cast<const char*>(slab.memory.get());
         const char* const end = at + slab.used;
         while (at < end) {
           const uint32_t levels = levelsOf(at);
@@ -633,10 +633,12 @@ class IndexableSkipList {
 
    private:
     static constexpr size_t kFirstSlab = 4 * 1024;
-    static constexpr size_t kMaxSlab = 256 * 1024;
+    // The largest slabs fill one large page each (large_memory.h).
+    static constexpr size_t kMaxSlab = large_memory::kHugePage;
     static constexpr uint32_t kFreeMark = 0x80000000u;
+    using SlabMemory = std::unique_ptr<void, large_memory::Release>;
     struct Slab {
-      std::unique_ptr<std::max_align_t[]> memory;
+      SlabMemory memory;
       size_t used;  // bytes carved from it, in slots
     };
     // The level count of a node is the first word behind it.
