@@ -25,8 +25,10 @@
 //    off, the order changed, each to the model's new rows, on the equipment
 //    (10,000), interventions (50,000), breakdowns (10,000) and the shop
 //    (100,000 articles).
-// The goal is one frame (16 ms) each, half a frame (8 ms) for the search,
-// filters and order; figures are printed, never judged.
+// The goal is half a 60 Hz frame (8 ms median) for every build of a list's
+// model, the detail and the reliability card, so that a busy machine still
+// draws inside a frame, and for the search, filters and order; figures are
+// printed beside it, never judged by a test.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,7 +62,7 @@ namespace {
 
 using ornavel::waitForTask;
 
-constexpr double kGoalMs = 16.0;
+constexpr double kGoalMs = 8.0;
 // A keystroke, a filter or an order to the model's new rows.
 constexpr double kQueryGoalMs = 8.0;
 constexpr int kHistoryLength = 1000;
@@ -69,8 +71,9 @@ using bench_timing::Timing;
 using bench_timing::time;
 
 void print(const char* what, const Timing& t, bool judged = true) {
-  std::printf("%-58s median %8.2f ms   fastest %8.2f ms%s\n", what, t.median, t.fastest,
-              judged ? (t.median <= kGoalMs ? "   (goal met)" : "   (over the goal)") : "");
+  std::printf("%-58s median %8.2f ms   fastest %8.2f ms", what, t.median, t.fastest);
+  if (judged) std::printf("   goal %.0f ms (%s)", kGoalMs, t.median <= kGoalMs ? "met" : "over");
+  std::printf("\n");
 }
 
 // Reads every role of every row, as a view showing them all would.

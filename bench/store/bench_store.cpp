@@ -218,8 +218,12 @@ QCoro::Task<void> run(int records) {
     auto box = co_await vessa->openBox<Part>("parts");
     const double resident = double(bench_memory::residentBytes() - before) / records;
     const double encoded = fileMB * 1e6 / records;
-    const std::string beside = format("%.0f beyond the encoded ", resident - encoded) +
-                               format("%.0f; ", encoded) + format("records alone %.0f, ", recordsPerEntry) +
+    // The goal: at most 200 bytes beyond the encoded bytes.
+    const double beyond = resident - encoded;
+    const std::string beside = format("%.0f beyond the encoded ", beyond) +
+                               format("%.0f (goal <= 200, ", encoded) +
+                               (beyond <= 200 ? std::string("met); ") : std::string("missed); ")) +
+                               format("records alone %.0f, ", recordsPerEntry) +
                                format("key index and frames %.0f", resident - recordsPerEntry);
     std::printf("%-46s %14s  %-16s %s\n", "memory per entry of an open box", "",
                 format("%.0f B/entry", resident).c_str(), beside.c_str());
@@ -325,7 +329,8 @@ QCoro::Task<void> run(int records) {
     const double copyLive = copyMillis(reference, size_t(after));
     row(format("compact %.1f MB, half obsolete", beforeMB).c_str(), compactMs,
         format("to %.1f MB", afterMB), format("read %.2f ms, ", read) + format("copy+sync %.2f ms, ", copy) +
-            format("live bytes copy+sync %.2f ms ", copyLive) + format("(%.2fx)", compactMs / copyLive));
+            format("live bytes copy+sync %.2f ms ", copyLive) + format("(%.2fx, ", compactMs / copyLive) +
+            (compactMs / copyLive <= 1.5 ? "goal <= 1.5x: met)" : "goal <= 1.5x: missed)"));
     co_await box->close();
   }
 }

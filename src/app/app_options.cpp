@@ -60,6 +60,10 @@ std::optional<AppOptions> AppOptions::parse(const QStringList &arguments, QStrin
         QStringLiteral("screenshot-delay"),
         QStringLiteral("Milliseconds each screen gets to settle before it is saved (default 600)."),
         QStringLiteral("ms"));
+    const QCommandLineOption startupTiming(
+        QStringLiteral("startup-timing"),
+        QStringLiteral("Print when the register is open and when the dashboard is first drawn "
+                       "(milliseconds since the start), then quit."));
     const QCommandLineOption backup(QStringLiteral("backup"),
                                     QStringLiteral("Write a backup of the register to <file>, then quit."),
                                     QStringLiteral("file"));
@@ -79,8 +83,8 @@ std::optional<AppOptions> AppOptions::parse(const QStringList &arguments, QStrin
         QStringLiteral("Team mode for this session: the register on the PostgreSQL server <url> "
                        "(postgresql://user@host/database; the password comes from the keychain)."),
         QStringLiteral("url"));
-    parser.addOptions({screenshots, dataDir, settings, delay, backup, checkBackup, restore, yes, exportOption,
-                       server});
+    parser.addOptions({screenshots, dataDir, settings, delay, startupTiming, backup, checkBackup, restore, yes,
+                       exportOption, server});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -124,6 +128,7 @@ std::optional<AppOptions> AppOptions::parse(const QStringList &arguments, QStrin
             *error = QStringLiteral("--%1 needs a value").arg(option->names().first());
             return std::nullopt;
         }
+    options.startupTiming = parser.isSet(startupTiming);
     options.screenshotDir = absolute(parser.value(screenshots));
     options.dataDir = absolute(parser.value(dataDir));
     options.settingsFile = absolute(parser.value(settings));

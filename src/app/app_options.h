@@ -22,6 +22,9 @@ struct AppOptions
     int screenshotDelayMs = 600;
     // The screen the window starts with; empty: the splash screen.
     QUrl firstScreen;
+    // Tell on standard output when the register is open and when the
+    // dashboard is first drawn, then quit (startup_timing.h).
+    bool startupTiming = false;
 
     // Command-line modes, run without a window (command_line.h).
     QString backupFile;      // --backup FILE

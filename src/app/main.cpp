@@ -8,9 +8,11 @@
 #include "main_application_widget.h"
 #include "screenshot_data.h"
 #include "screenshot_runner.h"
+#include "startup_timing.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QQuickStyle>
 
 #include <cstdio>
@@ -42,6 +44,8 @@ std::optional<AppOptions> parseOrExplain(int *exitCode)
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     int exitCode = 0;
     // Backups, checks, restores, exports and the help need no window: no
     // display is opened for them, so they run from a scheduler or over SSH.
@@ -93,6 +97,9 @@ int main(int argc, char *argv[])
                                                              effective.screenshotDelayMs);
             screenshots->start();
         }
+        std::unique_ptr<StartupTiming> timing;
+        if (effective.startupTiming && !effective.screenshots())
+            timing = std::make_unique<StartupTiming>(root, sinceStart);
         root.build();
         if (!root.window())
             return 1;

@@ -15,12 +15,12 @@ std::shared_ptr<Article> ArticleAdapter::read(vessa::BinaryReader& reader) const
 
 void ArticleAdapter::write(vessa::BinaryWriter& writer, const Article& a) const {
   writer.writeByte(kFieldCount);
-  codec::writeField(writer, 0, codec::textValue(a.category));
-  codec::writeField(writer, 1, codec::textValue(a.codeArticle));
+  codec::writeTextField(writer, 0, a.category);
+  codec::writeTextField(writer, 1, a.codeArticle);
   codec::writeField(writer, 2, codec::intValue(a.stockInitial));
   codec::writeField(writer, 3, codec::intValue(a.stockMini));
   codec::writeField(writer, 4, codec::intValue(a.stockMaxi));
   codec::writeField(writer, 5, codec::intValue(a.pointCommande));
   codec::writeField(writer, 6, vessa::Value(a.prixUnitaire));
-  codec::writeField(writer, 7, codec::textValue(a.commentaire));
+  codec::writeTextField(writer, 7, a.commentaire);
 }

@@ -7,10 +7,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,29 +23,52 @@
 
 namespace codec {
 
-// Field number to value for the dozen fields of one record: a flat list
-// searched in order, one allocation where a tree took one per field (it
-// showed in the profile of opening a large box).
+// Field number to value for the dozen fields of one record. Numbers 0 to 15
+// (every record's own) have their place in the table itself, so that
+// neither filling nor looking up searches or allocates; others go to a list.
+// A text stays in the reader's bytes until the codec takes it: no string is
+// made for it, only the record's QString.
 class FieldTable {
  public:
+  struct Field {
+    int number = -1;  // -1: no field here
+    bool isText = false;
+    std::string_view text;  // when isText: checked UTF-8, in the reader's bytes
+    vessa::Value value;     // otherwise
+  };
+
   // A number that comes twice keeps its last value.
   void set(int number, vessa::Value value);
-  void reserve(int count) { fields_.reserve(static_cast<size_t>(count)); }
-  const vessa::Value* find(int number) const;
+  void setText(int number, std::string_view text);
+  const Field* find(int number) const {
+    if (number >= 0 && number < kPlaces) return places_[size_t(number)].number < 0 ? nullptr : &places_[size_t(number)];
+    return findBeyond(number);
+  }
 
  private:
-  std::vector<std::pair<int, vessa::Value>> fields_;
+  static constexpr int kPlaces = 16;
+  Field& slot(int number);
+  const Field* findBeyond(int number) const;
+
+  std::array<Field, kPlaces> places_;
+  std::vector<Field> beyond_;  // numbers from 16 on
 };
 
 // Reads the count byte and that many (field number, typed value) pairs; a
-// number that comes twice keeps its last value.
+// number that comes twice keeps its last value. The table's texts point into
+// the reader's bytes: use it before the reader goes.
 FieldTable readFieldTable(vessa::BinaryReader& reader);
 
 // Writes one field: its number as a byte, then its typed value.
 void writeField(vessa::BinaryWriter& writer, int number, const vessa::Value& value);
+// Writes a text field: the same bytes as writeField() with the text's UTF-8
+// (QString::toUtf8) as a string Value, without the two copies that such a
+// Value takes (they were a third of encoding a record).
+void writeTextField(vessa::BinaryWriter& writer, int number, const QString& text);
 
 // Conversions between the application's Qt types and stored values.
-vessa::Value textValue(const QString& text);
+// QString::fromUtf8, with the common all-ASCII text widened in place.
+QString textFromUtf8(std::string_view utf8);
 vessa::Value intValue(int64_t n);
 // Refuses an invalid date-time (nothing could read it back) with vessa::TypeError.
 vessa::Value dateTimeValue(const QDateTime& dateTime, const char* record, const char* field);
@@ -66,7 +91,7 @@ class FieldReader {
   const vessa::Value& list(int number, const char* field) const;  // List or IntList
   template <class T>
   std::shared_ptr<T> object(int number, const char* field) const {
-    const vessa::Value& v = present(number, field);
+    const vessa::Value& v = presentValue(number, field);
     auto obj = v.as<T>();
     if (!obj) throw wrongKind(number, field);
     return obj;
@@ -78,8 +103,12 @@ class FieldReader {
   std::shared_ptr<vessa::VessaList> optionalLinkList(int number, const char* field) const;
 
  private:
-  const vessa::Value* find(int number) const;
-  const vessa::Value& present(int number, const char* field) const;
+  // The field, unless absent or null.
+  const FieldTable::Field* find(int number) const;
+  // The field, or the TypeError of a missing one.
+  const FieldTable::Field& present(int number, const char* field) const;
+  // The field's value, or the TypeError of a missing one or of a text.
+  const vessa::Value& presentValue(int number, const char* field) const;
   vessa::TypeError wrongKind(int number, const char* field) const;
 
   const FieldTable& fields_;

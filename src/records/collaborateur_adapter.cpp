@@ -17,7 +17,7 @@ std::shared_ptr<Collaborateur> CollaborateurAdapter::read(vessa::BinaryReader& r
 
 void CollaborateurAdapter::write(vessa::BinaryWriter& writer, const Collaborateur& c) const {
   writer.writeByte(kFieldCount);
-  codec::writeField(writer, 0, codec::textValue(c.nom));
-  codec::writeField(writer, 1, codec::textValue(c.prenom));
+  codec::writeTextField(writer, 0, c.nom);
+  codec::writeTextField(writer, 1, c.prenom);
   codec::writeField(writer, 2, vessa::Value(std::make_shared<RoleValue>(c.fonction)));
 }

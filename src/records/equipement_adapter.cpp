@@ -18,9 +18,9 @@ void EquipementAdapter::write(vessa::BinaryWriter& writer, const Equipement& e) 
     return list ? vessa::Value(list) : vessa::Value();
   };
   writer.writeByte(kFieldCount);
-  codec::writeField(writer, 0, codec::textValue(e.id));
-  codec::writeField(writer, 1, codec::textValue(e.nom));
-  codec::writeField(writer, 2, codec::textValue(e.type));
+  codec::writeTextField(writer, 0, e.id);
+  codec::writeTextField(writer, 1, e.nom);
+  codec::writeTextField(writer, 2, e.type);
   codec::writeField(writer, 3,
                     codec::dateTimeValue(e.dateMiseEnService, "Equipement", "dateMiseEnService"));
   codec::writeField(writer, 4, linkList(e.interventions));

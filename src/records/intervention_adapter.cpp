@@ -15,11 +15,11 @@ std::shared_ptr<Intervention> InterventionAdapter::read(vessa::BinaryReader& rea
 
 void InterventionAdapter::write(vessa::BinaryWriter& writer, const Intervention& i) const {
   writer.writeByte(kFieldCount);
-  codec::writeField(writer, 0, codec::textValue(i.id));
-  codec::writeField(writer, 1, codec::textValue(i.equipementId));
+  codec::writeTextField(writer, 0, i.id);
+  codec::writeTextField(writer, 1, i.equipementId);
   codec::writeField(writer, 2, codec::dateTimeValue(i.dateDebut, "Intervention", "dateDebut"));
   codec::writeField(writer, 3, codec::dateTimeValue(i.dateFin, "Intervention", "dateFin"));
-  codec::writeField(writer, 4, codec::textValue(i.type));
+  codec::writeTextField(writer, 4, i.type);
   codec::writeField(writer, 5, vessa::Value(i.cout));
   codec::writeField(writer, 6, codec::intValue(i.duree));
   codec::writeField(writer, 7, vessa::Value(i.urgente));

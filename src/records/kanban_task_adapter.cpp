@@ -17,9 +17,9 @@ std::shared_ptr<KanbanTask> KanbanTaskAdapter::read(vessa::BinaryReader& reader)
 
 void KanbanTaskAdapter::write(vessa::BinaryWriter& writer, const KanbanTask& t) const {
   writer.writeByte(kFieldCount);
-  codec::writeField(writer, 0, codec::textValue(t.id));
-  codec::writeField(writer, 1, codec::textValue(t.title));
-  codec::writeField(writer, 2, codec::textValue(t.description));
+  codec::writeTextField(writer, 0, t.id);
+  codec::writeTextField(writer, 1, t.title);
+  codec::writeTextField(writer, 2, t.description);
   codec::writeField(writer, 3, codec::dateTimeValue(t.dueDate, "KanbanTask", "dueDate"));
   codec::writeField(writer, 4, vessa::Value(std::make_shared<KanbanStatusValue>(t.status)));
   codec::writeField(writer, 5, codec::intValue(t.colorValue));

@@ -14,12 +14,12 @@ std::shared_ptr<Panne> PanneAdapter::read(vessa::BinaryReader& reader) const {
 
 void PanneAdapter::write(vessa::BinaryWriter& writer, const Panne& p) const {
   writer.writeByte(kFieldCount);
-  codec::writeField(writer, 0, codec::textValue(p.id));
-  codec::writeField(writer, 1, codec::textValue(p.equipementId));
+  codec::writeTextField(writer, 0, p.id);
+  codec::writeTextField(writer, 1, p.equipementId);
   codec::writeField(writer, 2, codec::dateTimeValue(p.datePanne, "Panne", "datePanne"));
   codec::writeField(writer, 3,
                     p.dateReparation
                         ? codec::dateTimeValue(*p.dateReparation, "Panne", "dateReparation")
                         : vessa::Value());
-  codec::writeField(writer, 4, codec::textValue(p.cause));
+  codec::writeTextField(writer, 4, p.cause);
 }

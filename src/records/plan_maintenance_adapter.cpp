@@ -13,6 +13,6 @@ std::shared_ptr<PlanMaintenance> PlanMaintenanceAdapter::read(vessa::BinaryReade
 
 void PlanMaintenanceAdapter::write(vessa::BinaryWriter& writer, const PlanMaintenance& p) const {
   writer.writeByte(kFieldCount);
-  codec::writeField(writer, 0, codec::textValue(p.equipementId));
+  codec::writeTextField(writer, 0, p.equipementId);
   codec::writeField(writer, 1, codec::intValue(p.periodiciteMois));
 }

@@ -44,7 +44,7 @@ void ReservationAdapter::write(vessa::BinaryWriter& writer, const Reservation& r
   writer.writeByte(kFieldCount);
   codec::writeField(writer, 0, codec::dateTimeValue(r.startTime, "Reservation", "startTime"));
   codec::writeField(writer, 1, codec::dateTimeValue(r.endTime, "Reservation", "endTime"));
-  codec::writeField(writer, 2, codec::textValue(r.subject));
+  codec::writeTextField(writer, 2, r.subject);
   codec::writeField(writer, 3, codec::intValue(r.colorValue));
   codec::writeField(writer, 4, vessa::Value(std::move(ids)));
 }

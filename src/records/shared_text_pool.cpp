@@ -1,5 +1,7 @@
 #include "shared_text_pool.h"
 
+#include "codec_fields.h"
+
 namespace codec {
 
 SharedTextPool& SharedTextPool::local() {
@@ -7,11 +9,11 @@ SharedTextPool& SharedTextPool::local() {
   return pool;
 }
 
-QString SharedTextPool::text(const std::string& utf8) {
+QString SharedTextPool::text(std::string_view utf8) {
   if (auto it = texts_.find(utf8); it != texts_.end()) return it->second;
   if (texts_.size() >= kCapacity) texts_.clear();
-  QString decoded = QString::fromStdString(utf8);
-  texts_.emplace(utf8, decoded);
+  QString decoded = textFromUtf8(utf8);
+  texts_.emplace(std::string(utf8), decoded);
   return decoded;
 }
 

@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace codec {
@@ -22,12 +24,17 @@ class SharedTextPool {
   static SharedTextPool& local();
 
   // `utf8` as a QString shared with every earlier call for the same bytes.
-  QString text(const std::string& utf8);
+  QString text(std::string_view utf8);
 
   std::size_t size() const { return texts_.size(); }
 
  private:
-  std::unordered_map<std::string, QString> texts_;
+  // Looked up by a view, without making a string.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts_;
 };
 
 }  // namespace codec

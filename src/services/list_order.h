@@ -27,26 +27,54 @@ inline qint64 localSortKey(const QDateTime& dateTime) {
   return day * 86'400'000 + local.time().msecsSinceStartOfDay();
 }
 
-// The records, latest date first, through their sort keys; records of the
-// same moment keep their order in `records` (the box's key order). Null
-// records are left out.
+// A record with the sort key of its date.
+template <class Record>
+struct Dated {
+  std::shared_ptr<Record> record;
+  qint64 key;
+};
+
+// The records, latest date first, through their sort keys, each with its
+// key; records of the same moment keep their order in `records` (the box's
+// key order). Null records are left out. `dateOf` may return a reference:
+// then no date is copied.
 template <class Record, class DateOf>
-std::vector<std::shared_ptr<Record>> latestFirst(std::vector<std::shared_ptr<Record>> records,
-                                                 DateOf dateOf) {
+std::vector<Dated<Record>> latestFirstWithKeys(std::vector<std::shared_ptr<Record>> records,
+                                               DateOf dateOf) {
   struct Order {
     qint64 date;
     quint32 position;
   };
   std::vector<Order> order;
   order.reserve(records.size());
-  for (size_t i = 0; i < records.size(); ++i)
+  // Records in key order lie anywhere in memory: the ones a few steps ahead
+  // are asked for before their dates are read.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i + kAhead < records.size() && records[i + kAhead]) {
+      const char* ahead = reinterpret_cast<const char*>(records[i + kAhead].get());
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
     if (records[i]) order.push_back({localSortKey(dateOf(*records[i])), quint32(i)});
+  }
   std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
     return a.date != b.date ? a.date > b.date : a.position < b.position;
   });
-  std::vector<std::shared_ptr<Record>> sorted;
+  std::vector<Dated<Record>> sorted;
   sorted.reserve(order.size());
-  for (const Order& o : order) sorted.push_back(std::move(records[o.position]));
+  for (const Order& o : order) sorted.push_back({std::move(records[o.position]), o.date});
+  return sorted;
+}
+
+// The same, the records alone.
+template <class Record, class DateOf>
+std::vector<std::shared_ptr<Record>> latestFirst(std::vector<std::shared_ptr<Record>> records,
+                                                 DateOf dateOf) {
+  std::vector<std::shared_ptr<Record>> sorted;
+  auto dated = latestFirstWithKeys(std::move(records), std::move(dateOf));
+  sorted.reserve(dated.size());
+  for (auto& d : dated) sorted.push_back(std::move(d.record));
   return sorted;
 }
 

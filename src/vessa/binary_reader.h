@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "key.h"
@@ -41,6 +42,11 @@ class BinaryReader {
 
   // Type id and payload; ids 16..18 and 32..255 go to the registered codec.
   virtual Value read() = 0;
+  // When a string value comes next: reads it as read() would and gives its
+  // UTF-8 in place (valid while the reader's bytes are), without making a
+  // string. Otherwise reads nothing and returns false; read() then reads
+  // the value, or raises what reading it raises.
+  virtual bool readStringValue(std::string_view& utf8) = 0;
 
   virtual Key readKey() = 0;
   // The next frame, or nothing when it is cut short or its checksum is wrong.

@@ -46,36 +46,15 @@ BinaryReaderImpl::BinaryReaderImpl(std::vector<uint8_t> bytes, const TypeRegistr
       limit_(owned_.size()),
       registry_(registry) {}
 
-void BinaryReaderImpl::require(size_t n) const {
-  if (limit_ - pos_ < n) throw RangeError("Not enough bytes available.");
-}
+void BinaryReaderImpl::throwShort() { throw RangeError("Not enough bytes available."); }
 
 void BinaryReaderImpl::skip(size_t n) {
   require(n);
   pos_ += n;
 }
 
-uint8_t BinaryReaderImpl::readByte() {
-  require(1);
-  return data_[pos_++];
-}
-
-uint32_t BinaryReaderImpl::readUint32() {
-  require(4);
-  const uint32_t v = format::getUint32(data_ + pos_);
-  pos_ += 4;
-  return v;
-}
-
 uint32_t BinaryReaderImpl::countOr(std::optional<uint32_t> given) {
   return given ? *given : readUint32();
-}
-
-double BinaryReaderImpl::readDouble() {
-  require(8);
-  const uint64_t bits = format::getUint64(data_ + pos_);
-  pos_ += 8;
-  return std::bit_cast<double>(bits);
 }
 
 int64_t BinaryReaderImpl::readInt() {
@@ -90,14 +69,14 @@ int64_t BinaryReaderImpl::readInt() {
 
 bool BinaryReaderImpl::readBool() { return readByte() != 0; }
 
-std::string BinaryReaderImpl::readUtf8(size_t n) {
+std::string_view BinaryReaderImpl::readUtf8View(size_t n) {
   require(n);
   const uint8_t* p = data_ + pos_;
   if (const auto bad = utf8::firstInvalidByte(p, n)) {
     throw FormatError("Invalid UTF-8 byte (at offset " + std::to_string(*bad) + ").");
   }
   pos_ += n;
-  return std::string(reinterpret_cast<const char*>(p), n);
+  return std::string_view(reinterpret_cast<const char*>(p), n);
 }
 
 std::string BinaryReaderImpl::readString(std::optional<uint32_t> byteCount) {
@@ -224,6 +203,18 @@ Value BinaryReaderImpl::read() {
                      ". Did you forget to register an adapter?");
   }
   return entry->adapter->readValue(*this);
+}
+
+bool BinaryReaderImpl::readStringValue(std::string_view& utf8) {
+  // Anything read() would refuse before the type id (too deep, no byte
+  // left) is left to read() itself.
+  if (depth_ + 1 > format::kMaxNestingDepth || pos_ >= limit_ ||
+      data_[pos_] != format::kTypeString) {
+    return false;
+  }
+  ++pos_;
+  utf8 = readUtf8View(readUint32());
+  return true;
 }
 
 Key BinaryReaderImpl::readKey() {

@@ -6,12 +6,14 @@
 // never reads out of bounds whatever the input; counts are checked against
 // the bytes left before anything is allocated for them.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "binary_reader.h"
+#include "format.h"
 
 namespace vessa {
 
@@ -30,9 +32,17 @@ class BinaryReaderImpl : public BinaryReader {
   size_t availableBytes() const override { return limit_ - pos_; }
   size_t usedBytes() const override { return pos_; }
 
-  uint8_t readByte() override;
+  uint8_t readByte() override {
+    require(1);
+    return data_[pos_++];
+  }
   int64_t readInt() override;
-  double readDouble() override;
+  double readDouble() override {
+    require(8);
+    const uint64_t bits = format::getUint64(data_ + pos_);
+    pos_ += 8;
+    return std::bit_cast<double>(bits);
+  }
   bool readBool() override;
   std::string readString(std::optional<uint32_t> byteCount = std::nullopt) override;
   std::vector<uint8_t> readByteList(std::optional<uint32_t> length = std::nullopt) override;
@@ -45,6 +55,7 @@ class BinaryReaderImpl : public BinaryReader {
   std::shared_ptr<VessaList> readVessaList() override;
 
   Value read() override;
+  bool readStringValue(std::string_view& utf8) override;
 
   Key readKey() override;
   std::optional<Frame> readFrame() override;
@@ -52,10 +63,20 @@ class BinaryReaderImpl : public BinaryReader {
   void skip(size_t n);
 
  private:
-  void require(size_t n) const;  // RangeError unless n bytes remain before the limit
-  uint32_t readUint32();
+  // RangeError unless n bytes remain before the limit.
+  void require(size_t n) const {
+    if (limit_ - pos_ < n) throwShort();
+  }
+  [[noreturn]] static void throwShort();
+  uint32_t readUint32() {
+    require(4);
+    const uint32_t v = format::getUint32(data_ + pos_);
+    pos_ += 4;
+    return v;
+  }
   uint32_t countOr(std::optional<uint32_t> given);
-  std::string readUtf8(size_t n);
+  std::string readUtf8(size_t n) { return std::string(readUtf8View(n)); }
+  std::string_view readUtf8View(size_t n);
 
   std::vector<uint8_t> owned_;
   const uint8_t* data_;

@@ -59,13 +59,6 @@ void BinaryWriterImpl::reserveMore(size_t n) {
   capacity_ = newCapacity;
 }
 
-uint8_t* BinaryWriterImpl::take(size_t n) {
-  reserveMore(n);
-  uint8_t* p = buffer_.get() + used_;
-  used_ += n;
-  return p;
-}
-
 void BinaryWriterImpl::writeUint32(uint32_t v) { format::putUint32(take(4), v); }
 
 void BinaryWriterImpl::writeCount(size_t n) {

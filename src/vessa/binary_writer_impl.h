@@ -66,7 +66,14 @@ class BinaryWriterImpl : public BinaryWriter {
 
  private:
   void reserveMore(size_t n);
-  uint8_t* take(size_t n);  // makes room for n bytes and returns where they go
+  // Makes room for n bytes and returns where they go; growing is the rare,
+  // out-of-line part.
+  uint8_t* take(size_t n) {
+    if (capacity_ - used_ < n) reserveMore(n);
+    uint8_t* p = buffer_.get() + used_;
+    used_ += n;
+    return p;
+  }
   void writeUint32(uint32_t v);
   void writeCount(size_t n);
   void writeTyped(const Value& value);

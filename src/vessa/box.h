@@ -6,6 +6,7 @@
 // handled by a registered codec, or vessa::Value for a box of untyped values.
 // Reads are immediate; writes return tasks (see BoxBase).
 
+#include <QMetaMethod>
 #include <QMetaType>
 #include <QObject>
 
@@ -40,6 +41,11 @@ class BoxWatcher : public QObject {
   Q_OBJECT
  public:
   using QObject::QObject;
+  // Whether anything is connected to event().
+  bool isListened() const {
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&BoxWatcher::event);
+    return isSignalConnected(signal);
+  }
  signals:
   // Named like QObject::event(QEvent*) on purpose; it does not override it,
   // and &BoxWatcher::event stays unambiguous for connect().
@@ -61,6 +67,11 @@ class BoxListenable : public QObject {
  public:
   explicit BoxListenable(BoxBase* box, QObject* parent = nullptr) : QObject(parent), box_(box) {}
   BoxBase* box() const { return box_; }
+  // Whether anything is connected to changed().
+  bool isListened() const {
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&BoxListenable::changed);
+    return isSignalConnected(signal);
+  }
  signals:
   void changed();
 

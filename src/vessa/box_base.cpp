@@ -30,9 +30,12 @@ namespace {
 // closed() comes after the last event.
 class QueuedChangeChannel final : public ChangeChannel {
  public:
-  // context: where deliveries run; none runs once it is gone.
-  explicit QueuedChangeChannel(QObject* context)
-      : context_(context), state_(std::make_shared<State>()) {}
+  // context: where deliveries run; none runs once it is gone. listenable:
+  // told of every event, before the subscriptions.
+  QueuedChangeChannel(QObject* context, BoxListenable* listenable)
+      : context_(context), state_(std::make_shared<State>()) {
+    state_->listenable = listenable;
+  }
 
   void subscribe(BoxWatcher* watcher) {
     state_->subscribers.push_back({watcher, state_->nextSequence});
@@ -47,6 +50,10 @@ class QueuedChangeChannel final : public ChangeChannel {
     if (deliveryPosted) return;
     QMetaObject::invokeMethod(
         context_.data(), [state = state_] { deliver(*state); }, Qt::QueuedConnection);
+  }
+
+  void expect(size_t count) override {
+    state_->pending.reserve(state_->pending.size() + count);
   }
 
   void close() override {
@@ -73,6 +80,7 @@ class QueuedChangeChannel final : public ChangeChannel {
     uint64_t firstPending = 0;  // sequence number of pending[0]
     uint64_t nextSequence = 0;
     std::vector<Subscriber> subscribers;
+    QPointer<BoxListenable> listenable;
   };
 
   static void deliver(State& state) {
@@ -88,11 +96,16 @@ class QueuedChangeChannel final : public ChangeChannel {
     events.swap(state.pending);
     const uint64_t first = state.firstPending;
     for (size_t i = 0; i < events.size(); ++i) {
+      // A signal nobody listens to is not emitted: a burst of 50,000 events
+      // would pay for each emission.
+      if (state.listenable && state.listenable->isListened()) emit state.listenable->changed();
       // By index: a listener may subscribe (and so grow the list) meanwhile;
       // such a subscription starts after these events anyway.
       for (size_t j = 0; j < state.subscribers.size(); ++j) {
         const Subscriber s = state.subscribers[j];
-        if (s.watcher && s.since <= first + i) emit s.watcher->event(events[i]);
+        if (s.watcher && s.since <= first + i && s.watcher->isListened()) {
+          emit s.watcher->event(events[i]);
+        }
       }
     }
     // The list keeps its capacity for the next burst.
@@ -103,6 +116,16 @@ class QueuedChangeChannel final : public ChangeChannel {
   QPointer<QObject> context_;
   std::shared_ptr<State> state_;
 };
+
+// The frames of one batch in one block: each FramePtr shares the block, so a
+// batch of 50,000 deletions makes one allocation rather than 50,000.
+std::vector<FramePtr> inOneBlock(std::vector<Frame> frames) {
+  auto block = std::make_shared<std::vector<Frame>>(std::move(frames));
+  std::vector<FramePtr> out;
+  out.reserve(block->size());
+  for (Frame& f : *block) out.emplace_back(block, &f);
+  return out;
+}
 
 }  // namespace
 
@@ -116,10 +139,9 @@ BoxBase::BoxBase(std::string name, VessaImpl* owner, std::shared_ptr<StorageBack
       watchers_(std::make_unique<QObject>()),
       listenable_(std::make_unique<BoxListenable>(this)) {
   qRegisterMetaType<vessa::BoxEvent>();
-  auto channel = std::make_shared<QueuedChangeChannel>(watchers_.get());
+  auto channel = std::make_shared<QueuedChangeChannel>(watchers_.get(), listenable_.get());
   channel_ = channel.get();
   keystore_ = std::make_shared<Keystore>(this, std::move(channel));
-  QObject::connect(subscribe(), &BoxWatcher::event, listenable_.get(), &BoxListenable::changed);
 }
 
 BoxWatcher* BoxBase::subscribe() {
@@ -180,19 +202,24 @@ QCoro::Task<void> BoxBase::initialize(const TypeRegistry& registry) {
 }
 
 QCoro::Task<void> BoxBase::putAllValues(std::vector<std::pair<Key, Value>> entries) {
-  std::vector<FramePtr> frames;
+  std::vector<Frame> frames;
   frames.reserve(entries.size());
-  for (auto& [key, value] : entries) frames.push_back(std::make_shared<Frame>(std::move(key), std::move(value)));
-  co_await writeBatch(std::move(frames));
+  for (auto& [key, value] : entries) frames.emplace_back(std::move(key), std::move(value));
+  co_await writeBatch(inOneBlock(std::move(frames)));
 }
 
 QCoro::Task<void> BoxBase::deleteAllKeys(std::vector<Key> keys) {
   checkOpen();
-  std::vector<FramePtr> frames;
-  for (auto& key : keys) {
-    if (keystore_->containsKey(key)) frames.push_back(std::make_shared<Frame>(Frame::deletion(std::move(key))));
-  }
-  co_await writeBatch(std::move(frames));
+  std::vector<Frame> frames;
+  frames.reserve(keys.size());
+  for (auto& key : keys) frames.push_back(Frame::deletion(std::move(key)));
+  std::vector<FramePtr> batch = inOneBlock(std::move(frames));
+  // Applied first, encoded after: only the deletions of keys the box holds
+  // stay in the batch, and each key is found once. Deletions of valid keys
+  // always encode (the keys are checked before anything changes).
+  if (!keystore_->beginDeletions(batch)) co_return;
+  BinaryWriterImpl::Encoded encoded = backend_->encode(batch);
+  co_await writeApplied(std::move(batch), std::move(encoded));
 }
 
 QCoro::Task<void> BoxBase::putRecord(const VessaObject& record) {
@@ -217,7 +244,11 @@ QCoro::Task<void> BoxBase::writeBatch(std::vector<FramePtr> frames) {
   // Applies the batch to the key index and queues its events; refuses the
   // whole batch, changing nothing, for a record it cannot take.
   if (!keystore_->beginTransaction(frames)) co_return;
+  co_await writeApplied(std::move(frames), std::move(encoded));
+}
 
+QCoro::Task<void> BoxBase::writeApplied(std::vector<FramePtr> frames,
+                                        BinaryWriterImpl::Encoded encoded) {
   auto self = shared_from_this();
   co_await backend_->writeFrames(
       std::move(frames), std::move(encoded),

@@ -18,6 +18,7 @@
 
 #include <qcorotask.h>
 
+#include "binary_writer_impl.h"
 #include "compaction_strategy.h"
 #include "frame.h"
 #include "key.h"
@@ -97,6 +98,8 @@ class BoxBase : public std::enable_shared_from_this<BoxBase> {
 
  private:
   QCoro::Task<void> writeBatch(std::vector<FramePtr> frames);
+  // The file work of a batch already applied to the key index.
+  QCoro::Task<void> writeApplied(std::vector<FramePtr> frames, BinaryWriterImpl::Encoded encoded);
   QCoro::Task<void> settleOldestBatch(std::exception_ptr error);
 
   std::string name_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "binary_reader_impl.h"
 #include "file_system.h"
@@ -25,23 +26,57 @@ struct ScanStop {
 // a frame cut short is damage rather than a reason to read on.
 ScanStop scanFrames(const uint8_t* data, size_t size, uint64_t base, uint64_t fileSize, bool atEnd,
                     Keystore& keystore, const TypeRegistry& registry) {
-  size_t pos = 0;
-  while (pos < size) {
-    const size_t available = size - pos;
-    if (available < format::kLengthFieldSize) {
-      return {pos, atEnd};
+  // Each frame goes to the key index after the next one is decoded: its
+  // slot in the hash index, asked for when it was decoded, has arrived by
+  // then instead of stalling the insertion.
+  std::optional<Frame> held;
+  struct LoadHeld {
+    std::optional<Frame>& held;
+    Keystore& keystore;
+    void operator()() {
+      if (!held) return;
+      Frame frame = std::move(*held);
+      held.reset();
+      keystore.load(std::move(frame));
     }
-    const uint32_t length = format::getUint32(data + pos);
-    const uint64_t leftInFile = fileSize > base + pos ? fileSize - (base + pos) : 0;
-    if (length < format::kMinFrameLength || length > leftInFile) return {pos, true};
-    if (length > available) return {pos, atEnd};
-    BinaryReaderImpl reader(data + pos, length, registry);
-    auto frame = reader.readFrame();
-    if (!frame) return {pos, true};
-    frame->offset = static_cast<int64_t>(base + pos);
-    keystore.load(std::move(*frame));
-    pos += length;
+  } loadHeld{held, keystore};
+  size_t pos = 0;
+  try {
+    while (pos < size) {
+      const size_t available = size - pos;
+      if (available < format::kLengthFieldSize) {
+        loadHeld();
+        return {pos, atEnd};
+      }
+      const uint32_t length = format::getUint32(data + pos);
+      const uint64_t leftInFile = fileSize > base + pos ? fileSize - (base + pos) : 0;
+      if (length < format::kMinFrameLength || length > leftInFile) {
+        loadHeld();
+        return {pos, true};
+      }
+      if (length > available) {
+        loadHeld();
+        return {pos, atEnd};
+      }
+      BinaryReaderImpl reader(data + pos, length, registry);
+      auto frame = reader.readFrame();
+      if (!frame) {
+        loadHeld();
+        return {pos, true};
+      }
+      frame->offset = static_cast<int64_t>(base + pos);
+      keystore.prefetch(frame->key);
+      loadHeld();
+      held = std::move(frame);
+      pos += length;
+    }
+  } catch (...) {
+    // The frames before the one that could not be decoded are in, as when
+    // each went in at once.
+    loadHeld();
+    throw;
   }
+  loadHeld();
   return {pos, false};
 }
 
@@ -58,23 +93,45 @@ FrameScan::FrameScan(Keystore& keystore, const TypeRegistry& registry, uint64_t 
 
 void FrameScan::feed(const uint8_t* data, size_t n) {
   if (done_ || n == 0) return;
-  if (buffer_.empty()) {
-    // Nothing kept from the last piece: scan the piece where it is and keep
-    // only the start of a frame that it cuts.
-    const ScanStop stop =
-        scanFrames(data, n, bufferOffset_, fileSize_, /*atEnd=*/false, keystore_, registry_);
-    bufferOffset_ += stop.position;
-    sizeKeyIndex(bufferOffset_);
-    if (stop.damaged) {
-      recoveryOffset_ = static_cast<int64_t>(bufferOffset_);
-      done_ = true;
-      return;
+  if (!buffer_.empty()) {
+    // The last piece cut a frame: complete it with just the bytes it lacks
+    // (copying whole pieces behind it was a tenth of opening a box).
+    size_t used = 0;
+    while (used < n) {
+      size_t lacking = 0;
+      if (buffer_.size() < format::kLengthFieldSize) {
+        lacking = format::kLengthFieldSize - buffer_.size();
+      } else {
+        const uint32_t length = format::getUint32(buffer_.data());
+        // A length that cannot be right is for the scan to report.
+        if (length >= format::kMinFrameLength && length <= fileSize_ - bufferOffset_ &&
+            length > buffer_.size()) {
+          lacking = length - buffer_.size();
+        }
+      }
+      if (lacking == 0) break;
+      const size_t take = std::min(lacking, n - used);
+      buffer_.insert(buffer_.end(), data + used, data + used + take);
+      used += take;
     }
-    buffer_.assign(data + stop.position, data + n);
+    scanBuffered(/*atEnd=*/false);
+    if (done_ || !buffer_.empty()) return;  // damaged, or still cut: the piece is used up
+    data += used;
+    n -= used;
+    if (n == 0) return;
+  }
+  // Nothing kept from the last piece: scan the piece where it is and keep
+  // only the start of a frame that it cuts.
+  const ScanStop stop =
+      scanFrames(data, n, bufferOffset_, fileSize_, /*atEnd=*/false, keystore_, registry_);
+  bufferOffset_ += stop.position;
+  sizeKeyIndex(bufferOffset_);
+  if (stop.damaged) {
+    recoveryOffset_ = static_cast<int64_t>(bufferOffset_);
+    done_ = true;
     return;
   }
-  buffer_.insert(buffer_.end(), data, data + n);
-  scanBuffered(/*atEnd=*/false);
+  buffer_.assign(data + stop.position, data + n);
 }
 
 void FrameScan::finish() {

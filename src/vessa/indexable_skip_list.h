@@ -15,9 +15,9 @@
 // (lookups by key in constant time) and a finger on the last node of every
 // level with its position (appending in key order, as a box file is mostly
 // written, needs no walk). The hash index is a flat open-addressing set of
-// node pointers: 16 bytes an entry in one array, where a node-based map took
-// about 90 bytes and an allocation per entry, which dominated opening a
-// large box on a cold heap.
+// node pointers (flat_pointer_set.h): 16 bytes an entry in one array, where
+// a node-based map took about 90 bytes and an allocation per entry, which
+// dominated opening a large box on a cold heap; batches prefetch its slots.
 
 #include <algorithm>
 #include <array>
@@ -33,14 +33,21 @@
 #include <string>
 #include <vector>
 
-#include <tsl/robin_set.h>
-
 #include "errors.h"
+#include "flat_pointer_set.h"
+#include "large_memory.h"
 #include "format.h"
 
 namespace vessa {
 
-template <class K, class V, class Compare, class Hash = std::hash<K>>
+// Asks for what a value points to to be brought into the cache (a walk in
+// key order calls it a few nodes ahead); by default nothing.
+struct NoPrefetch {
+  template <class V>
+  void operator()(const V&) const {}
+};
+
+template <class K, class V, class Compare, class Hash = std::hash<K>, class Prefetch = NoPrefetch>
 class IndexableSkipList {
  public:
   static constexpr int kMaxLevels = format::kSkipListMaxLevels;
@@ -110,15 +117,53 @@ class IndexableSkipList {
   size_t length() const { return length_; }
   int height() const { return height_; }
 
+  // A path through the list: on every level the last node (or the head)
+  // before some key, with its position. A search for a later key can start
+  // from it and walk a few steps per level instead of coming down from the
+  // top. Valid until the list changes.
+  struct Finger {
+    std::array<Node*, kMaxLevels> nodes{};
+    std::array<int64_t, kMaxLevels> positions{};
+    bool valid = false;
+  };
+
+  // The node of a key, found by walking from the finger (which then holds
+  // the key's path): for keys asked in ascending order, as a sorted batch
+  // asks them, this touches neighbouring nodes instead of a random slot of
+  // the hash index per key. The first search comes down from the top.
+  Node* findAlong(const K& key, Finger& finger) const {
+    walkFrom(finger, key, finger.nodes, finger.positions);
+    finger.valid = true;
+    Node* next = finger.nodes[0]->next(0);
+    return next && compare_(next->key, key) == 0 ? next : nullptr;
+  }
+
+  // The node of a key about to be removed: along the last removal's path
+  // when the key comes after it (a box emptying its first half, in order),
+  // else by hash. removeNode() then reuses the path found.
+  Node* findForRemoval(const K& key) {
+    if (!startsBefore(removal_, key)) return find(key);
+    Finger path = removal_;
+    Node* node = findAlong(key, path);
+    if (node) {
+      removalPath_ = path;
+      removalPathNode_ = node;
+    }
+    return node;
+  }
+
   // The node of a key, or null.
   Node* find(const K& key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : *it;
+    return index_.find(hashOf(key), [&key](const Node* n) { return n->key == key; });
   }
 
   // Makes room in the hash index for `count` keys in all, so that filling a
   // list of known size rehashes nothing.
   void reserve(size_t count) { index_.reserve(count); }
+
+  // Brings the hash index's slot for a key into the cache ahead of a find,
+  // insert or removal of that key.
+  void prefetch(const K& key) const { index_.prefetch(hashOf(key)); }
 
   // The node at position index; RangeError outside 0..length-1.
   Node& at(size_t index) const {
@@ -139,23 +184,55 @@ class IndexableSkipList {
   }
 
   // Inserts or replaces; returns the previous value of the key, if any.
+  // After the last key: the path to the end is the finger, no node after
+  // the new one changes its width, and the new node is the last one of
+  // each of its levels.
+  void appendNode(const K& key, V value) {
+    int top = drawTopLevel();
+    if (top >= height_) {
+      top = height_;
+      tail_[top] = head_;
+      tailPos_[top] = -1;
+      ++height_;
+    }
+    const int64_t newPos = static_cast<int64_t>(length_);
+    Node* node = newNode(key, std::move(value), top + 1);
+    for (int i = 0; i <= top; ++i) {
+      node->next(i) = nullptr;
+      node->setWidth(i, static_cast<size_t>(newPos - tailPos_[i]));
+      tail_[i]->next(i) = node;
+      tail_[i] = node;
+      tailPos_[i] = newPos;
+    }
+    index_.insert(node, hashOf(node->key));
+    ++length_;
+  }
+
+  // Whether the key comes after every key of the list (so it is not in it).
+  bool isAfterLast(const K& key) const {
+    return length_ == 0 || compare_(tail_[0]->key, key) < 0;
+  }
+
   std::optional<V> insert(const K& key, V value) {
-    if (Node* same = find(key)) {
+    // A key after the last one is new: no lookup (a box file is read in
+    // key order, mostly).
+    const bool append = isAfterLast(key);
+    if (Node* same = append ? nullptr : find(key)) {
       V old = std::move(same->value);
       same->value = std::move(value);
       return old;
     }
+    // Positions behind the new node move.
+    removal_.valid = false;
+    removalPathNode_ = nullptr;
+    orderStale_ = true;
+    if (append) {
+      appendNode(key, std::move(value));
+      return std::nullopt;
+    }
     std::array<Node*, kMaxLevels> update{};
     std::array<int64_t, kMaxLevels> updatePos{};
-    if (length_ > 0 && compare_(tail_[0]->key, key) < 0) {
-      // After the last key: the path to the end is the finger.
-      for (int i = 0; i < height_; ++i) {
-        update[i] = tail_[i];
-        updatePos[i] = tailPos_[i];
-      }
-    } else {
-      walkTo(key, update, updatePos);
-    }
+    walkTo(key, update, updatePos);
 
     int top = drawTopLevel();
     if (top >= height_) {
@@ -187,19 +264,37 @@ class IndexableSkipList {
         ++tailPos_[i];
       }
     }
-    index_.insert(node);
+    index_.insert(node, hashOf(node->key));
     ++length_;
     return std::nullopt;
   }
 
   // Removes a key; returns its value, or nothing when absent.
   std::optional<V> remove(const K& key) {
-    if (!find(key)) return std::nullopt;
+    Node* node = find(key);
+    if (!node) return std::nullopt;
+    std::optional<V> value(std::move(node->value));
+    removeNode(node);
+    return value;
+  }
+
+  // Removes a node that find() or findForRemoval() gave out. Removals in
+  // ascending key order start their walk from the previous removal's path
+  // instead of the top.
+  void removeNode(Node* node) {
     std::array<Node*, kMaxLevels> update{};
     std::array<int64_t, kMaxLevels> updatePos{};
-    walkTo(key, update, updatePos);
-    Node* node = update[0]->next(0);
-    assert(node && compare_(node->key, key) == 0);
+    if (removalPathNode_ == node) {
+      update = removalPath_.nodes;
+      updatePos = removalPath_.positions;
+    } else if (startsBefore(removal_, node->key)) {
+      walkFrom(removal_, node->key, update, updatePos);
+    } else {
+      walkTo(node->key, update, updatePos);
+    }
+    removalPathNode_ = nullptr;
+    orderStale_ = true;
+    assert(update[0]->next(0) == node);
     const int64_t removedPos = updatePos[0] + 1;
     for (int i = 0; i < height_; ++i) {
       if (tail_[i] == node) {
@@ -209,7 +304,7 @@ class IndexableSkipList {
         --tailPos_[i];
       }
     }
-    index_.erase(node);
+    index_.erase(node, hashOf(node->key));
 
     for (int i = height_ - 1; i >= 0; --i) {
       if (i < node->levels()) {
@@ -222,9 +317,12 @@ class IndexableSkipList {
     }
     if (node->levels() == height_ && height_ > 1 && !head_->next(height_ - 1)) --height_;
     --length_;
-    std::optional<V> value(std::move(node->value));
+    // The nodes before the removed one keep their places: the next removal
+    // of a later key can start from them.
+    removal_.nodes = update;
+    removal_.positions = updatePos;
+    removal_.valid = true;
     freeNode(node);
-    return value;
   }
 
   void clear() {
@@ -241,11 +339,20 @@ class IndexableSkipList {
     pool_.clear();
     index_.clear();
     resetFinger();
+    removal_.valid = false;
+    removalPathNode_ = nullptr;
+    orderStale_ = true;
     height_ = 1;
     length_ = 0;
   }
 
-  // Iteration over level 0, in key order, without copying.
+  // Iteration in key order, without copying. The walk goes through an
+  // array of the nodes in key order, made by the first walk after a change
+  // and kept until the next one: following the links is one dependent load
+  // per node, and where insertion order is not key order (random ids, or
+  // half the nodes gone) each is a trip to memory; through the array the
+  // nodes a few steps ahead, and what their values point to, are asked for
+  // before they are needed, so that their trips overlap.
   class Iterator {
    public:
     using iterator_category = std::forward_iterator_tag;
@@ -254,26 +361,56 @@ class IndexableSkipList {
     using pointer = Node*;
     using reference = Node&;
 
-    explicit Iterator(Node* n = nullptr) : n_(n) {}
-    Node& operator*() const { return *n_; }
-    Node* operator->() const { return n_; }
+    Iterator() = default;
+    Iterator(Node* const* at, Node* const* end) : at_(at), end_(end) { ahead(0); }
+    Node& operator*() const { return **at_; }
+    Node* operator->() const { return *at_; }
     Iterator& operator++() {
-      n_ = n_->next(0);
+      ++at_;
+      ahead(1);
       return *this;
     }
     Iterator operator++(int) {
       Iterator old = *this;
-      n_ = n_->next(0);
+      ++*this;
       return old;
     }
-    bool operator==(const Iterator& o) const { return n_ == o.n_; }
+    bool operator==(const Iterator& o) const { return at_ == o.at_; }
 
    private:
-    Node* n_;
+    static constexpr ptrdiff_t kNodesAhead = 16;
+    static constexpr ptrdiff_t kValuesAhead = 8;
+    // Prefetches for the steps from `from` on (0 at the start: all of them).
+    void ahead(ptrdiff_t from) {
+      const ptrdiff_t left = end_ - at_;
+      for (ptrdiff_t d = from ? kNodesAhead : 0; d <= kNodesAhead && d < left; ++d) {
+        __builtin_prefetch(at_[d]);
+      }
+      for (ptrdiff_t d = from ? kValuesAhead : 0; d <= kValuesAhead && d < left; ++d) {
+        Prefetch{}(at_[d]->value);
+      }
+    }
+    Node* const* at_ = nullptr;
+    Node* const* end_ = nullptr;
   };
 
-  Iterator begin() const { return Iterator(head_->next(0)); }
-  Iterator end() const { return Iterator(); }
+  // Every node, in no particular order: slab after slab in memory, which a
+  // walk in key order (one dependent load per node, anywhere in memory) is
+  // not. For work that does not care about the order, such as visiting
+  // every entry's place in the file.
+  template <class Visit>
+  void forEachInMemoryOrder(Visit&& visit) const {
+    pool_.forEachNode(std::forward<Visit>(visit));
+  }
+
+  Iterator begin() const {
+    const std::vector<Node*>& nodes = inKeyOrder();
+    return Iterator(nodes.data(), nodes.data() + nodes.size());
+  }
+  Iterator end() const {
+    const std::vector<Node*>& nodes = inKeyOrder();
+    return Iterator(nodes.data() + nodes.size(), nodes.data() + nodes.size());
+  }
 
   std::vector<V> values() const {
     std::vector<V> out;
@@ -316,8 +453,7 @@ class IndexableSkipList {
     }
     if (index_.size() != length_) return "hash index size differs";
     for (const Node* n : order) {
-      auto it = index_.find(n->key);
-      if (it == index_.end() || *it != n) return "hash index misses a node";
+      if (find(n->key) != n) return "hash index misses a node";
     }
     for (int lvl = 0; lvl < height_; ++lvl) {
       const Node* last = head_;
@@ -351,6 +487,50 @@ class IndexableSkipList {
     Node* x = head_;
     int64_t pos = -1;
     for (int i = height_ - 1; i >= 0; --i) {
+      while (x->next(i) && compare_(x->next(i)->key, key) < 0) {
+        pos += static_cast<int64_t>(x->next(i)->width(i));
+        x = x->next(i);
+      }
+      update[i] = x;
+      updatePos[i] = pos;
+    }
+  }
+
+  // Whether a search for key can start from the finger: every node of its
+  // path is then before the key (the path's lowest node is its last).
+  bool startsBefore(const Finger& finger, const K& key) const {
+    return finger.valid &&
+           (finger.nodes[0] == head_ || compare_(finger.nodes[0]->key, key) < 0);
+  }
+
+  // walkTo, starting from a finger when the key comes after it. From the
+  // lowest level whose next node is not before the key upwards the path is
+  // unchanged (the next node of a higher level is also on that level, at or
+  // after its next node), so only the levels below it are walked, a few
+  // steps each for nearby keys.
+  void walkFrom(const Finger& finger, const K& key, std::array<Node*, kMaxLevels>& update,
+                std::array<int64_t, kMaxLevels>& updatePos) const {
+    if (!startsBefore(finger, key)) {
+      walkTo(key, update, updatePos);
+      return;
+    }
+    int low = 0;
+    while (low < height_ && finger.nodes[low]->next(low) &&
+           compare_(finger.nodes[low]->next(low)->key, key) < 0) {
+      ++low;
+    }
+    // Levels from `low` up keep the old path; the walk starts on the level
+    // below it (or on the top level when every level moves).
+    const int start = low < height_ ? low : height_ - 1;
+    const int top = low < height_ ? low - 1 : height_ - 1;
+    // Copied first: update may be the finger's own arrays.
+    Node* x = finger.nodes[start];
+    int64_t pos = finger.positions[start];
+    for (int i = low; i < height_; ++i) {
+      update[i] = finger.nodes[i];
+      updatePos[i] = finger.positions[i];
+    }
+    for (int i = top; i >= 0; --i) {
       while (x->next(i) && compare_(x->next(i)->key, key) < 0) {
         pos += static_cast<int64_t>(x->next(i)->width(i));
         x = x->next(i);
@@ -395,9 +575,10 @@ class IndexableSkipList {
   }
 
   // Slabs of node slots, one free list per level count. Slabs grow from
-  // 4 KiB to 256 KiB, so a small box stays small and a large one makes few
-  // allocations; freed slots are reused by nodes of the same level count and
-  // the slabs go back to the heap when the list is cleared or destroyed.
+  // 4 KiB to 2 MiB, so a small box stays small and a large one makes few
+  // allocations (its largest slabs in large pages, large_memory.h); freed
+  // slots are reused by nodes of the same level count and the slabs go back
+  // to the heap when the list is cleared or destroyed.
   class NodePool {
    public:
     void* allocate(int levels, size_t bytes) {
@@ -409,21 +590,25 @@ class IndexableSkipList {
       }
       if (left_ < bytes) {
         const size_t size = std::max(bytes, nextSlab_);
-        slabs_.emplace_back(new std::max_align_t[(size + sizeof(std::max_align_t) - 1) /
-                                                 sizeof(std::max_align_t)]);
-        cursor_ = reinterpret_cast<char*>(slabs_.back().get());
+        slabs_.push_back({SlabMemory(large_memory::allocate(size)), 0});
+        cursor_ = static_cast<char*>(slabs_.back().memory.get());
         left_ = size;
         nextSlab_ = std::min<size_t>(nextSlab_ * 2, kMaxSlab);
       }
       void* slot = cursor_;
       cursor_ += bytes;
       left_ -= bytes;
+      slabs_.back().used += bytes;
       return slot;
     }
+    // A freed slot keeps its level count (behind the node's place, which
+    // the free list overwrites) with the free mark, so that a walk through
+    // the slabs can step over it.
     void release(void* slot, int levels) {
       void*& head = free_[static_cast<size_t>(levels)];
       *static_cast<void**>(slot) = head;
       head = slot;
+      levelsOf(slot) = static_cast<uint32_t>(levels) | kFreeMark;
     }
     void clear() {
       slabs_.clear();
@@ -432,11 +617,38 @@ class IndexableSkipList {
       left_ = 0;
       nextSlab_ = kFirstSlab;
     }
+    // Every node in memory order: slab by slab, slot by slot.
+    template <class Visit>
+    void forEachNode(Visit&& visit) const {
+      for (const Slab& slab : slabs_) {
+        const char* at = static_cast<const char*>(slab.memory.get());
+        const char* const end = at + slab.used;
+        while (at < end) {
+          const uint32_t levels = levelsOf(at);
+          if (!(levels & kFreeMark)) visit(*reinterpret_cast<Node*>(const_cast<char*>(at)));
+          at += Node::bytesFor(static_cast<int>(levels & ~kFreeMark));
+        }
+      }
+    }
 
    private:
     static constexpr size_t kFirstSlab = 4 * 1024;
-    static constexpr size_t kMaxSlab = 256 * 1024;
-    std::vector<std::unique_ptr<std::max_align_t[]>> slabs_;
+    // The largest slabs fill one large page each (large_memory.h).
+    static constexpr size_t kMaxSlab = large_memory::kHugePage;
+    static constexpr uint32_t kFreeMark = 0x80000000u;
+    using SlabMemory = std::unique_ptr<void, large_memory::Release>;
+    struct Slab {
+      SlabMemory memory;
+      size_t used;  // bytes carved from it, in slots
+    };
+    // The level count of a node is the first word behind it.
+    static uint32_t& levelsOf(void* slot) {
+      return *reinterpret_cast<uint32_t*>(static_cast<char*>(slot) + sizeof(Node));
+    }
+    static uint32_t levelsOf(const void* slot) {
+      return *reinterpret_cast<const uint32_t*>(static_cast<const char*>(slot) + sizeof(Node));
+    }
+    std::vector<Slab> slabs_;
     std::array<void*, kMaxLevels + 1> free_{};
     char* cursor_ = nullptr;
     size_t left_ = 0;
@@ -464,38 +676,40 @@ class IndexableSkipList {
   Node* head_;
   int height_ = 1;
   size_t length_ = 0;
-  // Hashes and compares nodes by their keys, and looks keys up directly.
-  struct NodeHash {
-    using is_transparent = void;
-    // The key's hash run through a 64-bit finaliser: the set takes the low
-    // bits, and integer keys hash to themselves (keys 0, 1024, 2048... would
-    // otherwise share a bucket).
-    static size_t mix(uint64_t h) {
-      h ^= h >> 33;
-      h *= 0xff51afd7ed558ccdULL;
-      h ^= h >> 33;
-      h *= 0xc4ceb9fe1a85ec53ULL;
-      h ^= h >> 33;
-      return static_cast<size_t>(h);
-    }
-    size_t operator()(const K& key) const { return mix(Hash{}(key)); }
-    size_t operator()(const Node* node) const { return mix(Hash{}(node->key)); }
-  };
-  struct NodeKeyEqual {
-    using is_transparent = void;
-    bool operator()(const Node* a, const Node* b) const { return a->key == b->key; }
-    bool operator()(const Node* a, const K& key) const { return a->key == key; }
-    bool operator()(const K& key, const Node* a) const { return a->key == key; }
-  };
-  // The stored hash shares the bucket's padding, so it costs no memory and
-  // spares rehashing and failed probes a visit to the node.
-  struct IndexSet : tsl::robin_set<Node*, NodeHash, NodeKeyEqual, std::allocator<Node*>,
-                                   /*StoreHash=*/true> {
-    IndexSet() { this->max_load_factor(0.8f); }
-  };
-  IndexSet index_;
+  // The key's hash run through a 64-bit finaliser: the set takes the low
+  // bits, and integer keys hash to themselves (keys 0, 1024, 2048... would
+  // otherwise share a slot).
+  static uint64_t hashOf(const K& key) {
+    uint64_t h = Hash{}(key);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+  }
+  FlatPointerSet<Node> index_;
   std::array<Node*, kMaxLevels> tail_{};       // last node (or head) of each level
   std::array<int64_t, kMaxLevels> tailPos_{};  // its position; -1 for the head
+  // The last removal's path (the node before it on every level), valid until
+  // the next insertion; and the path findForRemoval() found for the node
+  // about to be removed.
+  Finger removal_;
+  Finger removalPath_;
+  Node* removalPathNode_ = nullptr;
+  // The nodes in key order, for walks (see Iterator); remade on the first
+  // walk after a change.
+  mutable std::vector<Node*> order_;
+  mutable bool orderStale_ = true;
+  const std::vector<Node*>& inKeyOrder() const {
+    if (orderStale_) {
+      order_.clear();
+      order_.reserve(length_);
+      for (Node* x = head_->next(0); x; x = x->next(0)) order_.push_back(x);
+      orderStale_ = false;
+    }
+    return order_;
+  }
 };
 
 }  // namespace vessa

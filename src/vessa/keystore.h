@@ -32,6 +32,8 @@ class ChangeChannel {
  public:
   virtual ~ChangeChannel() = default;
   virtual void send(const Key& key, const Value& value) = 0;
+  // About this many events follow at once (a batch): room for them.
+  virtual void expect(size_t count) { (void)count; }
   virtual void close() {}
 };
 
@@ -53,30 +55,67 @@ class FunctionChangeChannel : public ChangeChannel {
   std::function<void()> onClose_;
 };
 
-// What one write batch changed: its non-deletion keys in batch order, and for
-// each key the frame the batch replaced or removed (the one from before the
-// batch, when the batch touches a key twice).
+// What one write batch changed: its frames, and for each key the entry the
+// batch replaced or removed (the one from before the batch, when the batch
+// touches a key twice), kept so that a failed write can put it back.
 class KeyTransaction {
  public:
-  std::vector<Key> added;
-  std::vector<FramePtr> frames;  // the batch, whose offsets the entries take on commit
+  // An entry from before the batch. While that entry's own batch was still
+  // pending, `frame` is that batch's frame object (its offset lands there);
+  // otherwise the entry is kept in the fields and a frame object is made only
+  // when a failure or a compaction asks for one (asFrame()).
+  struct Displaced {
+    Key key;
+    Value value;
+    int64_t offset = -1;
+    std::optional<uint32_t> length;
+    FramePtr frame;  // when set, it holds the value, offset and length
+    bool dropped = false;
 
-  bool displaces(const Key& key) const { return displaced_.count(key) != 0; }
-  const FramePtr* displacedFrame(const Key& key) const;
-  void setDisplaced(const Key& key, FramePtr frame);  // replaces an existing entry
-  void recordDisplacedOnce(const Key& key, FramePtr frame);  // keeps the first one
+    const Value& currentValue() const { return frame ? frame->value : value; }
+    int64_t currentOffset() const { return frame ? frame->offset : offset; }
+    std::optional<uint32_t> currentLength() const { return frame ? frame->length : length; }
+    // The entry as a frame object, made from the fields on first use.
+    const FramePtr& asFrame();
+  };
+
+  uint32_t sequence = 0;         // the batch's number in its keystore (never 0)
+  std::vector<FramePtr> frames;  // the batch, whose offsets the entries take on commit
+  bool puts = false;             // it holds at least one frame that is not a deletion
+
+  bool displaces(const Key& key) const { return displacedIndex(key) != kNone; }
+  // Whether the batch stores a value under the key or displaced its entry.
+  bool mentions(const Key& key) const { return displaces(key) || lastPut(key) != nullptr; }
+  // The batch's last frame that stores a value under the key, or null.
+  const FramePtr* lastPut(const Key& key) const;
+  void addDisplaced(Displaced displaced);             // the first one of its key
+  void setDisplaced(const Key& key, FramePtr frame);  // replaces an existing one
   void removeDisplaced(const Key& key);
-  // Displaced keys in the order in which they were first recorded.
-  std::vector<std::pair<Key, FramePtr>> displacedInOrder() const;
-  bool empty() const { return added.empty() && displaced_.empty(); }
+  // Displaced entries in the order in which they were first recorded; dropped
+  // ones are marked, not erased.
+  std::vector<Displaced>& displaced() { return displaced_; }
+  const std::vector<Displaced>& displaced() const { return displaced_; }
+  bool empty() const { return !puts && displaced_.empty(); }
 
  private:
-  std::unordered_map<Key, std::pair<size_t, FramePtr>, KeyHash> displaced_;
-  size_t nextRank_ = 0;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  // Lookups by key are needed only when a batch fails or overlaps another
+  // one: the indexes are built then, not while a batch is applied.
+  size_t displacedIndex(const Key& key) const;
+
+  std::vector<Displaced> displaced_;
+  mutable std::unordered_map<Key, size_t, KeyHash> displacedByKey_;
+  mutable bool displacedIndexed_ = false;
+  mutable std::unordered_map<Key, size_t, KeyHash> lastPutByKey_;
+  mutable bool putsIndexed_ = false;
 };
 
 struct KeyComparator {
-  int operator()(const Key& a, const Key& b) const { return defaultKeyComparator(a, b); }
+  // Integer keys, the common case, compared here without a call.
+  int operator()(const Key& a, const Key& b) const {
+    if (a.isInt() && b.isInt()) return a.asInt() < b.asInt() ? -1 : (a.asInt() > b.asInt() ? 1 : 0);
+    return defaultKeyComparator(a, b);
+  }
 };
 
 // The length of an entry's frame in the file, 0 while unknown (a frame is
@@ -95,6 +134,19 @@ class EntryLength {
   uint32_t bytes_ = 0;
 };
 
+// The write batch that an entry's frame belongs to while that batch has not
+// reached the file (true), by its number; false once the frame is written.
+class PendingBatch {
+ public:
+  PendingBatch() = default;
+  explicit PendingBatch(uint32_t sequence) : sequence_(sequence) {}
+  explicit operator bool() const { return sequence_ != 0; }
+  uint32_t sequence() const { return sequence_; }
+
+ private:
+  uint32_t sequence_ = 0;
+};
+
 // One key's entry in the key index: the value and where its frame lies in
 // the file, kept once, inside the skip-list node beside the key and the
 // links (no separate frame object, no second copy of the key). `->` reads it
@@ -103,16 +155,25 @@ struct KeyEntry {
   Value value;
   int64_t offset = -1;  // -1 while its batch has not reached the file
   EntryLength length;
-  // Its frame belongs to a batch not yet confirmed: the batch's own frame
-  // object (Keystore::pendingFrames_) receives the offset first.
-  bool pending = false;
+  // Its frame belongs to a batch not yet confirmed: that batch's own frame
+  // object receives the offset first, and the entry takes it on commit.
+  PendingBatch pending;
 
   const KeyEntry* operator->() const { return this; }
 };
 
+// A walk in key order asks for the records a few entries ahead (see
+// IndexableSkipList::Iterator): reading a record is the walk's other trip
+// to memory.
+struct KeyEntryPrefetch {
+  void operator()(const KeyEntry& entry) const {
+    if (entry.value.kind() == Value::Kind::Object) __builtin_prefetch(entry.value.asObject().get());
+  }
+};
+
 class Keystore {
  public:
-  using Store = IndexableSkipList<Key, KeyEntry, KeyComparator>;
+  using Store = IndexableSkipList<Key, KeyEntry, KeyComparator, std::hash<Key>, KeyEntryPrefetch>;
   using Entry = KeyEntry;
 
   // box: records inserted here are bound to it (may be null in tests).
@@ -143,7 +204,13 @@ class Keystore {
   size_t length() const { return store_.length(); }
   // A hint before many inserts: room for `count` keys in all.
   void reserve(size_t count) { store_.reserve(count); }
+  // A hint that the key is inserted or looked up soon.
+  void prefetch(const Key& key) const { store_.prefetch(key); }
   bool containsKey(const Key& key) const { return store_.find(key) != nullptr; }
+  // The keys of `keys` that the index holds, in the given order. Keys in
+  // ascending order (a range of records) are looked up along the key order,
+  // others by hash.
+  std::vector<Key> presentKeys(std::vector<Key> keys) const;
   // The entry of a key, or null. Valid until the key index changes.
   const Entry* get(const Key& key) const;
   // The entry at a position in key order; RangeError outside 0..length-1.
@@ -164,6 +231,11 @@ class Keystore {
   // twice in the batch under different keys): a refused batch changes
   // nothing.
   bool beginTransaction(const std::vector<FramePtr>& frames);
+  // The same for a batch of deletions only, which can be encoded after it
+  // is applied: the deletions of keys the index does not hold are taken out
+  // of `frames` (they write nothing and send no event), so that one pass
+  // finds each key. Returns false, queuing nothing, when it held none.
+  bool beginDeletions(std::vector<FramePtr>& frames);
   // The oldest pending batch reached the file.
   void commitTransaction();
   // Frames read again from the file, by the frame they stand for.
@@ -172,21 +244,12 @@ class Keystore {
   // change in place (records, link lists, and lists or maps holding them):
   // their objects may hold changes that never reached the file, so a failed
   // batch restores them as read again from the file.
-  std::vector<FramePtr> framesToReadBack() const;
+  std::vector<FramePtr> framesToReadBack();
   // The oldest pending batch failed to reach the file: undo it as far as no
   // later pending batch owns the same keys. A displaced frame found in
   // readBack is restored (or handed on) as the frame read from the file.
   void cancelTransaction(const ReadBack& readBack = {});
   size_t pendingTransactions() const { return transactions_.size(); }
-  // Frames that pending batches displaced: a failed batch may put them back,
-  // so compaction must keep them in the file.
-  std::vector<FramePtr> pendingDisplacedFrames() const {
-    std::vector<FramePtr> out;
-    for (const auto& t : transactions_) {
-      for (auto& [key, frame] : t.displacedInOrder()) out.push_back(frame);
-    }
-    return out;
-  }
   // What a compaction keeps: the file ranges of every written entry and of
   // the frames that pending batches displaced (unordered, maybe repeated).
   std::vector<FrameRange> liveRanges() const;
@@ -201,24 +264,25 @@ class Keystore {
   bool isClosed() const { return closed_; }
 
  private:
-  // Applies one frame (see insert); `batchFrame` is the frame's own object
-  // when it comes from a write batch; takeValue moves the value out of the
-  // frame (which then sends no event). Returns whether an entry was
-  // displaced and, with wantDisplaced, that entry as a frame.
-  struct Applied {
-    bool displaced = false;
-    FramePtr frame;
-  };
-  Applied apply(Frame& frame, const FramePtr* batchFrame, bool notify, bool wantDisplaced,
-                bool takeValue);
-  // An entry as a frame: the pending batch's own frame object, or a new one.
-  FramePtr frameOf(const Key& key, const Entry& entry) const;
+  using Displaced = KeyTransaction::Displaced;
+  // Applies one frame (see insert). `batch` is the number of the write batch
+  // the frame belongs to (0 outside a batch): an entry made from it is marked
+  // pending with that number, and an entry the same batch made earlier is not
+  // handed out as displaced. takeValue moves the value out of the frame
+  // (which then sends no event). Returns whether an entry was displaced;
+  // with `out`, that entry goes there unless it was the batch's own.
+  bool apply(Frame& frame, uint32_t batch, bool notify, bool takeValue,
+             std::optional<Displaced>* out);
+  // A displaced entry: the pending batch's own frame object, or the fields
+  // (the value moved out of the entry).
+  Displaced displacedFrom(const Key& key, KeyEntry& entry);
   // Puts a frame back as a key's entry (cancelling), without counting or
   // binding.
-  void restore(const Key& key, const FramePtr& frame);
+  void restore(const Key& key, const Frame& frame);
   void notify(const Key& key, const Value& value);
   void checkBatch(const std::vector<FramePtr>& frames) const;
   void releaseRecords();
+  uint32_t nextBatchNumber();
 
   BoxBase* box_;
   std::shared_ptr<ChangeChannel> channel_;
@@ -226,11 +290,7 @@ class Keystore {
   size_t deletedEntries_ = 0;
   int64_t highestIntKey_ = -1;
   std::deque<KeyTransaction> transactions_;
-  // The frame object of every entry marked pending, by key.
-  // Node-based on purpose: its nodes come from the heap the batch's frames
-  // just gave back, where a flat table of a large batch is a fresh array
-  // whose first touches cost more than the nodes.
-  std::unordered_map<Key, FramePtr, KeyHash> pendingFrames_;
+  uint32_t lastBatch_ = 0;
   bool closed_ = false;
 };
 

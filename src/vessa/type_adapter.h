@@ -4,6 +4,7 @@
 // id + 32), 16..18 for the engine's built-in ones.
 
 #include <memory>
+#include <typeinfo>
 
 #include "binary_reader.h"
 #include "binary_writer.h"
@@ -30,7 +31,14 @@ class TypeAdapter : public TypeAdapterBase {
 
   Value readValue(BinaryReader& reader) const final { return Value(read(reader)); }
   void writeValue(BinaryWriter& writer, const Value& value) const final {
-    write(writer, *value.as<T>());
+    // The exact type needs no dynamic cast, nor the reference count of a
+    // shared_ptr copy.
+    const Object& object = *value.asObject();
+    if (typeid(object) == typeid(T)) {
+      write(writer, static_cast<const T&>(object));
+    } else {
+      write(writer, dynamic_cast<const T&>(object));
+    }
   }
 };
 

@@ -1,5 +1,8 @@
 #include "utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vessa::utf8 {
 namespace {
 
@@ -38,7 +41,14 @@ size_t sequenceLength(const uint8_t* d, size_t size, size_t i, char32_t* out) {
 std::optional<size_t> firstInvalidByte(const uint8_t* data, size_t size) {
   size_t i = 0;
   while (i < size) {
-    // ASCII runs are the common case.
+    // ASCII runs are the common case: eight bytes at a time.
+    while (size - i >= 8) {
+      uint64_t word;
+      std::memcpy(&word, data + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i == size) break;
     if (data[i] < 0x80) {
       ++i;
       continue;

@@ -15,6 +15,7 @@ namespace vessa {
 
 class Object;
 class VessaList;
+class VessaObject;
 
 // A point in time, to the microsecond in memory (whole milliseconds on disk),
 // in UTC or in local time as the flag says. Stored with type id 18.
@@ -39,6 +40,35 @@ struct BigInt {
 class Value;
 using ValueList = std::vector<Value>;
 using ValueMap = std::vector<std::pair<Value, Value>>;  // entries in stored order
+
+// A value kept on the heap with value semantics (a copy copies it): texts,
+// lists, maps and big integers live there, so that a Value is 24 bytes
+// where the widest of them made it 48, and the key index holds one per
+// entry. Records (shared objects) and the small kinds stay inline.
+template <class T>
+class Boxed {
+ public:
+  explicit Boxed(T value) : p_(std::make_unique<T>(std::move(value))) {}
+  Boxed(const Boxed& o) : p_(std::make_unique<T>(o.get())) {}
+  Boxed(Boxed&&) noexcept = default;
+  Boxed& operator=(const Boxed& o) {
+    p_ = std::make_unique<T>(o.get());
+    return *this;
+  }
+  Boxed& operator=(Boxed&&) noexcept = default;
+  ~Boxed() = default;
+
+  // A moved-from box reads as an empty value, as a moved-from string did.
+  const T& get() const {
+    if (p_) return *p_;
+    static const T empty{};
+    return empty;
+  }
+  bool operator==(const Boxed& o) const { return get() == o.get(); }
+
+ private:
+  std::unique_ptr<T> p_;
+};
 
 class Value {
  public:
@@ -68,19 +98,20 @@ class Value {
   Value(int i) : v_(int64_t{i}) {}                           // NOLINT
   Value(double d) : v_(d) {}                                 // NOLINT
   Value(bool b) : v_(b) {}                                   // NOLINT
-  Value(std::string s) : v_(std::move(s)) {}                 // NOLINT
-  Value(const char* s) : v_(std::string(s)) {}               // NOLINT
-  Value(std::vector<uint8_t> b) : v_(std::move(b)) {}        // NOLINT
-  Value(std::vector<int64_t> l) : v_(std::move(l)) {}        // NOLINT
-  Value(std::vector<double> l) : v_(std::move(l)) {}         // NOLINT
-  Value(std::vector<bool> l) : v_(std::move(l)) {}           // NOLINT
-  Value(std::vector<std::string> l) : v_(std::move(l)) {}    // NOLINT
-  Value(ValueList l) : v_(std::move(l)) {}                   // NOLINT
-  Value(ValueMap m) : v_(std::move(m)) {}                    // NOLINT
+  Value(std::string s) : v_(Boxed<std::string>(std::move(s))) {}  // NOLINT
+  Value(const char* s) : Value(std::string(s)) {}            // NOLINT
+  Value(std::vector<uint8_t> b) : v_(Boxed<std::vector<uint8_t>>(std::move(b))) {}  // NOLINT
+  Value(std::vector<int64_t> l) : v_(Boxed<std::vector<int64_t>>(std::move(l))) {}  // NOLINT
+  Value(std::vector<double> l) : v_(Boxed<std::vector<double>>(std::move(l))) {}  // NOLINT
+  Value(std::vector<bool> l) : v_(Boxed<std::vector<bool>>(std::move(l))) {}  // NOLINT
+  Value(std::vector<std::string> l)  // NOLINT
+      : v_(Boxed<std::vector<std::string>>(std::move(l))) {}
+  Value(ValueList l) : v_(Boxed<ValueList>(std::move(l))) {}  // NOLINT
+  Value(ValueMap m) : v_(Boxed<ValueMap>(std::move(m))) {}  // NOLINT
   Value(std::shared_ptr<VessaList> l) : v_(std::move(l)) {}  // NOLINT
   Value(DateTime d) : v_(d) {}                               // NOLINT
   Value(LocalDateTime d) : v_(d) {}                          // NOLINT
-  Value(BigInt b) : v_(std::move(b)) {}                      // NOLINT
+  Value(BigInt b) : v_(Boxed<BigInt>(std::move(b))) {}      // NOLINT
   Value(std::shared_ptr<Object> o) : v_(std::move(o)) {}     // NOLINT
   template <class T>
     requires std::is_base_of_v<Object, T>
@@ -92,30 +123,35 @@ class Value {
   int64_t asInt() const { return std::get<int64_t>(v_); }
   double asDouble() const { return std::get<double>(v_); }
   bool asBool() const { return std::get<bool>(v_); }
-  const std::string& asString() const { return std::get<std::string>(v_); }
-  const std::vector<uint8_t>& asBytes() const { return std::get<std::vector<uint8_t>>(v_); }
-  const std::vector<int64_t>& asIntList() const { return std::get<std::vector<int64_t>>(v_); }
-  const std::vector<double>& asDoubleList() const { return std::get<std::vector<double>>(v_); }
-  const std::vector<bool>& asBoolList() const { return std::get<std::vector<bool>>(v_); }
-  const std::vector<std::string>& asStringList() const {
-    return std::get<std::vector<std::string>>(v_);
+  const std::string& asString() const { return std::get<Boxed<std::string>>(v_).get(); }
+  const std::vector<uint8_t>& asBytes() const {
+    return std::get<Boxed<std::vector<uint8_t>>>(v_).get();
   }
-  const ValueList& asList() const { return std::get<ValueList>(v_); }
-  const ValueMap& asMap() const { return std::get<ValueMap>(v_); }
+  const std::vector<int64_t>& asIntList() const {
+    return std::get<Boxed<std::vector<int64_t>>>(v_).get();
+  }
+  const std::vector<double>& asDoubleList() const {
+    return std::get<Boxed<std::vector<double>>>(v_).get();
+  }
+  const std::vector<bool>& asBoolList() const {
+    return std::get<Boxed<std::vector<bool>>>(v_).get();
+  }
+  const std::vector<std::string>& asStringList() const {
+    return std::get<Boxed<std::vector<std::string>>>(v_).get();
+  }
+  const ValueList& asList() const { return std::get<Boxed<ValueList>>(v_).get(); }
+  const ValueMap& asMap() const { return std::get<Boxed<ValueMap>>(v_).get(); }
   const std::shared_ptr<VessaList>& asLinkList() const {
     return std::get<std::shared_ptr<VessaList>>(v_);
   }
   const DateTime& asDateTime() const { return std::get<DateTime>(v_); }
   const LocalDateTime& asLocalDateTime() const { return std::get<LocalDateTime>(v_); }
-  const BigInt& asBigInt() const { return std::get<BigInt>(v_); }
+  const BigInt& asBigInt() const { return std::get<Boxed<BigInt>>(v_).get(); }
   const std::shared_ptr<Object>& asObject() const { return std::get<std::shared_ptr<Object>>(v_); }
 
   // The held object as T, or null when the value is not an object of type T.
   template <class T>
-  std::shared_ptr<T> as() const {
-    if (kind() != Kind::Object) return nullptr;
-    return std::dynamic_pointer_cast<T>(asObject());
-  }
+  std::shared_ptr<T> as() const;
 
   // Deep equality for plain kinds; objects and link lists compare by identity.
   bool operator==(const Value& o) const;
@@ -127,12 +163,17 @@ class Value {
   std::string typeName() const;
 
  private:
-  std::variant<std::monostate, int64_t, double, bool, std::string, std::vector<uint8_t>,
-               std::vector<int64_t>, std::vector<double>, std::vector<bool>,
-               std::vector<std::string>, ValueList, ValueMap, std::shared_ptr<VessaList>,
-               DateTime, LocalDateTime, BigInt, std::shared_ptr<Object>>
+  // In the order of Kind.
+  std::variant<std::monostate, int64_t, double, bool, Boxed<std::string>,
+               Boxed<std::vector<uint8_t>>, Boxed<std::vector<int64_t>>,
+               Boxed<std::vector<double>>, Boxed<std::vector<bool>>,
+               Boxed<std::vector<std::string>>, Boxed<ValueList>, Boxed<ValueMap>,
+               std::shared_ptr<VessaList>, DateTime, LocalDateTime, Boxed<BigInt>,
+               std::shared_ptr<Object>>
       v_;
 };
+
+static_assert(sizeof(Value) == 24, "the wide kinds of a Value are boxed");
 
 // Readable name of a C++ type (demangled where the toolchain allows).
 std::string demangledTypeName(const std::type_info& type);
@@ -142,7 +183,21 @@ std::string demangledTypeName(const std::type_info& type);
 class Object {
  public:
   virtual ~Object() = default;
+  // The stored record this object is, or null: the key index asks this of
+  // every value it takes, and a virtual call costs less than a dynamic cast.
+  virtual VessaObject* asVessaObject() { return nullptr; }
 };
+
+template <class T>
+std::shared_ptr<T> Value::as() const {
+  if (kind() != Kind::Object) return nullptr;
+  const std::shared_ptr<Object>& object = asObject();
+  // The exact type, the usual case, needs no dynamic cast.
+  if (!object) return nullptr;
+  const Object& stored = *object;
+  if (typeid(stored) == typeid(T)) return std::static_pointer_cast<T>(object);
+  return std::dynamic_pointer_cast<T>(object);
+}
 
 // An enumeration value carried as an Object, so that its codec can be found.
 template <class E>

@@ -4,6 +4,8 @@
 // when its frame is inserted and disposes of it when the frame is replaced by
 // another value or removed. Link lists count how often they hold the record.
 
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -33,7 +35,9 @@ class VessaObject : public Object {
   VessaObject& operator=(const VessaObject&) { return *this; }
   ~VessaObject() override = default;
 
-  std::optional<Key> key() const { return key_; }
+  VessaObject* asVessaObject() final { return this; }
+
+  std::optional<Key> key() const { return isBound() ? std::optional<Key>(key_) : std::nullopt; }
   BoxBase* box() const { return box_; }
 
   // Stores the record again under its key in its box / deletes its key from
@@ -49,9 +53,9 @@ class VessaObject : public Object {
     if (box_ && box_ != box) {
       throw VessaError("The same instance of an VessaObject cannot be stored in two different boxes.");
     }
-    if (box_ && key_ && !(*key_ == key)) {
+    if (box_ && isBound() && !(key_ == key)) {
       throw VessaError("The same instance of an VessaObject cannot be stored with two different keys (\"" +
-                       key_->toString() + "\" and \"" + key.toString() + "\").");
+                       key_.toString() + "\" and \"" + key.toString() + "\").");
     }
   }
 
@@ -63,43 +67,57 @@ class VessaObject : public Object {
 
   // Forgets box and key and invalidates every link list that holds the record.
   void dispose() {
-    auto links = std::move(links_);
-    links_.clear();
-    for (auto& [list, count] : links) list->invalidate();
+    const std::unique_ptr<Links> links = std::move(links_);
+    if (links) {
+      for (auto& [list, count] : *links) list->invalidate();
+    }
     box_ = nullptr;
-    key_.reset();
+    key_ = unbound();
   }
 
   void linkVessaList(VessaList* list) {
     if (!box_) throw VessaError("This object is currently not in a box.");
-    ++links_[list];
+    if (!links_) links_ = std::make_unique<Links>();
+    ++(*links_)[list];
   }
 
   void unlinkVessaList(VessaList* list) {
-    auto it = links_.find(list);
-    if (it == links_.end()) return;
-    if (--it->second <= 0) links_.erase(it);
+    if (!links_) return;
+    auto it = links_->find(list);
+    if (it == links_->end()) return;
+    if (--it->second <= 0) links_->erase(it);
   }
 
   // How many times the list holds this record (0 when not at all).
   int linkCount(const VessaList* list) const {
-    auto it = links_.find(const_cast<VessaList*>(list));
-    return it == links_.end() ? 0 : it->second;
+    if (!links_) return 0;
+    auto it = links_->find(const_cast<VessaList*>(list));
+    return it == links_->end() ? 0 : it->second;
   }
   bool isLinkedTo(const VessaList* list) const { return linkCount(list) > 0; }
 
   // The lists that hold this record.
   std::vector<VessaList*> linkedLists() const {
     std::vector<VessaList*> out;
-    out.reserve(links_.size());
-    for (const auto& [list, count] : links_) out.push_back(list);
+    if (!links_) return out;
+    out.reserve(links_->size());
+    for (const auto& [list, count] : *links_) out.push_back(list);
     return out;
   }
 
  private:
+  using Links = std::unordered_map<VessaList*, int>;
+  // No key: an integer no box can hold (keys are 0..4294967295), where an
+  // optional key took 48 bytes. A record may be bound to a key without a
+  // box (tests, and values read by a box-less scan).
+  static Key unbound() { return Key(std::numeric_limits<int64_t>::min()); }
+  bool isBound() const { return !(key_.isInt() && key_.asInt() == std::numeric_limits<int64_t>::min()); }
+
   BoxBase* box_ = nullptr;
-  std::optional<Key> key_;
-  std::unordered_map<VessaList*, int> links_;
+  Key key_ = unbound();
+  // Made when a link list first holds the record: most records are in none,
+  // and an empty table took 56 bytes of every record.
+  std::unique_ptr<Links> links_;
 };
 
 }  // namespace vessa

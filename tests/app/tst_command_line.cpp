@@ -1,11 +1,12 @@
 // The command-line modes end to end: the real executable, without any
 // display, on temporary folders: backup, check, export and restore, their
 // exit codes, a register held by another copy, and a backup asked of the
-// copy that is running on the register.
+// copy that is running on the register; and the timing of a start.
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -77,6 +78,7 @@ private slots:
     void registerHeldByAnotherCopy_data();
     void registerHeldByAnotherCopy();
     void backupThroughTheRunningCopy();
+    void startupTimingTellsThenQuits();
     void helpListsTheModes();
 };
 
@@ -277,6 +279,39 @@ void TestCommandLine::helpListsTheModes()
     QCOMPARE(run.code, 0);
     for (const char *option : {"--backup", "--check-backup", "--restore", "--yes", "--export", "Exit codes"})
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
+}
+
+// The timing of a start (bench_startup reads it): the window opens on the
+// register, the three moments come in order, then the copy quits by itself.
+void TestCommandLine::startupTimingTellsThenQuits()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral(".config")));
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(ORNAVEL_EXECUTABLE),
+              {QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")), QStringLiteral("--settings"),
+               dir.filePath(QStringLiteral("prefs.ini")), QStringLiteral("--startup-timing")});
+    QVERIFY(app.waitForFinished(60000));
+    QCOMPARE(app.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(app.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QRegularExpression line(QStringLiteral("^startup: (register open|steps done|dashboard drawn) (\\d+) ms"));
+    QStringList moments;
+    qint64 previous = -1;
+    for (const QString &text : lines) {
+        const QRegularExpressionMatch m = line.match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text));
+        moments << m.captured(1);
+        QVERIFY(m.captured(2).toLongLong() >= previous);
+        previous = m.captured(2).toLongLong();
+    }
+    QCOMPARE(moments, (QStringList{QStringLiteral("register open"), QStringLiteral("steps done"),
+                                   QStringLiteral("dashboard drawn")}));
+    QVERIFY2(lines.last().contains(QStringLiteral("the splash screen waits 3000 ms")), qPrintable(lines.last()));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -48,6 +48,8 @@ class TestComponentBehaviour : public QObject {
   void inputChipRemoves_data();
   void inputChipRemoves();
   void messageHostShowsTheQueue();
+  void valueAxisNeverShowsManyTicks_data();
+  void valueAxisNeverShowsManyTicks();
 
  private:
   std::unique_ptr<components_test::WarningWatch> m_warnings;
@@ -816,4 +818,53 @@ void TestComponentBehaviour::inputChipRemoves() {
 }
 
 COMPONENTS_TEST_MAIN(TestComponentBehaviour)
+// A chart's value axis takes a new scale (maximum and step) without ever
+// holding the new maximum with the old step: on a large register that
+// meant hundreds of thousands of ticks, each a text to lay out, for seconds.
+void TestComponentBehaviour::valueAxisNeverShowsManyTicks_data() {
+  QTest::addColumn<QVariantList>("scales");  // {max, step} maps, taken in turn
+  const auto scale = [](double max, double step) {
+    return QVariant(QVariantMap{{QStringLiteral("max"), max}, {QStringLiteral("step"), step}});
+  };
+  // Kept small, so that a mistake fails at once rather than lays out for
+  // minutes: 100 ticks is ten times what a scale asks for.
+  QTest::newRow("a larger register after none") << QVariantList{scale(2000, 500)};
+  QTest::newRow("back to a small one") << QVariantList{scale(2000, 500), scale(10, 2)};
+  QTest::newRow("up and down") << QVariantList{scale(500, 100), scale(40, 10), scale(9000, 2000)};
+}
+
+void TestComponentBehaviour::valueAxisNeverShowsManyTicks() {
+  QFETCH(QVariantList, scales);
+  QObject* content = nullptr;
+  QVERIFY(showContent(R"(
+    import QtCharts
+    ChartView {
+        id: chart
+        width: 400; height: 300
+        property alias axis: valueAxis
+        property real mostTicks: 0
+        function note() { mostTicks = Math.max(mostTicks, valueAxis.max / valueAxis.tickInterval); }
+        LineSeries {
+            axisY: ChartValueAxis { id: valueAxis }
+            XYPoint { x: 0; y: 1 }
+        }
+        Connections {
+            target: valueAxis
+            function onMaxChanged() { chart.note(); }
+            function onTickIntervalChanged() { chart.note(); }
+        }
+    })",
+                      &content));
+  QObject* axis = child(content, "axis");
+  QVERIFY(axis);
+  for (const QVariant& s : scales) {
+    axis->setProperty("scale", s);
+    const QVariantMap m = s.toMap();
+    QCOMPARE(axis->property("max").toDouble(), m.value(QStringLiteral("max")).toDouble());
+    QCOMPARE(axis->property("tickInterval").toDouble(), m.value(QStringLiteral("step")).toDouble());
+  }
+  QVERIFY2(content->property("mostTicks").toDouble() <= 100,
+           qPrintable(QString::number(content->property("mostTicks").toDouble())));
+}
+
 #include "tst_component_behaviour.moc"

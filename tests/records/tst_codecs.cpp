@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "codec_fields.h"
 #include "register_adapters.h"
 #include "shared_text_pool.h"
 #include "vessa/binary_reader_impl.h"
@@ -219,6 +220,53 @@ class TestCodecs : public QObject {
     QCOMPARE(typeId, expectedTypeId);
     QCOMPARE(count, int(expectedFields.size()));
     QCOMPARE(fields, expectedFields);
+  }
+
+  // A text field is written straight from the QString: the bytes must be
+  // those of the text's UTF-8 as a string value (QString::toUtf8, which
+  // writes a lone surrogate as '?'), on the short ASCII path and off it.
+  void textFieldBytes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("a code") << QStringLiteral("EQ001");
+    QTest::newRow("128 ASCII characters") << QString(128, QLatin1Char('a'));
+    QTest::newRow("129 ASCII characters") << QString(129, QLatin1Char('b'));
+    QTest::newRow("accents") << QStringLiteral("Révision à l'arrêt");
+    QTest::newRow("a character above U+FFFF") << QString::fromUtf8("ok \xF0\x9F\x98\x80");
+    QTest::newRow("a lone high surrogate") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"));
+    QTest::newRow("a lone low surrogate") << (QString(QChar(0xDC00)) + QStringLiteral("z"));
+    QTest::newRow("a high surrogate at the end") << (QStringLiteral("x") + QChar(0xD83D));
+    QTest::newRow("long, not ASCII at the end") << (QString(200, QLatin1Char('c')) + QStringLiteral("é"));
+  }
+
+  void textFieldBytes() {
+    QFETCH(QString, text);
+    Codecs codecs;
+    vessa::BinaryWriterImpl direct(codecs.registry);
+    codec::writeTextField(direct, 7, text);
+    vessa::BinaryWriterImpl throughValue(codecs.registry);
+    codec::writeField(throughValue, 7, Value(text.toUtf8().toStdString()));
+    QCOMPARE(toByteArray(direct.toBytes()), toByteArray(throughValue.toBytes()));
+  }
+
+  // Texts are read back with an ASCII shortcut: the same QString as Qt's
+  // own conversion, at the lengths around its eight-byte steps.
+  void textFromUtf8MatchesQt_data() {
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("7 ASCII bytes") << QByteArray("EQ00001");
+    QTest::newRow("8 ASCII bytes") << QByteArray("EQ000001");
+    QTest::newRow("9 ASCII bytes") << QByteArray("EQ0000001");
+    QTest::newRow("accent after 8 bytes") << QByteArray("Maintena\xC3\xA9");
+    QTest::newRow("accent first") << QByteArray("\xC3\x89quipement");
+    QTest::newRow("a character above U+FFFF") << QByteArray("ok \xF0\x9F\x98\x80");
+  }
+
+  void textFromUtf8MatchesQt() {
+    QFETCH(QByteArray, utf8);
+    const QString text = codec::textFromUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
+    QCOMPARE(text, QString::fromUtf8(utf8));
+    QCOMPARE(text.size(), QString::fromUtf8(utf8).size());
   }
 
   void enumerationBytes_data() {

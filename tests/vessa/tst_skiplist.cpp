@@ -189,6 +189,56 @@ class TestSkipList : public QObject {
     for (size_t i = 0; i < model.size(); ++i) QCOMPARE(list.at(i).value, model[i]);
   }
 
+  // Removals one after the other start from the previous removal's path
+  // when the key comes later: runs in ascending order, with gaps, going back,
+  // across integer and text keys, and an insertion between two removals.
+  void removalRuns_data() {
+    QTest::addColumn<QList<int>>("removed");  // positions in the starting order; -1 inserts "m"
+    QTest::newRow("ascending, every other key") << QList<int>{0, 2, 4, 6, 8, 10, 12, 14, 16, 18};
+    QTest::newRow("ascending, far apart") << QList<int>{1, 57, 58, 140, 199};
+    QTest::newRow("descending") << QList<int>{199, 150, 149, 3, 0};
+    QTest::newRow("ascending, then back") << QList<int>{10, 20, 30, 5, 6, 7};
+    QTest::newRow("into the text keys") << QList<int>{150, 180, 190, 195, 199};
+    QTest::newRow("an insertion between") << QList<int>{10, 11, -1, 12, 13, 160};
+  }
+
+  void removalRuns() {
+    QFETCH(QList<int>, removed);
+    std::mt19937 random(11);
+    List list(Cmp(), [&random] { return (random() & 1u) == 0; });
+    std::map<Key, int, KeyOrder> model;
+    // 150 integer keys, then 50 text keys ("t000"...), which sort after them.
+    std::vector<Key> keys;
+    for (int i = 0; i < 200; ++i) {
+      char text[8];
+      std::snprintf(text, sizeof text, "t%03d", i);
+      keys.push_back(i < 150 ? Key(i * 3) : Key(std::string(text)));
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+      list.insert(keys[i], int(i));
+      model[keys[i]] = int(i);
+    }
+    for (int position : removed) {
+      if (position < 0) {
+        list.insert(Key("m"), -1);
+        model[Key("m")] = -1;
+      } else {
+        auto* node = list.find(keys[size_t(position)]);
+        QVERIFY(node);
+        list.removeNode(node);
+        model.erase(keys[size_t(position)]);
+      }
+      QCOMPARE(list.checkInvariants(), std::string());
+    }
+    QCOMPARE(list.length(), model.size());
+    size_t i = 0;
+    for (const auto& [k, v] : model) {
+      QVERIFY(list.at(i).key == k);
+      QCOMPARE(list.at(i).value, v);
+      ++i;
+    }
+  }
+
   // Random inserts, replacements and deletions against std::map: same order,
   // same values by key and by position, widths always right.
   void randomOperations_data() {
@@ -237,6 +287,11 @@ class TestSkipList : public QObject {
       ++i;
     }
     QVERIFY(list.height() <= 12);
+    // The walk through the slabs steps over freed and reused slots of every
+    // size and meets each live node once.
+    std::map<Key, int, KeyOrder> visited;
+    list.forEachInMemoryOrder([&](const List::Node& n) { QVERIFY(visited.emplace(n.key, n.value).second); });
+    QVERIFY(visited == model);
   }
 };
 

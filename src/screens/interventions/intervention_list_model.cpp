@@ -86,14 +86,11 @@ std::vector<InterventionListModel::Row> InterventionListModel::readRows() const 
   if (!interventions) return rows;
 
   // Sorted through plain numbers: comparing date-times costs more than the
-  // rest of the rebuild.
-  auto sorted = list_order::latestFirst(interventions->all(),
-                                        [](const Intervention& r) { return r.dateDebut; });
+  // rest of the rebuild. Each start is read once.
+  auto sorted = list_order::latestFirstWithKeys(
+      interventions->all(), [](const Intervention& r) -> const QDateTime& { return r.dateDebut; });
   rows.reserve(sorted.size());
-  for (auto& record : sorted) {
-    const qint64 start = list_order::localSortKey(record->dateDebut);
-    rows.push_back(Row{std::move(record), start});
-  }
+  for (auto& dated : sorted) rows.push_back(Row{std::move(dated.record), dated.key});
   return rows;
 }
 

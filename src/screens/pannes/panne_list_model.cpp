@@ -72,7 +72,8 @@ std::vector<PanneListModel::Row> PanneListModel::readRows() const {
   // Sorted through plain numbers: comparing date-times costs more than the
   // rest of the rebuild.
   auto sorted =
-      list_order::latestFirst(pannes->all(), [](const Panne& r) { return r.datePanne; });
+      list_order::latestFirst(pannes->all(),
+                              [](const Panne& r) -> const QDateTime& { return r.datePanne; });
   rows.reserve(sorted.size());
   for (auto& record : sorted) rows.push_back(Row{std::move(record)});
   return rows;

@@ -18,6 +18,8 @@ Page {
 
     // Off: the screen only shows the moving logo (screenshots of the screen).
     property bool runStartup: true
+    // The start-up's phases and waits, for the shell's start-up timing.
+    readonly property SplashController startupController: controller
 
     background: Rectangle { color: "black" }
 
