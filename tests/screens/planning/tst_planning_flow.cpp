@@ -422,6 +422,8 @@ class TestPlanningFlow : public QObject {
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), true);
     QTRY_VERIFY(settled.count() >= 1);  // the write is on disk
+    // Read once, and no more a moment later (a busy server answers late).
+    QTRY_COMPARE(reloads(), beforeSave + 1);
     QTest::qWait(100);
     QCOMPARE(reloads(), beforeSave + 1);
 
@@ -466,6 +468,8 @@ class TestPlanningFlow : public QObject {
     QCOMPARE(deletedFinished.count(), 1);
     QCOMPARE(deletedFinished.at(0).at(0).toBool(), true);
     QTRY_VERIFY(settled.count() >= 1);
+    // Read once, and no more a moment later (a busy server answers late).
+    QTRY_COMPARE(reloads(), beforeDelete + 1);
     QTest::qWait(100);
     QCOMPARE(reloads(), beforeDelete + 1);
     QVERIFY(!storedNamed(subject));
