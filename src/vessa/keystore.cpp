@@ -150,6 +150,18 @@ KeyTransaction::Displaced Keystore::displacedFrom(const Key& key, KeyEntry& entr
   return d;
 }
 
+// The entry's old contents go to `out` the first time a batch displaces the
+// key; otherwise they come back to the caller, who holds them until the
+// record they may be is released.
+Value Keystore::takeDisplaced(const Key& key, KeyEntry& entry, uint32_t batch,
+                              std::optional<Displaced>* out) {
+  if (out && !(batch && entry.pending.sequence() == batch)) {
+    *out = displacedFrom(key, entry);
+    return Value();
+  }
+  return std::move(entry.value);
+}
+
 bool Keystore::apply(Frame& frame, uint32_t batch, bool notifyChange, bool takeValue,
                      std::optional<Displaced>* out) {
   bool displaced = false;
@@ -165,12 +177,7 @@ bool Keystore::apply(Frame& frame, uint32_t batch, bool notifyChange, bool takeV
       Entry& entry = node->value;
       VessaObject* oldRecord = recordOf(entry.value);
       // Held here until the record it may be is released.
-      Value old;
-      if (out && !(batch && entry.pending.sequence() == batch)) {
-        *out = displacedFrom(frame.key, entry);
-      } else {
-        old = std::move(entry.value);
-      }
+      Value old = takeDisplaced(frame.key, entry, batch, out);
       entry.value = takeValue ? std::move(frame.value) : frame.value;
       entry.offset = frame.offset;
       entry.length = frame.length;
@@ -184,12 +191,7 @@ bool Keystore::apply(Frame& frame, uint32_t batch, bool notifyChange, bool takeV
     displaced = true;
     Entry& entry = node->value;
     VessaObject* oldRecord = recordOf(entry.value);
-    Value old;
-    if (out && !(batch && entry.pending.sequence() == batch)) {
-      *out = displacedFrom(frame.key, entry);
-    } else {
-      old = std::move(entry.value);
-    }
+    Value old = takeDisplaced(frame.key, entry, batch, out);
     store_.removeNode(node);
     if (oldRecord) oldRecord->dispose();
   }

@@ -276,6 +276,7 @@ class Keystore {
   // A displaced entry: the pending batch's own frame object, or the fields
   // (the value moved out of the entry).
   Displaced displacedFrom(const Key& key, KeyEntry& entry);
+  Value takeDisplaced(const Key& key, KeyEntry& entry, uint32_t batch, std::optional<Displaced>* out);
   // Puts a frame back as a key's entry (cancelling), without counting or
   // binding.
   void restore(const Key& key, const Frame& frame);
