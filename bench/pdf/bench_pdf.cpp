@@ -80,8 +80,9 @@ int main(int argc, char* argv[]) {
     }
     people.resize(50);
 
-    std::printf("%-14s %8s %12s %12s %12s\n", "reservations", "pages", "median ms", "fastest ms",
-                "ms per page");
+    constexpr double kGoalMsPerPage = 20;
+    std::printf("%-14s %8s %12s %12s %12s   goal\n", "reservations", "pages", "median ms",
+                "fastest ms", "ms per page");
     for (int count : {100, 1000, 10000}) {
       const auto reservations = makeReservations(count, people);
       QByteArray pdf;
@@ -90,8 +91,10 @@ int main(int argc, char* argv[]) {
             PdfGenerator::generateReservationsPdf(reservations, &service.collaborateurRegister()));
       });
       const int pages = pagesOf(pdf);  // outside the timing
-      std::printf("%-14d %8d %12.1f %12.1f %12.2f\n", count, pages, timing.median, timing.fastest,
-                  timing.median / std::max(1, pages));
+      const double perPage = timing.median / std::max(1, pages);
+      std::printf("%-14d %8d %12.1f %12.1f %12.2f   <= %.0f ms a page (%s)\n", count, pages,
+                  timing.median, timing.fastest, perPage, kGoalMsPerPage,
+                  perPage <= kGoalMsPerPage ? "met" : "missed");
       std::fflush(stdout);
     }
     const Article article(QStringLiteral("Électricité"), QStringLiteral("ELEC-042"), 40, 5, 120, 12,
