@@ -36,6 +36,7 @@ class RecordKey {
   }
 
   bool operator==(const RecordKey& o) const { return v_ == o.v_; }
+  friend bool inKeyOrder(const RecordKey& a, const RecordKey& b);
 
  private:
   std::variant<qint64, QString> v_;
@@ -43,4 +44,13 @@ class RecordKey {
 
 inline size_t qHash(const RecordKey& key, size_t seed = 0) {
   return key.isNumber() ? qHash(key.number(), seed) : qHash(key.text(), seed);
+}
+
+// The registers' key order: integers first, then texts by their UTF-16
+// units (the embedded store's order, which the team server's registers keep
+// too).
+inline bool inKeyOrder(const RecordKey& a, const RecordKey& b) {
+  if (a.isNumber() != b.isNumber()) return a.isNumber();
+  if (a.isNumber()) return a.number() < b.number();
+  return std::get<QString>(a.v_) < std::get<QString>(b.v_);
 }

@@ -294,6 +294,24 @@ class TestRecordRegister : public QObject {
     QCOMPARE(reg().where([](const Article& a) { return a.codeArticle == "B"; }).front(), stored);
   }
 
+  // The order the indexes beside the registers sort by is every register's
+  // own, also where UTF-8 bytes would sort otherwise (a character above the
+  // surrogates against one beyond the basic plane) and for prefixes.
+  void keyOrderIsTheRegistersOwn_data() { addImplementationRows(); }
+  void keyOrderIsTheRegistersOwn() {
+    const QList<RecordKey> keys{QStringLiteral("\uFFFD"), QStringLiteral("\U0001F600"),
+                                QStringLiteral("ab"), QStringLiteral("a"), QStringLiteral("B"),
+                                QStringLiteral("é"), 10, 0, 2};
+    for (const RecordKey& key : keys) await(reg().put(key, article(keyText(key))));
+    QList<RecordKey> sorted = keys;
+    std::sort(sorted.begin(), sorted.end(), inKeyOrder);
+    QStringList expected, stored;
+    for (const RecordKey& key : sorted) expected << keyText(key);
+    for (const RecordKey& key : reg().keys()) stored << keyText(key);
+    QCOMPARE(stored, expected);
+    QCOMPARE(expected, (QStringList{"0", "2", "10", "B", "a", "ab", "é", "\U0001F600", "\uFFFD"}));
+  }
+
   void listsAreCopies_data() { addImplementationRows(); }
   void listsAreCopies() {
     await(reg().put(1, article("ONE")));

@@ -27,20 +27,13 @@
 #include "record_register.h"
 #include "team_errors.h"
 
-// The register's key order: integers first, then texts by their UTF-8 bytes
-// (the order of the embedded store, so both give the same lists).
+// The register's key order, the embedded store's (integers first, then
+// texts by their UTF-16 units), so both give the same lists.
 struct PgKeyOrder {
   RecordKey key;
-  QByteArray text;  // UTF-8 of a text key
 
-  explicit PgKeyOrder(const RecordKey& k) : key(k) {
-    if (k.isText()) text = k.text().toUtf8();
-  }
-  bool operator<(const PgKeyOrder& o) const {
-    if (key.isNumber() != o.key.isNumber()) return key.isNumber();
-    if (key.isNumber()) return key.number() < o.key.number();
-    return text < o.text;
-  }
+  explicit PgKeyOrder(const RecordKey& k) : key(k) {}
+  bool operator<(const PgKeyOrder& o) const { return inKeyOrder(key, o.key); }
 };
 
 // What the team storage does with every register, whatever its kind.
