@@ -13,6 +13,7 @@
 #include "register_files.h"
 #include "demo_data.h"
 #include "maintenance_index.h"
+#include "records_by_equipement.h"
 #include "register_adapters.h"
 
 namespace {
@@ -36,7 +37,10 @@ VessaService::VessaService(vessa::VessaImpl& engine, QString dataDirectory, QObj
       dataDirectory_(std::move(dataDirectory)),
       stored_(storedBoxes()),
       maintenanceIndex_(std::make_unique<MaintenanceIndex>(interventionRegister(),
-                                                           planMaintenanceRegister())) {}
+                                                           planMaintenanceRegister())),
+      interventionsByEquipement_(
+          std::make_unique<RecordsByEquipement<Intervention>>(interventionRegister())),
+      pannesByEquipement_(std::make_unique<RecordsByEquipement<Panne>>(panneRegister())) {}
 
 VessaService::VessaService(vessa::VessaImpl& engine, std::unique_ptr<RegisterStorage> shared,
                            QObject* parent)
@@ -45,16 +49,25 @@ VessaService::VessaService(vessa::VessaImpl& engine, std::unique_ptr<RegisterSto
       shared_(std::move(shared)),
       stored_(storedBoxes()),
       maintenanceIndex_(std::make_unique<MaintenanceIndex>(interventionRegister(),
-                                                           planMaintenanceRegister())) {
+                                                           planMaintenanceRegister())),
+      interventionsByEquipement_(
+          std::make_unique<RecordsByEquipement<Intervention>>(interventionRegister())),
+      pannesByEquipement_(std::make_unique<RecordsByEquipement<Panne>>(panneRegister())) {
   // Records another workstation changed: every screen rebuilds, as after a
   // write of this one.
   connect(shared_.get(), &RegisterStorage::changedElsewhere, this, [this] {
-    maintenanceIndex_->resync();
+    resyncIndexes();
     notifyListeners();
   });
 }
 
 VessaService::~VessaService() { delete kanbanSubscription_; }
+
+void VessaService::resyncIndexes() {
+  maintenanceIndex_->resync();
+  interventionsByEquipement_->resync();
+  pannesByEquipement_->resync();
+}
 
 template <class MakeWrite>
 QCoro::Task<void> VessaService::together(MakeWrite makeWrite) {
@@ -274,7 +287,7 @@ QCoro::Task<void> VessaService::writeThenNotify(QCoro::Task<void> write) {
   }
   // A failed write has already put the box back as the file holds it; the
   // screens must redraw from that state too, and the caller hears the error.
-  if (failure) maintenanceIndex_->resync();
+  if (failure) resyncIndexes();
   notifyListeners();
   if (failure) std::rethrow_exception(failure);
 }
@@ -323,10 +336,15 @@ QCoro::Task<void> VessaService::deleteEquipement(QString id) {
     auto& interventions = self->interventionRegister();
     auto& pannes = self->panneRegister();
     const auto interventionKeys = keysOf(interventions, self->getInterventionsForEquipement(id));
-    for (const RecordKey& key : interventionKeys) self->maintenanceIndex_->noteInterventionRemoved(key);
+    for (const RecordKey& key : interventionKeys) {
+      self->maintenanceIndex_->noteInterventionRemoved(key);
+      self->interventionsByEquipement_->noteRemoved(key);
+    }
     co_await interventions.removeAll(interventionKeys);
     if (!guard) co_return;
-    co_await pannes.removeAll(keysOf(pannes, self->getPannesForEquipement(id)));
+    const auto panneKeys = keysOf(pannes, self->getPannesForEquipement(id));
+    for (const RecordKey& key : panneKeys) self->pannesByEquipement_->noteRemoved(key);
+    co_await pannes.removeAll(panneKeys);
     if (!guard) co_return;
     if (self->planMaintenanceRegister().get(id)) {
       self->maintenanceIndex_->notePlanRemoved(id);
@@ -345,13 +363,12 @@ std::shared_ptr<Equipement> VessaService::getEquipementById(const QString& id) c
 
 std::vector<std::shared_ptr<Intervention>> VessaService::getInterventionsForEquipement(
     const QString& equipementId) const {
-  return interventionRegister().where(
-      [&](const Intervention& i) { return i.equipementId == equipementId; });
+  return interventionsByEquipement_->of(equipementId);
 }
 
 std::vector<std::shared_ptr<Panne>> VessaService::getPannesForEquipement(
     const QString& equipementId) const {
-  return panneRegister().where([&](const Panne& p) { return p.equipementId == equipementId; });
+  return pannesByEquipement_->of(equipementId);
 }
 
 int VessaService::periodiciteMois(const QString& equipementId) const {
@@ -372,20 +389,24 @@ QCoro::Task<void> VessaService::addOrUpdateIntervention(
     std::shared_ptr<Intervention> intervention) {
   const RecordKey key = intervention->id;
   maintenanceIndex_->noteIntervention(key, *intervention);
+  interventionsByEquipement_->note(key, intervention);
   co_await writeThenNotify(interventionRegister().put(key, std::move(intervention)));
 }
 
 QCoro::Task<void> VessaService::deleteIntervention(QString id) {
   maintenanceIndex_->noteInterventionRemoved(id);
+  interventionsByEquipement_->noteRemoved(id);
   co_await writeThenNotify(interventionRegister().remove(std::move(id)));
 }
 
 QCoro::Task<void> VessaService::addOrUpdatePanne(std::shared_ptr<Panne> panne) {
   const RecordKey key = panne->id;
+  pannesByEquipement_->note(key, panne);
   co_await writeThenNotify(panneRegister().put(key, std::move(panne)));
 }
 
 QCoro::Task<void> VessaService::deletePanne(QString id) {
+  pannesByEquipement_->noteRemoved(id);
   co_await writeThenNotify(panneRegister().remove(std::move(id)));
 }
 

@@ -42,6 +42,8 @@
 #include "vessa_register.h"
 
 class MaintenanceIndex;
+template <class E>
+class RecordsByEquipement;
 
 class QQmlEngine;
 class QJSEngine;
@@ -217,6 +219,9 @@ class VessaService : public QObject {
   // embedded store, which stops at the first failing one.
   template <class MakeWrite>
   QCoro::Task<void> together(MakeWrite makeWrite);
+  // Reads the registers again into the indexes kept beside them (after a
+  // failed write was undone, or another workstation's changes).
+  void resyncIndexes();
 
   vessa::VessaImpl& engine_;
   QString dataDirectory_;
@@ -233,5 +238,8 @@ class VessaService : public QObject {
   std::vector<std::unique_ptr<StoredBox>> stored_;
   // Reads the interventions and plans registers: after them.
   std::unique_ptr<MaintenanceIndex> maintenanceIndex_;
+  // One equipment's histories without walking the registers: after them.
+  std::unique_ptr<RecordsByEquipement<Intervention>> interventionsByEquipement_;
+  std::unique_ptr<RecordsByEquipement<Panne>> pannesByEquipement_;
   MaintenanceRule maintenanceRule_ = MaintenanceRule::anniversaire;
 };

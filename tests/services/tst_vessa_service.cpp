@@ -85,6 +85,23 @@ QString registerOf(const VessaService& s) {
       .arg(ids(s.equipementsBox()), ids(s.interventionsBox()), ids(s.pannesBox()));
 }
 
+// Each equipment's two histories as the service gives them against what a
+// walk of the registers finds, in key order: "EQ001: INT001 INT003 / PAN001; ...".
+QString historiesOf(const VessaService& s) {
+  QStringList lines;
+  for (const QString id : {"EQ001", "EQ002", "EQ003", "EQ9"}) {
+    const auto walkedI = s.interventionRegister().where(
+        [&](const Intervention& i) { return i.equipementId == id; });
+    const auto walkedP =
+        s.panneRegister().where([&](const Panne& p) { return p.equipementId == id; });
+    const QString given = idsOf(s.getInterventionsForEquipement(id)).join(' ') + " / " +
+                          idsOf(s.getPannesForEquipement(id)).join(' ');
+    const QString walked = idsOf(walkedI).join(' ') + " / " + idsOf(walkedP).join(' ');
+    lines << id + ": " + given + (given == walked ? QString() : " (a walk finds " + walked + ")");
+  }
+  return lines.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Operation)
@@ -487,6 +504,7 @@ class TestVessaService : public QObject {
     drainEvents();
     QCOMPARE(spy.count(), 1);
     QCOMPARE(everything(), before);  // memory equals the file
+    QVERIFY2(!historiesOf(s).contains("walk"), qPrintable(historiesOf(s)));
   }
 
   // A closed box fails the cascade before anything is written elsewhere.
@@ -499,6 +517,56 @@ class TestVessaService : public QObject {
     QCOMPARE(spy.count(), 1);
     QVERIFY(s.getEquipementById("EQ001"));
     QCOMPARE(idsOf(s.getPannesForEquipement("EQ001")), QStringList{"PAN001"});
+  }
+
+  // Histories come from an index by equipment: whatever changed the records
+  // (the service, the register directly as another workstation's changes
+  // arrive, a close and reopen), they are what a walk finds: at once after
+  // the service's own writes, and once the register has announced the others.
+  void historiesFollowEveryChange_data() {
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("byTheService");
+    QTest::newRow("moved to another equipment")
+        << Operation([](VessaService& s) {
+             return s.addOrUpdateIntervention(intervention("INT001", "EQ002"));
+           })
+        << "EQ001:  / PAN001; EQ002: INT001 INT002 / PAN002; EQ003:  / ; EQ9:  / " << true;
+    QTest::newRow("added for a new equipment")
+        << Operation([](VessaService& s) { return s.addOrUpdatePanne(panne("PAN000", "EQ9")); })
+        << "EQ001: INT001 / PAN001; EQ002: INT002 / PAN002; EQ003:  / ; EQ9:  / PAN000" << true;
+    QTest::newRow("written to the register directly")
+        << Operation([](VessaService& s) {
+             return s.panneRegister().put(QStringLiteral("PAN000"), panne("PAN000", "EQ001"));
+           })
+        << "EQ001: INT001 / PAN000 PAN001; EQ002: INT002 / PAN002; EQ003:  / ; EQ9:  / " << false;
+    QTest::newRow("removed from the register directly")
+        << Operation([](VessaService& s) {
+             return s.interventionRegister().remove(QStringLiteral("INT002"));
+           })
+        << "EQ001: INT001 / PAN001; EQ002:  / PAN002; EQ003:  / ; EQ9:  / " << false;
+    QTest::newRow("breakdown deleted")
+        << Operation([](VessaService& s) { return s.deletePanne("PAN001"); })
+        << "EQ001: INT001 / ; EQ002: INT002 / PAN002; EQ003:  / ; EQ9:  / " << true;
+    QTest::newRow("equipment deleted")
+        << Operation([](VessaService& s) { return s.deleteEquipement("EQ002"); })
+        << "EQ001: INT001 / PAN001; EQ002:  / ; EQ003:  / ; EQ9:  / " << true;
+    QTest::newRow("closed and opened again")
+        << Operation([](VessaService& s) -> QCoro::Task<void> {
+             co_await s.closeBoxes();
+             co_await s.reopenBoxes();
+           })
+        << "EQ001: INT001 / PAN001; EQ002: INT002 / PAN002; EQ003:  / ; EQ9:  / " << true;
+  }
+  void historiesFollowEveryChange() {
+    QFETCH(Operation, operation);
+    QFETCH(QString, expected);
+    QFETCH(bool, byTheService);
+    VessaService& s = service();
+    await(operation(s));
+    if (byTheService) QCOMPARE(historiesOf(s), expected);  // read as soon as it is held
+    drainEvents();
+    QCOMPARE(historiesOf(s), expected);  // and once the announcements are in
   }
 
   void historyListsAreSnapshots() {
