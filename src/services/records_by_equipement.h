@@ -57,7 +57,9 @@ class RecordsByEquipement : public QObject {
   void rebuild() {
     equipementOf_.clear();
     held_.clear();
-    for (auto& record : records_.all()) {
+    const auto all = records_.all();
+    equipementOf_.reserve(qsizetype(all.size()));
+    for (auto record : all) {
       if (!record) continue;
       if (const auto key = records_.keyOf(*record)) take(*key, std::move(record));
     }
