@@ -57,9 +57,9 @@ class RecordsByEquipement : public QObject {
   void rebuild() {
     equipementOf_.clear();
     held_.clear();
-    const auto all = records_.all();
+    auto all = records_.all();
     equipementOf_.reserve(qsizetype(all.size()));
-    for (auto record : all) {
+    for (auto& record : all) {
       if (!record) continue;
       if (const auto key = records_.keyOf(*record)) take(*key, std::move(record));
     }

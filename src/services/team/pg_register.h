@@ -27,15 +27,6 @@
 #include "record_register.h"
 #include "team_errors.h"
 
-// The register's key order, the embedded store's (integers first, then
-// texts by their UTF-16 units), so both give the same lists.
-struct PgKeyOrder {
-  RecordKey key;
-
-  explicit PgKeyOrder(const RecordKey& k) : key(k) {}
-  bool operator<(const PgKeyOrder& o) const { return inKeyOrder(key, o.key); }
-};
-
 // What the team storage does with every register, whatever its kind.
 class PgTableRegister {
  public:
@@ -78,11 +69,11 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
       confirmed_.insert(key, {std::make_shared<E>(*record), version});
       versions_.insert(key, version);
       noteNumber(key);
-      slots_.push_back({PgKeyOrder(key), record});
+      slots_.push_back({key, record});
     }
     std::sort(slots_.begin(), slots_.end(),
-              [](const Slot& a, const Slot& b) { return a.order < b.order; });
-    for (const Slot& s : slots_) keyOfObject_.insert(s.record.get(), s.order.key);
+              [](const Slot& a, const Slot& b) { return inKeyOrder(a.key, b.key); });
+    for (const Slot& s : slots_) keyOfObject_.insert(s.record.get(), s.key);
     open_ = true;
     emit this->reset();
   }
@@ -138,7 +129,7 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
   // Reads everything again (a change too large to list).
   QCoro::Task<void> refreshAll() override {
     QList<RecordKey> keys;
-    for (const Slot& s : slots_) keys.append(s.order.key);
+    for (const Slot& s : slots_) keys.append(s.key);
     for (auto it = confirmed_.cbegin(); it != confirmed_.cend(); ++it)
       if (find(it.key()) < 0) keys.append(it.key());
     // And whatever the server holds that this one does not know yet.
@@ -176,7 +167,7 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
   std::vector<RecordKey> keys() const override {
     std::vector<RecordKey> out;
     out.reserve(slots_.size());
-    for (const Slot& s : slots_) out.push_back(s.order.key);
+    for (const Slot& s : slots_) out.push_back(s.key);
     return out;
   }
   std::optional<RecordKey> keyOf(const E& record) const override {
@@ -262,10 +253,13 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
   }
 
  private:
+  // In the registers' key order (`inKeyOrder`), the embedded store's, so
+  // both give the same lists.
   struct Slot {
-    PgKeyOrder order;
+    RecordKey key;
     Record record;
   };
+  static bool slotBefore(const Slot& s, const RecordKey& key) { return inKeyOrder(s.key, key); }
   struct Written {
     RecordKey key;
     Record record;
@@ -419,25 +413,21 @@ class PgRegister final : public RecordRegister<E>, public PgTableRegister {
 
   // The position of `key`, or -1.
   int find(const RecordKey& key) const {
-    const PgKeyOrder probe(key);
-    const auto it = std::lower_bound(slots_.begin(), slots_.end(), probe,
-                                     [](const Slot& s, const PgKeyOrder& k) { return s.order < k; });
-    if (it == slots_.end() || !(it->order.key == key)) return -1;
+    const auto it = std::lower_bound(slots_.begin(), slots_.end(), key, slotBefore);
+    if (it == slots_.end() || !(it->key == key)) return -1;
     return int(it - slots_.begin());
   }
   // True when the key was held (replaced), false when added.
   bool setMemory(const RecordKey& key, Record record) {
-    const PgKeyOrder probe(key);
-    auto it = std::lower_bound(slots_.begin(), slots_.end(), probe,
-                               [](const Slot& s, const PgKeyOrder& k) { return s.order < k; });
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), key, slotBefore);
     keyOfObject_.insert(record.get(), key);
     superseded_.remove(record.get());
-    if (it != slots_.end() && it->order.key == key) {
+    if (it != slots_.end() && it->key == key) {
       if (it->record != record) drop(it->record);
       it->record = std::move(record);
       return true;
     }
-    slots_.insert(it, Slot{probe, std::move(record)});
+    slots_.insert(it, Slot{key, std::move(record)});
     return false;
   }
   bool removeMemory(const RecordKey& key) {
