@@ -54,11 +54,12 @@ VessaService::VessaService(vessa::VessaImpl& engine, std::unique_ptr<RegisterSto
           std::make_unique<RecordsByEquipement<Intervention>>(interventionRegister())),
       pannesByEquipement_(std::make_unique<RecordsByEquipement<Panne>>(panneRegister())) {
   // Records another workstation changed: every screen rebuilds, as after a
-  // write of this one.
-  connect(shared_.get(), &RegisterStorage::changedElsewhere, this, [this] {
-    resyncIndexes();
-    notifyListeners();
-  });
+  // write of this one. The registers announce the keys from the event loop;
+  // queued behind those announcements, the notification finds the indexes
+  // already following them, without reading every record again.
+  connect(
+      shared_.get(), &RegisterStorage::changedElsewhere, this, [this] { notifyListeners(); },
+      Qt::QueuedConnection);
 }
 
 VessaService::~VessaService() { delete kanbanSubscription_; }

@@ -95,16 +95,21 @@ class TestTeamService : public QObject {
   void cleanup() { database_.reset(); }
 
   // What one workstation writes, the other shows within a second, and its
-  // screens are told.
+  // screens are told; what they read when told (the equipment's history and
+  // its latest preventive intervention, both from indexes) is already the
+  // other's change.
   void changesReachTheOtherWorkstation_data() {
     QTest::addColumn<QString>("write");
-    QTest::newRow("add") << "add";
-    QTest::newRow("change") << "change";
-    QTest::newRow("delete") << "delete";
-    QTest::newRow("cascade") << "cascade";
+    QTest::addColumn<QString>("readWhenTold");
+    QTest::newRow("add") << "add" << " | none";
+    QTest::newRow("change") << "change" << "I1 | preventive";
+    QTest::newRow("add intervention") << "add intervention" << "I1 I2 | preventive";
+    QTest::newRow("delete") << "delete" << " | none";
+    QTest::newRow("cascade") << "cascade" << " | none";
   }
   void changesReachTheOtherWorkstation() {
     QFETCH(QString, write);
+    QFETCH(QString, readWhenTold);
     Workstation office(database_->settings());
     Workstation workshop(database_->settings());
     if (write != "add") {
@@ -115,11 +120,22 @@ class TestTeamService : public QObject {
       }));
     }
     QSignalSpy notified(workshop.service.get(), &VessaService::changed);
+    QString read;
+    QObject context;
+    const VessaService& other = *workshop.service;
+    connect(workshop.service.get(), &VessaService::changed, &context, [&] {
+      QStringList ids;
+      for (const auto& i : other.getInterventionsForEquipement(QStringLiteral("EQ1"))) ids << i->id;
+      read = ids.join(' ') + " | " +
+             (other.lastPreventiveEnd(QStringLiteral("EQ1")) ? "preventive" : "none");
+    });
     QElapsedTimer clock;
     clock.start();
     if (write == "add") await(office.service->addOrUpdateEquipement(equipement("EQ1", "Presse")));
     if (write == "change")
       await(office.service->addOrUpdateEquipement(equipement("EQ1", "Presse révisée")));
+    if (write == "add intervention")
+      await(office.service->addOrUpdateIntervention(intervention("I2", "EQ1")));
     if (write == "delete") await(office.service->deleteIntervention(QStringLiteral("I1")));
     if (write == "cascade") await(office.service->deleteEquipement(QStringLiteral("EQ1")));
 
@@ -129,12 +145,14 @@ class TestTeamService : public QObject {
       if (write == "change")
         return seen.get(QStringLiteral("EQ1")) &&
                seen.get(QStringLiteral("EQ1"))->nom == QStringLiteral("Presse révisée");
+      if (write == "add intervention") return workshop.service->interventionRegister().count() == 2;
       if (write == "delete") return workshop.service->interventionRegister().count() == 0;
       return seen.count() == 0 && workshop.service->interventionRegister().count() == 0;
     };
     QVERIFY2(within(std::chrono::seconds(1), arrived), "not seen within a second");
     QVERIFY(within(std::chrono::seconds(1), [&] { return notified.count() > 0; }));
     qInfo("seen on the other workstation after %lld ms", qlonglong(clock.elapsed()));
+    QTRY_COMPARE(read, readWhenTold);
   }
 
   // A save built on a reading another workstation has since changed is
